@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the missing Debian packages of deps/debian-packages.txt, then configures and builds
+# one build directory. Used by ./play and ./test; safe to run again (it only installs what is
+# missing and rebuilds what changed).
+#   deps/setup.sh BUILD_DIR BUILD_TYPE [extra cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$1; build_type=$2; shift 2
+
+install_missing_packages() {
+  local wanted missing=()
+  mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$root/deps/debian-packages.txt")
+  for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing_packages
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
+fi
+cmake --build "$build_dir" --parallel "$(nproc)"
