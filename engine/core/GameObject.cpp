@@ -1,0 +1,44 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  transform_.DetachFromParent();
+  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks, Component::Cloner cloner) {
+  component->owner_ = this;
+  component->callbacks_ = callbacks;
+  component->cloner_ = cloner;
+  Component& added = *component;
+  components_.push_back(std::move(component));
+  scene_->Register(added);
+  scene_->Refresh(added);
+  return added;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  scene_->RefreshObject(*this);
+  // Children follow; copy the list since callbacks may re-parent.
+  const std::vector<Transform*> children = transform_.children();
+  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+}
+
+}  // namespace engine

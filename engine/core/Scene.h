@@ -1,0 +1,109 @@
+// One loaded scene: owns its objects, runs their callbacks phase by phase, and destroys what
+// was marked at the end of the frame. Built by a function registered with the Engine under the
+// scene's name. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/di/Injector.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+  // The bindings the scene's builder declares; applied to every component present at load.
+  Injector& injector() { return injector_; }
+
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A copy of `original` with its components and children, placed under `parent`. It is not
+  // injected; its components get OnCreate and OnEnable at once and OnStart next frame.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Marks for destruction at the end of the frame (the object and everything below it).
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // The first T on an object active in the hierarchy, or nullptr.
+  template <typename T>
+  T* FindFirst() const;
+  // The one T anywhere in the scene, inactive objects included, or nullptr.
+  template <typename T>
+  T* FindOne() const;
+  template <typename T>
+  std::vector<T*> FindAll(bool includeInactive = false) const;
+  GameObject* FindObject(const std::string& name) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Driven by the Engine.
+  void FinishLoading();
+  void RunStarts();
+  void RunFixedSteps();
+  void RunFrames();
+  void RunLateFrames();
+  void DestroyMarked();
+  void UnloadAll();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component& component);
+  void Refresh(Component& component);
+  void RefreshObject(GameObject& object);
+  template <typename Fn>
+  void RunPhase(std::vector<Component*>& list, Fn callback);
+  void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+  void CopyChildren(const GameObject& from, GameObject& to);
+
+  Engine* engine_;
+  std::string name_;
+  Injector injector_;
+  bool loading_ = true;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> all_;
+  std::vector<Component*> fixedStep_;
+  std::vector<Component*> frame_;
+  std::vector<Component*> lateFrame_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> markedObjects_;
+  std::vector<Component*> markedComponents_;
+  std::vector<Component*> snapshot_;
+};
+
+template <typename T>
+T* Scene::FindFirst() const {
+  for (Component* c : all_)
+    if (c->gameObject().activeInHierarchy() && !c->destroying_)
+      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  return nullptr;
+}
+
+template <typename T>
+T* Scene::FindOne() const {
+  for (Component* c : all_)
+    if (!c->destroying_)
+      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Scene::FindAll(bool includeInactive) const {
+  std::vector<T*> found;
+  for (Component* c : all_)
+    if (!c->destroying_ && (includeInactive || c->gameObject().activeInHierarchy()))
+      if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+  return found;
+}
+
+}  // namespace engine

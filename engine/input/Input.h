@@ -1,0 +1,37 @@
+// The input state of the current frame, as components read it. Main thread only.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/input/InputFrame.h"
+
+namespace engine {
+
+class Input {
+ public:
+  void SetFrame(const InputFrame& frame) { frame_ = frame; }
+  const InputFrame& frame() const { return frame_; }
+  // This frame's state without its edges: what the next frame looks like if nothing happens.
+  InputFrame HeldState() const;
+
+  Vec2 pointerPosition() const { return {frame_.pointerX, frame_.pointerY}; }
+  bool pointerPressed() const { return frame_.pointerPressed; }
+  bool pointerDown() const { return frame_.pointerDown; }
+  bool pointerUp() const { return frame_.pointerUp; }
+  int screenWidth() const { return frame_.screenWidth; }
+  int screenHeight() const { return frame_.screenHeight; }
+  bool GetKey(Key key) const { return frame_.keysHeld.Has(key); }
+  bool GetKeyDown(Key key) const { return frame_.keysDown.Has(key); }
+
+ private:
+  InputFrame frame_;
+};
+
+inline InputFrame Input::HeldState() const {
+  InputFrame next = frame_;
+  next.pointerDown = false;
+  next.pointerUp = false;
+  next.keysDown.Clear();
+  return next;
+}
+
+}  // namespace engine

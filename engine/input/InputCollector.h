@@ -1,0 +1,28 @@
+// Gathers input events as they arrive between frames (from the window, the autoplayer or a
+// test) and turns them into one InputFrame per frame.
+#pragma once
+
+#include "engine/input/InputFrame.h"
+
+namespace engine {
+
+class InputCollector {
+ public:
+  void PointerMoved(float x, float y);
+  void PointerPressed(float x, float y);
+  void PointerReleased(float x, float y);
+  void KeyPressed(Key key);
+  void KeyReleased(Key key);
+  void ScreenResized(int width, int height);
+  // Releases everything held (the window lost focus).
+  void ReleaseAll();
+
+  // The frame's input; edges are cleared for the next frame.
+  InputFrame TakeFrame();
+  const InputFrame& Peek() const { return frame_; }
+
+ private:
+  InputFrame frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Everything the game can read of input in one frame. Pointer coordinates are screen pixels
+// from the top-left corner. A press and a release can both fall in one frame (a quick tap).
+#pragma once
+
+#include "engine/input/Key.h"
+
+namespace engine {
+
+struct InputFrame {
+  float pointerX = 0.0f;
+  float pointerY = 0.0f;
+  bool pointerPressed = false;  // held at the end of the frame
+  bool pointerDown = false;     // a press began during the frame
+  bool pointerUp = false;       // a press ended during the frame
+  int screenWidth = 540;
+  int screenHeight = 960;
+  KeySet keysHeld;
+  KeySet keysDown;  // went down during the frame
+
+  bool operator==(const InputFrame&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// The engine's clocks for the current frame: game time (scaled, frozen at time scale 0),
+// real time, the fixed-step clock, frame deltas and the frame counter. During a fixed step,
+// time() and deltaTime() read the fixed clock. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  static constexpr double kDefaultFixedStep = 0.02;
+
+  double time() const { return inFixedStep_ ? fixedTime_ : gameTime_; }
+  double deltaTime() const { return inFixedStep_ ? fixedStep_ : gameDelta_; }
+  double realTime() const { return realTime_; }
+  double realDeltaTime() const { return realDelta_; }
+  double fixedTime() const { return fixedTime_; }
+  double fixedDeltaTime() const { return fixedStep_; }
+  void SetFixedDeltaTime(double seconds);
+  double timeScale() const { return timeScale_; }
+  void SetTimeScale(double scale);
+  // The largest real delta one frame may add to game time (a long stall does not jump the game).
+  double maximumDeltaTime() const { return maxDelta_; }
+  void SetMaximumDeltaTime(double seconds) { maxDelta_ = seconds; }
+  std::int64_t frameCount() const { return frameCount_; }
+  bool inFixedStep() const { return inFixedStep_; }
+  // Frames per second the front-end aims for; -1 means the display's rate.
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  // Driven by the engine's frame.
+  void AdvanceFrame(double realDelta);
+  bool FixedStepDue() const;
+  void BeginFixedStep();
+  void EndFixedStep() { inFixedStep_ = false; }
+
+ private:
+  double gameTime_ = 0.0;
+  double gameDelta_ = 0.0;
+  double realTime_ = 0.0;
+  double realDelta_ = 0.0;
+  double fixedTime_ = 0.0;
+  double fixedStep_ = kDefaultFixedStep;
+  double timeScale_ = 1.0;
+  double maxDelta_ = 0.1;
+  std::int64_t frameCount_ = 0;
+  std::int64_t fixedSteps_ = 0;
+  double fixedBase_ = 0.0;  // fixed clock value when the step length last changed
+  int targetFrameRate_ = 60;
+  bool inFixedStep_ = false;
+};
+
+}  // namespace engine
