@@ -39,6 +39,10 @@ void Engine::LoadRequestedScene() {
   scene_->FinishLoading();
 }
 
+void Engine::NotifyObjectDestroyed(GameObject& object) {
+  for (auto& system : systems_) system->OnObjectDestroyed(object);
+}
+
 void Engine::Frame(double realDelta, const InputFrame& input) {
   if (recording_) recording_->Append(realDelta, input);
   input_.SetFrame(input);

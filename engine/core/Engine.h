@@ -53,6 +53,9 @@ class Engine {
   template <typename T>
   T* GetSystem() const;
 
+  // Tells every system that an object is about to be freed (called by the scene).
+  void NotifyObjectDestroyed(GameObject& object);
+
   // Every frame's (delta, input) is appended to this recording while it is set.
   void SetRecording(InputRecording* recording) { recording_ = recording; }
 

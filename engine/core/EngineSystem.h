@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
@@ -17,6 +19,8 @@ class EngineSystem {
   virtual void OnAnimate(double /*gameDelta*/, double /*realDelta*/) {}
   // After late-frame callbacks, when a renderer is attached.
   virtual void OnRender() {}
+  // An object is about to be freed (end of frame, or its scene unloads): drop what refers to it.
+  virtual void OnObjectDestroyed(GameObject& /*object*/) {}
   // The current scene's objects have all been destroyed (a reload or shutdown).
   virtual void OnSceneUnloaded() {}
 };

@@ -191,6 +191,7 @@ void Scene::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     engine_->routines().StopAll(*c);
   }
   engine_->routines().Collect();
+  for (GameObject* o : objects) engine_->NotifyObjectDestroyed(*o);
 
   // Free exactly this batch; anything marked by OnDestroy above goes in the next one.
   const std::unordered_set<Component*> deadComponents(components.begin(), components.end());

@@ -1,0 +1,22 @@
+// An RGBA colour with float channels, 0 to 1 (values above 1 are allowed for bright effects).
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Color {
+  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+
+  static constexpr Color FromBytes(std::uint8_t r8, std::uint8_t g8, std::uint8_t b8, std::uint8_t a8 = 255) {
+    return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
+  }
+  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  bool operator==(const Color&) const = default;
+};
+
+inline constexpr Color kWhite{1, 1, 1, 1};
+inline constexpr Color kBlack{0, 0, 0, 1};
+inline constexpr Color kClear{0, 0, 0, 0};
+
+}  // namespace engine
