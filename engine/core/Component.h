@@ -41,6 +41,8 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not being destroyed.
   bool IsLive() const { return live_; }
+  // Expires when this component is freed (see WeakRef).
+  std::weak_ptr<const void> lifetime() const { return alive_; }
   // The class name, for messages ("GameStateManager").
   std::string TypeName() const;
 
@@ -96,6 +98,7 @@ class Component {
   bool live_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  std::shared_ptr<const void> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/WeakRef.h"
 #include "engine/events/Event.h"
 
 namespace {
@@ -217,6 +218,25 @@ TEST(Injector, OptionalFieldsStayEmptyAndInstancesAreHandedOut) {
   auto* client = engine.scene()->FindFirst<Client>();
   EXPECT_EQ(client->manager, nullptr);
   EXPECT_EQ(client->service, &theService);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeakRef, ExpiresWhenTheComponentIsDestroyedOrTheSceneReloads) {
+  engine::Engine engine;
+  engine.RegisterScene("match", [](engine::Scene& s) { s.CreateObject("p").AddComponent<Probe>("p"); });
+  engine.LoadSceneNow("match");
+  engine::WeakRef<Probe> ref = engine.scene()->FindFirst<Probe>();
+  ASSERT_NE(ref.Get(), nullptr);
+  engine.LoadSceneNow("match");
+  EXPECT_EQ(ref.Get(), nullptr);
+  ref = engine.scene()->FindFirst<Probe>();
+  engine.scene()->Destroy(*ref.Get());
+  EXPECT_NE(ref.Get(), nullptr) << "still there until the end of the frame";
+  engine.RunFrames(1);
+  EXPECT_EQ(ref.Get(), nullptr);
 }
 
 }  // namespace
