@@ -1,0 +1,264 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include "engine/platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("rallybeat-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dir_);
+    file_ = dir_ / "nested" / "prefs.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::vector<fs::path> AsideFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+      if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) out.push_back(entry.path());
+    return out;
+  }
+
+  fs::path dir_;
+  fs::path file_;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveCloseAndReopenAndKeepTheirKind) {
+  engine::LogCapture log;
+  {
+    auto store = PreferenceStore::Open(file_);  // creates the nested folder
+    ASSERT_FALSE(store->InMemory());
+    EXPECT_EQ(store->Path(), file_);
+    store->SetString("player", "Ann");
+    store->SetInt("volume", 7);
+    store->SetInt("lowest", INT_MIN);
+    store->SetString("empty", "");
+    store->SetInt("switch", 1);
+    store->SetString("switch", "now a string");  // a key changes kind when rewritten
+    store->SetInt("gone", 5);
+    store->DeleteKey("gone");
+    store->DeleteKey("never-there");
+  }
+  auto store = PreferenceStore::Open(file_);
+  EXPECT_EQ(store->GetString("player"), "Ann");
+  EXPECT_EQ(store->GetInt("volume"), 7);
+  EXPECT_EQ(store->GetInt("lowest", 3), INT_MIN);
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "fallback"), "");
+  EXPECT_EQ(store->GetString("switch"), "now a string");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(store->GetInt("gone", -4), -4);
+
+  // The wrong kind reads as missing.
+  EXPECT_EQ(store->GetInt("player", 42), 42);
+  EXPECT_EQ(store->GetInt("switch", 42), 42);
+  EXPECT_EQ(store->GetString("volume", "none"), "none");
+
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("player"));
+  store.reset();
+  EXPECT_FALSE(PreferenceStore::Open(file_)->HasKey("volume"));
+  EXPECT_TRUE(log.Warnings().empty());
+}
+
+TEST_F(PreferenceStoreTest, KeysAndValuesWithQuotesAndSqlRoundTripUnchanged) {
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"it's", "don't"},
+      {"say \"hi\"", "\"quoted\""},
+      {"a;b;c", "x; y;"},
+      {"'; DROP TABLE preferences; --", "'); DELETE FROM preferences; --"},
+      {"' OR '1'='1", "' OR 1=1 --"},
+      {"", "empty key"},
+      {std::string("nul\0inside", 10), std::string("v\0al", 4)},
+      {"ключ ✓", "значение ✓"},
+  };
+  {
+    auto store = PreferenceStore::Open(file_);
+    for (const auto& [key, value] : entries) store->SetString(key, value);
+    store->SetInt("score; --", 1234);
+  }
+  auto store = PreferenceStore::Open(file_);
+  for (const auto& [key, value] : entries) EXPECT_EQ(store->GetString(key, "missing"), value) << key;
+  EXPECT_EQ(store->GetInt("score; --"), 1234);
+  // Neither a truncated key nor a key that would match everything as SQL text finds anything.
+  EXPECT_FALSE(store->HasKey("nul"));
+  EXPECT_FALSE(store->HasKey("' OR 1=1 --"));
+  store->DeleteKey("' OR '1'='1");
+  EXPECT_FALSE(store->HasKey("' OR '1'='1"));
+  EXPECT_EQ(store->GetString("it's"), "don't");
+}
+
+// Random bytes (not a database at all) and a real store with one page overwritten.
+TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWithOneWarningAndAFreshStoreWorks) {
+  const std::pair<const char*, const char*> kinds[] = {{"random bytes", "not a database"},
+                                                       {"smashed page", "integrity check failed"}};
+  for (const auto& [kind, problem] : kinds) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(dir_);
+    fs::create_directories(file_.parent_path());
+    std::mt19937 bytes(7);
+    std::string garbage(8192, '\0');
+    for (char& c : garbage) c = static_cast<char>(bytes());
+    if (std::string(kind) == "random bytes") {
+      WriteBytes(file_, garbage);
+    } else {
+      {
+        auto store = PreferenceStore::Open(file_);
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(50, 'v'));
+      }
+      std::string db = ReadBytes(file_);
+      ASSERT_GT(db.size(), 3u * 4096u);
+      db.replace(2 * 4096, 4096, garbage.substr(0, 4096));  // the third page
+      WriteBytes(file_, db);
+    }
+    const std::string damaged = ReadBytes(file_);
+
+    engine::LogCapture log;
+    auto store = PreferenceStore::Open(file_);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    const std::string& warning = log.Warnings()[0];
+    EXPECT_TRUE(warning.starts_with("PREFS: ")) << warning;
+    EXPECT_NE(warning.find(file_.string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(problem), std::string::npos) << warning;
+
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), damaged);  // kept for a look, not destroyed
+
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_FALSE(store->HasKey("key1"));
+    store->SetInt("volume", 9);
+    store.reset();
+    log.Clear();
+    EXPECT_EQ(PreferenceStore::Open(file_)->GetInt("volume"), 9);
+    EXPECT_TRUE(log.Warnings().empty());
+  }
+}
+
+TEST_F(PreferenceStoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
+  fs::create_directories(dir_);
+  WriteBytes(dir_ / "nested", "a file where the folder should be");
+  engine::LogCapture log;
+  auto store = PreferenceStore::Open(file_);
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_TRUE(log.Warnings()[0].starts_with("PREFS: ")) << log.Warnings()[0];
+  EXPECT_NE(log.Warnings()[0].find(file_.string()), std::string::npos);
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(store->Path(), file_);
+  store->SetInt("volume", 3);  // still works for this run
+  EXPECT_EQ(store->GetInt("volume"), 3);
+}
+
+TEST_F(PreferenceStoreTest, FailedWriteWarnsAndTheStoreGoesOn) {
+  auto store = PreferenceStore::Open(file_);
+  store->SetInt("before", 1);
+
+  // Another connection (say a second copy of the game) holds the write lock past our patience.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    engine::LogCapture log;
+    store->SetInt("blocked", 2);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Warnings()[0].starts_with("PREFS: writing blocked")) << log.Warnings()[0];
+    EXPECT_EQ(store->GetInt("before"), 1);  // reads still work
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  engine::LogCapture log;
+  store->SetInt("after", 3);
+  EXPECT_EQ(store->GetInt("after"), 3);
+  EXPECT_FALSE(store->HasKey("blocked"));
+  EXPECT_TRUE(log.Warnings().empty());
+}
+
+// A child process writes keys as fast as it can and reports each index on a pipe only after
+// the write returned; it is killed at an arbitrary moment, most likely inside a write.
+TEST_F(PreferenceStoreTest, KilledWriterLosesNoWriteThatReturned) {
+  constexpr int kMaxKeys = 1000000;
+  constexpr int kKillAfter = 150;
+  auto valueOf = [](int i) { return i * 3 + 1; };
+  auto keyOf = [](int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+  };
+  fs::create_directories(file_.parent_path());
+
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    engine::Log::SetConsole(false);
+    auto store = PreferenceStore::Open(file_);
+    for (int i = 0; i < kMaxKeys; ++i) {
+      if (i % 2 == 0)
+        store->SetInt(keyOf(i), valueOf(i));
+      else
+        store->SetString(keyOf(i), std::to_string(valueOf(i)));
+      if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+
+  std::vector<int> reported;
+  int index = 0;
+  auto readOne = [&] { return ::read(fds[0], &index, sizeof index) == static_cast<ssize_t>(sizeof index); };
+  while (reported.size() < kKillAfter && readOne()) reported.push_back(index);
+  ::kill(child, SIGKILL);
+  while (readOne()) reported.push_back(index);  // reported before the kill, read after it
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself before the kill";
+  ASSERT_GE(reported.size(), static_cast<std::size_t>(kKillAfter));
+
+  engine::LogCapture log;
+  auto store = PreferenceStore::Open(file_);
+  EXPECT_TRUE(log.Warnings().empty()) << log.Warnings()[0];
+  for (std::size_t n = 0; n < reported.size(); ++n) {
+    const int i = reported[n];
+    ASSERT_EQ(i, static_cast<int>(n));
+    const std::string key = keyOf(i);
+    if (i % 2 == 0)
+      ASSERT_EQ(store->GetInt(key, -1), valueOf(i)) << key;
+    else
+      ASSERT_EQ(store->GetString(key), std::to_string(valueOf(i))) << key;
+  }
+}
+
+}  // namespace
