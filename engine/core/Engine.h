@@ -13,6 +13,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Random.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/RoutineRunner.h"
 #include "engine/time/Time.h"
@@ -34,6 +35,8 @@ class Engine {
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
+  // The one source of random numbers of a run: a seed plus a recorded input replays it exactly.
+  Random& random() { return random_; }
   DelayedCalls& delayedCalls() { return delayedCalls_; }
   RoutineRunner& routines() { return routines_; }
 
@@ -83,6 +86,7 @@ class Engine {
 
   Time time_;
   Input input_;
+  Random random_;
   DelayedCalls delayedCalls_;
   RoutineRunner routines_{time_};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
