@@ -5,9 +5,18 @@
 
 namespace engine {
 
-Engine::Engine() = default;
+namespace {
+Engine* current = nullptr;
+}
 
-Engine::~Engine() { UnloadScene(); }
+Engine::Engine() { current = this; }
+
+Engine::~Engine() {
+  UnloadScene();
+  if (current == this) current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 

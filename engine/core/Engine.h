@@ -28,6 +28,9 @@ class Engine {
 
   Engine();
   ~Engine();
+  // The engine of this run (the most recently created one that still exists), for the few
+  // process-wide fronts that look objects up without a component of their own.
+  static Engine* Current();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
