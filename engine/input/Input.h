@@ -11,7 +11,7 @@ class Input {
   void SetFrame(const InputFrame& frame) { frame_ = frame; }
   const InputFrame& frame() const { return frame_; }
   // This frame's state without its edges: what the next frame looks like if nothing happens.
-  InputFrame HeldState() const;
+  InputFrame HeldState() const { return frame_.WithoutEdges(); }
 
   Vec2 pointerPosition() const { return {frame_.pointerX, frame_.pointerY}; }
   bool pointerPressed() const { return frame_.pointerPressed; }
@@ -26,12 +26,5 @@ class Input {
   InputFrame frame_;
 };
 
-inline InputFrame Input::HeldState() const {
-  InputFrame next = frame_;
-  next.pointerDown = false;
-  next.pointerUp = false;
-  next.keysDown.Clear();
-  return next;
-}
 
 }  // namespace engine

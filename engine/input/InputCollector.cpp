@@ -38,9 +38,7 @@ void InputCollector::ReleaseAll() {
 
 InputFrame InputCollector::TakeFrame() {
   InputFrame frame = frame_;
-  frame_.pointerDown = false;
-  frame_.pointerUp = false;
-  frame_.keysDown.Clear();
+  frame_ = frame_.WithoutEdges();
   return frame;
 }
 

@@ -17,6 +17,13 @@ struct InputFrame {
   KeySet keysHeld;
   KeySet keysDown;  // went down during the frame
 
+  // The same state with no press, release or key going down: the next frame if nothing happens.
+  InputFrame WithoutEdges() const {
+    InputFrame next = *this;
+    next.pointerDown = next.pointerUp = false;
+    next.keysDown.Clear();
+    return next;
+  }
   bool operator==(const InputFrame&) const = default;
 };
 

@@ -33,12 +33,6 @@ bool KeysFromText(const std::string& text, KeySet& keys) {
   return true;
 }
 
-InputFrame WithoutEdges(InputFrame f) {
-  f.pointerDown = f.pointerUp = false;
-  f.keysDown.Clear();
-  return f;
-}
-
 std::string FrameLine(const InputRecording::Frame& f) {
   const InputFrame& in = f.input;
   const int flags = (in.pointerPressed ? 1 : 0) | (in.pointerDown ? 2 : 0) | (in.pointerUp ? 4 : 0);
@@ -56,7 +50,7 @@ std::string InputRecording::ToText() const {
   for (const auto& [key, value] : meta) out << "meta " << key << ' ' << value << '\n';
   for (std::size_t i = 0; i < frames_.size();) {
     out << FrameLine(frames_[i]) << '\n';
-    const Frame repeated{frames_[i].delta, WithoutEdges(frames_[i].input)};
+    const Frame repeated{frames_[i].delta, frames_[i].input.WithoutEdges()};
     std::size_t n = 0;
     while (i + 1 + n < frames_.size() && frames_[i + 1 + n].delta == repeated.delta &&
            frames_[i + 1 + n].input == repeated.input)
@@ -115,7 +109,7 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
       long long n = 0;
       if (!(fields >> n) || n <= 0) return fail("bad repeat count");
       if (rec.frames_.empty()) return fail("repeat before any frame");
-      const Frame repeated{rec.frames_.back().delta, WithoutEdges(rec.frames_.back().input)};
+      const Frame repeated{rec.frames_.back().delta, rec.frames_.back().input.WithoutEdges()};
       rec.frames_.insert(rec.frames_.end(), static_cast<std::size_t>(n), repeated);
     } else {
       return fail("unknown record '" + kind + "'");
