@@ -17,6 +17,7 @@ class BoxCollider : public Collider {
   void SetSize(const Vec3& size);
   // Half the world-space size along each world axis.
   Vec3 worldHalfExtents() const;
+  Volume worldVolume() const override { return {Shape::Box, worldCenter(), 0.0f, worldHalfExtents()}; }
 
  private:
   Vec3 size_{1.0f};

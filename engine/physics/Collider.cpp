@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 namespace {
@@ -19,24 +17,9 @@ float DistanceSquared(const Vec3& a, const Vec3& b) {
   return glm::dot(d, d);
 }
 
-bool SphereSphere(const SphereCollider& a, const SphereCollider& b) {
-  const float reach = a.worldRadius() + b.worldRadius();
-  return DistanceSquared(a.worldCenter(), b.worldCenter()) <= reach * reach;
-}
-
-bool SphereBox(const SphereCollider& sphere, const BoxCollider& box) {
-  const Vec3 centre = box.worldCenter();
-  const Vec3 half = box.worldHalfExtents();
-  const Vec3 s = sphere.worldCenter();
-  const Vec3 closest = glm::clamp(s, centre - half, centre + half);
-  const float r = sphere.worldRadius();
-  return DistanceSquared(s, closest) <= r * r;
-}
-
-bool BoxBox(const BoxCollider& a, const BoxCollider& b) {
-  const Vec3 gap = glm::abs(a.worldCenter() - b.worldCenter());
-  const Vec3 reach = a.worldHalfExtents() + b.worldHalfExtents();
-  return gap.x <= reach.x && gap.y <= reach.y && gap.z <= reach.z;
+bool SphereBox(const Collider::Volume& sphere, const Collider::Volume& box) {
+  const Vec3 closest = glm::clamp(sphere.center, box.center - box.halfExtents, box.center + box.halfExtents);
+  return DistanceSquared(sphere.center, closest) <= sphere.radius * sphere.radius;
 }
 
 }  // namespace
@@ -48,15 +31,18 @@ Collider::Collider(const Collider& other)
 
 Vec3 Collider::worldCenter() const { return transform().TransformPoint(center_); }
 
-bool Collider::Overlap(const Collider& a, const Collider& b) {
-  // The shape tag says which derived class each is; the constructors below set it.
-  const bool aSphere = a.shape_ == Shape::Sphere;
-  const bool bSphere = b.shape_ == Shape::Sphere;
-  if (aSphere && bSphere)
-    return SphereSphere(static_cast<const SphereCollider&>(a), static_cast<const SphereCollider&>(b));
-  if (aSphere) return SphereBox(static_cast<const SphereCollider&>(a), static_cast<const BoxCollider&>(b));
-  if (bSphere) return SphereBox(static_cast<const SphereCollider&>(b), static_cast<const BoxCollider&>(a));
-  return BoxBox(static_cast<const BoxCollider&>(a), static_cast<const BoxCollider&>(b));
+bool Collider::Overlap(const Volume& a, const Volume& b) {
+  const bool aSphere = a.shape == Shape::Sphere;
+  const bool bSphere = b.shape == Shape::Sphere;
+  if (aSphere && bSphere) {
+    const float reach = a.radius + b.radius;
+    return DistanceSquared(a.center, b.center) <= reach * reach;
+  }
+  if (aSphere) return SphereBox(a, b);
+  if (bSphere) return SphereBox(b, a);
+  const Vec3 gap = glm::abs(a.center - b.center);
+  const Vec3 reach = a.halfExtents + b.halfExtents;
+  return gap.x <= reach.x && gap.y <= reach.y && gap.z <= reach.z;
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 
 namespace engine {
 namespace {
@@ -32,15 +31,15 @@ void PhysicsSystem::CheckTriggers() {
   if (!scene) return;
   live_.clear();
   for (Collider* collider : scene->FindAll<Collider>())
-    if (collider->IsLive()) live_.push_back(collider);
+    if (collider->IsLive()) live_.push_back({collider, collider->worldVolume()});
 
   next_.clear();
   entered_.clear();
   for (std::size_t i = 0; i < live_.size(); ++i) {
     for (std::size_t j = i + 1; j < live_.size(); ++j) {
-      Collider& a = *live_[i];
-      Collider& b = *live_[j];
-      if (&a.gameObject() == &b.gameObject() || !Collider::Overlap(a, b)) continue;
+      Collider& a = *live_[i].collider;
+      Collider& b = *live_[j].collider;
+      if (&a.gameObject() == &b.gameObject() || !Collider::Overlap(live_[i].volume, live_[j].volume)) continue;
       const Pair key = KeyOf(a, b);
       next_.insert(key);
       if (!overlapping_.count(key)) entered_.emplace_back(&a, &b);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
-class Collider;
 class Engine;
 
 class PhysicsSystem : public EngineSystem {
@@ -38,7 +38,11 @@ class PhysicsSystem : public EngineSystem {
 
   Engine* engine_;
   std::set<Pair> overlapping_;
-  std::vector<Collider*> live_;                            // reused between checks
+  struct Placed {
+    Collider* collider;
+    Collider::Volume volume;
+  };
+  std::vector<Placed> live_;                               // reused between checks
   std::vector<std::pair<Collider*, Collider*>> entered_;  // reused between checks
   std::set<Pair> next_;                                    // reused between checks
 };

@@ -14,6 +14,7 @@ class SphereCollider : public Collider {
   // A negative radius is bad data: it warns and becomes 0.
   void SetRadius(float radius);
   float worldRadius() const;
+  Volume worldVolume() const override { return {Shape::Sphere, worldCenter(), worldRadius(), Vec3(0.0f)}; }
 
  private:
   float radius_ = 0.5f;
