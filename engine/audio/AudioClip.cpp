@@ -1,0 +1,108 @@
+#include "engine/audio/AudioClip.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Assert.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kDefaultRate = 48000;
+
+// Closes the file on every way out of Load.
+struct SndFileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+std::shared_ptr<const AudioClip> Reject(const std::filesystem::path& path, const std::string& problem) {
+  Log::Warning("AUDIO: cannot use '" + path.string() + "': " + problem + "; it plays as silence");
+  return AudioClip::Empty(path.filename().string());
+}
+
+// A WAV/AIFF header whose data chunk claims more bytes than the file holds: libsndfile quietly
+// plays what is there, but a cut-off song would shift every beat of the match after it, so we
+// refuse it. libsndfile notes the mismatch in its log as "data : <header> (should be <real>)".
+// A header size of 0xFFFFFFFF is the placeholder streaming recorders leave and is accepted.
+std::optional<std::string> HeaderClaimsMoreData(SNDFILE* file) {
+  char log[8192] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+  const std::string text(log);
+  for (const char* chunk : {"data : ", "SSND : "}) {
+    const auto at = text.find(chunk);
+    if (at == std::string::npos) continue;
+    unsigned long long claimed = 0, real = 0;
+    if (std::sscanf(text.c_str() + at + 7, "%llu (should be %llu)", &claimed, &real) == 2 && claimed > real &&
+        claimed != 0xFFFFFFFFull)
+      return "truncated (header promises " + std::to_string(claimed) + " bytes of audio, the file holds " +
+             std::to_string(real) + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::vector<float> interleaved, int channels, int sampleRate, std::string name)
+    : samples_(std::move(interleaved)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frames_(static_cast<std::int64_t>(samples_.size()) / channels),
+      name_(std::move(name)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<float> interleaved, int channels, int sampleRate,
+                                                        std::string name) {
+  RB_ASSERT(channels > 0 && sampleRate > 0, "AudioClip::FromSamples needs channels > 0 and a sample rate > 0");
+  RB_ASSERT(interleaved.size() % static_cast<std::size_t>(channels) == 0,
+            "AudioClip::FromSamples: sample count is not a whole number of frames");
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(interleaved), channels, sampleRate, std::move(name)));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Empty(std::string name) {
+  return std::shared_ptr<const AudioClip>(new AudioClip({}, 1, kDefaultRate, std::move(name)));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return Reject(path, "no such file");
+  if (std::filesystem::file_size(path, error) == 0) return Reject(path, "the file is empty");
+
+  SF_INFO info{};
+  SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) return Reject(path, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
+  if (info.channels <= 0 || info.samplerate <= 0)
+    return Reject(path, "bad header (" + std::to_string(info.channels) + " channels at " +
+                            std::to_string(info.samplerate) + " Hz)");
+  if (info.frames <= 0) return Reject(path, "it holds no audio");
+  if (auto problem = HeaderClaimsMoreData(file.get())) return Reject(path, *problem);
+
+  // Read in blocks rather than trusting the header's frame count: an MP3's count is an estimate.
+  const auto channels = static_cast<std::size_t>(info.channels);
+  constexpr sf_count_t kBlock = 16384;
+  std::vector<float> samples;
+  samples.reserve(static_cast<std::size_t>(std::min<sf_count_t>(info.frames, sf_count_t{1} << 24)) * channels);
+  std::vector<float> block(static_cast<std::size_t>(kBlock) * channels);
+  sf_count_t got = 0;
+  while ((got = sf_readf_float(file.get(), block.data(), kBlock)) > 0)
+    samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * info.channels));
+  if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+    return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
+
+  const auto read = static_cast<sf_count_t>(samples.size() / channels);
+  // MPEG frame counts come from the bitrate and may be off by a frame or two of padding.
+  const bool estimated = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+  const sf_count_t slack = estimated ? info.frames / 100 : 0;
+  if (read == 0) return Reject(path, "it holds no audio");
+  if (read + slack < info.frames)
+    return Reject(path, "truncated (read " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames)");
+
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(samples), info.channels, info.samplerate, path.filename().string()));
+}
+
+}  // namespace engine

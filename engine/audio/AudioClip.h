@@ -1,0 +1,46 @@
+// A sound decoded once into memory: interleaved float samples at the clip's own sample rate.
+// Immutable after creation, so the game thread and the audio device's thread may read one
+// clip at the same time; it is always held by std::shared_ptr<const AudioClip>.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  // Decodes WAV, OGG, FLAC, MP3 (whatever libsndfile reads). A missing, unreadable, empty or
+  // truncated file logs one "AUDIO:" warning and gives an empty clip that plays silence.
+  static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+  // For tests and sounds the game generates; `interleaved` holds frames * channels samples.
+  static std::shared_ptr<const AudioClip> FromSamples(std::vector<float> interleaved, int channels, int sampleRate,
+                                                      std::string name);
+  // No audio at all (what a bad file gives).
+  static std::shared_ptr<const AudioClip> Empty(std::string name);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  std::int64_t frames() const { return frames_; }
+  bool empty() const { return frames_ == 0; }
+  // Seconds: frames / sampleRate.
+  double length() const { return static_cast<double>(frames_) / sampleRate_; }
+  float sample(std::int64_t frame, int channel) const { return samples_[static_cast<std::size_t>(frame * channels_ + channel)]; }
+  std::span<const float> interleaved() const { return samples_; }
+
+ private:
+  AudioClip(std::vector<float> interleaved, int channels, int sampleRate, std::string name);
+
+  std::vector<float> samples_;
+  int channels_;
+  int sampleRate_;
+  std::int64_t frames_;
+  std::string name_;
+};
+
+}  // namespace engine

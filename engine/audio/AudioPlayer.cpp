@@ -1,0 +1,143 @@
+#include "engine/audio/AudioPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Spectrum.h"
+#include "engine/core/Assert.h"
+
+namespace engine {
+namespace {
+
+static_assert(Mixer::kHistoryFrames == Spectrum::kWindowSize, "a player's spectrum covers its whole output history");
+
+float ClampUnit(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }  // NaN too gives 0
+
+}  // namespace
+
+template <typename Fill>
+std::uint64_t AudioPlayer::Send(Mixer::Op op, Fill fill) {
+  Mixer::Command command;
+  command.op = op;
+  command.slot = slot_;
+  fill(command);
+  return mixer_->Send(std::move(command));
+}
+
+std::uint64_t AudioPlayer::Send(Mixer::Op op) { return Send(op, [](Mixer::Command&) {}); }
+
+AudioPlayer::AudioPlayer(std::shared_ptr<Mixer> mixer, std::string name)
+    : mixer_(std::move(mixer)), name_(std::move(name)), slot_(mixer_->AcquireSlot()) {
+  addedAt_ = Send(Mixer::Op::Add);
+  transportAt_ = positionAt_ = addedAt_;
+}
+
+AudioPlayer::~AudioPlayer() {
+  Send(Mixer::Op::Remove);
+  mixer_->ReleaseSlot(slot_);
+}
+
+Mixer::Transport AudioPlayer::Transport() const {
+  const Mixer::PlayerState state = mixer_->ReadPlayer(slot_);
+  return state.applied >= transportAt_ ? state.transport : transport_;
+}
+
+bool AudioPlayer::IsPlaying() const { return Transport() == Mixer::Transport::Playing; }
+bool AudioPlayer::IsPaused() const { return Transport() == Mixer::Transport::Paused; }
+
+void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
+  clip_ = clip;
+  transport_ = Mixer::Transport::Stopped;
+  position_ = 0.0;
+  transportAt_ = positionAt_ = Send(Mixer::Op::SetClip, [&](Mixer::Command& c) { c.clip = std::move(clip); });
+}
+
+void AudioPlayer::Play() {
+  const Mixer::Transport now = Transport();
+  if (now == Mixer::Transport::Playing) return;
+  const std::uint64_t at = Send(Mixer::Op::Play);
+  if (clip_ && Position() >= clip_->length()) {
+    position_ = 0.0;
+    positionAt_ = at;
+  }
+  transport_ = Mixer::Transport::Playing;
+  transportAt_ = at;
+}
+
+void AudioPlayer::Pause() {
+  if (Transport() != Mixer::Transport::Playing) return;
+  transport_ = Mixer::Transport::Paused;
+  transportAt_ = Send(Mixer::Op::Pause);
+}
+
+void AudioPlayer::Resume() {
+  if (Transport() != Mixer::Transport::Paused) return;
+  transport_ = Mixer::Transport::Playing;
+  transportAt_ = Send(Mixer::Op::Resume);
+}
+
+void AudioPlayer::Stop() {
+  transport_ = Mixer::Transport::Stopped;
+  position_ = 0.0;
+  transportAt_ = positionAt_ = Send(Mixer::Op::Stop);
+}
+
+double AudioPlayer::Position() const {
+  const Mixer::PlayerState state = mixer_->ReadPlayer(slot_);
+  if (state.applied < positionAt_) return position_;
+  double position = state.position;
+  if (mixer_->RealTime()) {
+    // The last block ends `latency` ahead of the speaker; between callbacks the sound moves on
+    // in real time, but never further than the block that was mixed.
+    position -= mixer_->LatencySeconds();
+    if (state.transport == Mixer::Transport::Playing)
+      position += std::clamp(Mixer::MonotonicSeconds() - state.renderedAt, 0.0, state.blockSeconds);
+  }
+  const double length = clip_ ? clip_->length() : 0.0;
+  if (loop_ && length > 0.0 && (position < 0.0 || position >= length)) {
+    position = std::fmod(position, length);
+    if (position < 0.0) position += length;
+  }
+  return std::clamp(position, 0.0, length);
+}
+
+void AudioPlayer::SetPosition(double seconds) {
+  const double length = clip_ ? clip_->length() : 0.0;
+  position_ = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, length);
+  positionAt_ = Send(Mixer::Op::Seek, [&](Mixer::Command& c) { c.seconds = position_; });
+}
+
+void AudioPlayer::SetVolume(float volume) {
+  volume_ = volume;
+  Send(Mixer::Op::SetVolume, [&](Mixer::Command& c) { c.gain = ClampUnit(volume); });
+}
+
+void AudioPlayer::SetLoop(bool loop) {
+  loop_ = loop;
+  Send(Mixer::Op::SetLoop, [&](Mixer::Command& c) { c.flag = loop; });
+}
+
+void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+  if (!clip || clip->empty()) return;
+  Send(Mixer::Op::OneShot, [&](Mixer::Command& c) {
+    c.gain = ClampUnit(volumeScale);
+    c.clip = std::move(clip);
+  });
+}
+
+void AudioPlayer::GetSpectrumData(std::span<float> out, int channel) {
+  RB_ASSERT(out.size() >= static_cast<std::size_t>(Spectrum::kBins), "GetSpectrumData needs room for 512 bins");
+  RB_ASSERT(channel == 0 || channel == 1, "GetSpectrumData: channel is 0 (left) or 1 (right)");
+  if (!spectrum_) {
+    spectrum_ = std::make_unique<Spectrum>();
+    history_.resize(static_cast<std::size_t>(Spectrum::kWindowSize));
+  }
+  if (mixer_->ReadPlayer(slot_).applied < addedAt_) {
+    std::fill(out.begin(), out.begin() + Spectrum::kBins, 0.0f);  // the device has not started us yet
+    return;
+  }
+  mixer_->ReadHistory(slot_, channel, history_);
+  spectrum_->Compute(history_, out);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/audio/VirtualAudioDevice.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMinRate = 8000;
+constexpr int kMaxRate = 384000;
+
+constexpr double kStolenReportSeconds = 5.0;
+
+bool UsableRate(int rate) { return rate >= kMinRate && rate <= kMaxRate; }
+
+}  // namespace
+
+AudioSystem::AudioSystem(const AudioConfiguration& configuration, DeviceFactory openDevice)
+    : openDevice_(std::move(openDevice)) {
+  if (!openDevice_)
+    openDevice_ = [](const AudioConfiguration& c) { return std::make_unique<VirtualAudioDevice>(c.sampleRate); };
+  AudioConfiguration wanted = configuration;
+  if (!UsableRate(wanted.sampleRate)) {
+    Log::Warning("AUDIO: sample rate " + std::to_string(wanted.sampleRate) + " Hz is unusable; using 48000 Hz");
+    wanted.sampleRate = AudioConfiguration{}.sampleRate;
+  }
+  mixer_ = std::make_shared<Mixer>(wanted.sampleRate);
+  Open(wanted);
+}
+
+AudioSystem::~AudioSystem() {
+  device_->Stop();
+  device_.reset();
+  mixer_->SetDeviceTiming(0.0, false);  // players that outlive us report their last positions as they are
+  mixer_->CollectReleased();
+}
+
+std::shared_ptr<AudioPlayer> AudioSystem::CreatePlayer(std::string name) {
+  return std::make_shared<AudioPlayer>(mixer_, std::move(name));
+}
+
+AudioConfiguration AudioSystem::GetConfiguration() const {
+  AudioConfiguration configuration = configuration_;
+  configuration.sampleRate = device_->SampleRate();
+  return configuration;
+}
+
+bool AudioSystem::Reset(const AudioConfiguration& configuration) {
+  if (!UsableRate(configuration.sampleRate)) {
+    Log::Warning("AUDIO: cannot reset to " + std::to_string(configuration.sampleRate) +
+                 " Hz (usable: " + std::to_string(kMinRate) + ".." + std::to_string(kMaxRate) + "); keeping " +
+                 std::to_string(device_->SampleRate()) + " Hz");
+    return false;
+  }
+  device_->Stop();
+  device_.reset();
+  const bool opened = Open(configuration);
+  mixer_->CollectReleased();
+  return opened;
+}
+
+bool AudioSystem::Open(const AudioConfiguration& configuration) {
+  configuration_ = configuration;
+  std::unique_ptr<AudioDevice> device = openDevice_(configuration);
+  if (device && UsableRate(device->SampleRate())) {
+    mixer_->SetOutputRate(device->SampleRate());
+    if (device->Start(*mixer_)) {
+      device_ = std::move(device);
+      mixer_->SetDeviceTiming(device_->LatencySeconds(), device_->IsRealTime());
+      return true;
+    }
+  }
+  Log::Warning("AUDIO: device open failed at " + std::to_string(configuration.sampleRate) + " Hz, running silent");
+  device_ = std::make_unique<SilentAudioDevice>(configuration.sampleRate);
+  mixer_->SetOutputRate(configuration.sampleRate);
+  device_->Start(*mixer_);
+  mixer_->SetDeviceTiming(device_->LatencySeconds(), device_->IsRealTime());
+  return false;
+}
+
+void AudioSystem::OnClocksAdvanced(double realDelta) {
+  device_->Advance(realDelta);
+  mixer_->CollectReleased();
+  // A busy rally may cut effects every frame; say so once, then at most every few seconds.
+  sinceStolenReport_ += realDelta;
+  const std::uint64_t stolen = mixer_->StolenVoices();
+  if (stolen != stolenReported_ && (stolenReported_ == 0 || sinceStolenReport_ >= kStolenReportSeconds)) {
+    Log::Warning("AUDIO: more than " + std::to_string(Mixer::kMaxOneShots) +
+                 " sound effects at once; the oldest were cut (" + std::to_string(stolen - stolenReported_) + ")");
+    stolenReported_ = stolen;
+    sinceStolenReport_ = 0.0;
+  }
+}
+
+}  // namespace engine

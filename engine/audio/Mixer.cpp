@@ -1,0 +1,355 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Assert.h"
+
+namespace engine {
+namespace {
+
+static_assert(std::atomic<double>::is_always_lock_free && std::atomic<float>::is_always_lock_free &&
+                  std::atomic<std::uint64_t>::is_always_lock_free,
+              "the mixer publishes through atomics that must not take a lock");
+
+}  // namespace
+
+double Mixer::MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Mixer::Mixer(int outputRate) : outputRate_(outputRate) {
+  RB_ASSERT(outputRate > 0, "Mixer needs an output rate > 0");
+  freeSlots_.reserve(kMaxPlayers);
+  for (int slot = kMaxPlayers - 1; slot >= 0; --slot) freeSlots_.push_back(slot);
+}
+
+Mixer::~Mixer() = default;
+
+// ---------------------------------------------------------------- game thread
+
+void Mixer::SetOutputRate(int rate) {
+  RB_ASSERT(rate > 0, "Mixer needs an output rate > 0");
+  const std::int64_t from = outputRate_, to = rate;
+  auto rescale = [&](Voice& voice) {
+    voice.fraction = (voice.fraction * to + from / 2) / from;
+    if (voice.fraction >= to) {
+      voice.fraction -= to;
+      ++voice.frame;
+    }
+  };
+  for (auto& track : tracks_) rescale(track.music);
+  for (auto& shot : oneShots_) rescale(shot.voice);
+  outputRate_ = rate;
+}
+
+int Mixer::AcquireSlot() {
+  RB_ASSERT(!freeSlots_.empty(), "too many audio players alive at once");
+  const int slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  return slot;
+}
+
+void Mixer::ReleaseSlot(int slot) {
+  RB_ASSERT(slot >= 0 && slot < kMaxPlayers, "bad audio player slot");
+  freeSlots_.push_back(slot);
+}
+
+std::uint64_t Mixer::Send(Command command) {
+  command.sequence = ++nextSequence_;
+  const std::uint64_t sequence = command.sequence;
+  if (!backlog_.empty() || !commands_.TryPush(std::move(command))) {
+    backlog_.push_back(std::move(command));
+    FlushBacklog();
+  }
+  return sequence;
+}
+
+void Mixer::FlushBacklog() {
+  while (!backlog_.empty() && commands_.TryPush(std::move(backlog_.front()))) backlog_.pop_front();
+}
+
+Mixer::PlayerState Mixer::ReadPlayer(int slot) const {
+  const Published& p = published_[static_cast<std::size_t>(slot)];
+  PlayerState state;
+  for (;;) {
+    const std::uint64_t ticket = p.stateLock.BeginRead();
+    state.position = p.position.load(std::memory_order_relaxed);
+    state.renderedAt = p.renderedAt.load(std::memory_order_relaxed);
+    state.blockSeconds = p.blockSeconds.load(std::memory_order_relaxed);
+    state.applied = p.applied.load(std::memory_order_relaxed);
+    state.transport = p.transport.load(std::memory_order_relaxed);
+    if (p.stateLock.Validate(ticket)) return state;
+  }
+}
+
+void Mixer::ReadHistory(int slot, int channel, std::span<float> out) const {
+  RB_ASSERT(out.size() >= static_cast<std::size_t>(kHistoryFrames), "history buffer too small");
+  RB_ASSERT(channel == 0 || channel == 1, "the mixer's output has two channels");
+  const Published& p = published_[static_cast<std::size_t>(slot)];
+  const auto* ring = p.history.data() + channel * kHistoryFrames;
+  for (;;) {
+    const std::uint64_t ticket = p.historyLock.BeginRead();
+    const std::uint64_t end = p.historyWritten.load(std::memory_order_relaxed);
+    for (int i = 0; i < kHistoryFrames; ++i)
+      out[static_cast<std::size_t>(i)] = ring[(end + static_cast<std::uint64_t>(i)) % kHistoryFrames].load(std::memory_order_relaxed);
+    if (p.historyLock.Validate(ticket)) return;
+  }
+}
+
+void Mixer::CollectReleased() {
+  FlushBacklog();
+  std::shared_ptr<const AudioClip> clip;
+  while (released_.TryPop(clip)) clip.reset();
+}
+
+void Mixer::SetDeviceTiming(double latencySeconds, bool realTime) {
+  latencySeconds_ = latencySeconds;
+  realTime_ = realTime;
+}
+
+// ---------------------------------------------------------------- device thread
+
+void Mixer::Render(float* out, int frames) {
+  if (frames <= 0) return;
+  ApplyCommands();
+  std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kBlockFrames, frames - done);
+    for (int slot = 0; slot < kMaxPlayers; ++slot)
+      if (tracks_[static_cast<std::size_t>(slot)].active) MixTrack(slot, out + 2 * done, n);
+    done += n;
+  }
+  // Several loud players together must not wrap or distort the output.
+  for (std::ptrdiff_t i = 0; i < 2 * static_cast<std::ptrdiff_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  RetireFinishedOneShots();
+  Publish(MonotonicSeconds(), frames);
+}
+
+bool Mixer::Retire(std::shared_ptr<const AudioClip>& clip) {
+  if (!clip) return true;
+  return released_.TryPush(std::move(clip));
+}
+
+void Mixer::ApplyCommands() {
+  // A command releases at most one clip; without room to hand it back it waits for the next block.
+  Command command;
+  while (released_.FreeSlots() >= 2 && commands_.TryPop(command)) {
+    Apply(command);
+    Retire(command.clip);
+  }
+}
+
+void Mixer::Apply(Command& command) {
+  Track& track = tracks_[static_cast<std::size_t>(command.slot)];
+  track.applied = command.sequence;
+  switch (command.op) {
+    case Op::Add:
+      Retire(track.music.clip);
+      track = Track{};
+      track.active = true;
+      track.applied = command.sequence;
+      ClearHistory(command.slot);
+      break;
+    case Op::Remove:
+      Retire(track.music.clip);
+      CutOneShots(command.slot);
+      track.active = false;
+      break;
+    case Op::SetClip:
+      Retire(track.music.clip);
+      track.music = Voice{std::move(command.clip), 0, 0};
+      track.transport = Transport::Stopped;
+      break;
+    case Op::Play:
+      if (track.transport != Transport::Playing) {
+        if (track.music.clip && track.music.frame >= track.music.clip->frames()) track.music.frame = track.music.fraction = 0;
+        track.transport = Transport::Playing;
+      }
+      break;
+    case Op::Pause:
+      if (track.transport == Transport::Playing) track.transport = Transport::Paused;
+      break;
+    case Op::Resume:
+      if (track.transport == Transport::Paused) track.transport = Transport::Playing;
+      break;
+    case Op::Stop:
+      track.transport = Transport::Stopped;
+      track.music.frame = track.music.fraction = 0;
+      CutOneShots(command.slot);
+      break;
+    case Op::Seek: Seek(track.music, command.seconds); break;
+    case Op::SetVolume: track.gain = command.gain; break;
+    case Op::SetLoop: track.loop = command.flag; break;
+    case Op::OneShot: StartOneShot(command); break;
+  }
+}
+
+void Mixer::StartOneShot(Command& command) {
+  OneShot* target = nullptr;
+  for (auto& shot : oneShots_)
+    if (!shot.voice.clip) {
+      target = &shot;
+      break;
+    }
+  if (!target) {
+    // All voices busy: the one that has played longest makes room.
+    for (auto& shot : oneShots_)
+      if (!shot.finished && (!target || shot.started < target->started)) target = &shot;
+    if (!target || !Retire(target->voice.clip)) return;  // the command's clip goes back unused
+    stolenVoices_.fetch_add(1, std::memory_order_relaxed);
+  }
+  target->voice = Voice{std::move(command.clip), 0, 0};
+  target->slot = command.slot;
+  target->gain = command.gain;
+  target->started = ++oneShotsStarted_;
+  target->finished = false;
+}
+
+void Mixer::CutOneShots(int slot) {
+  for (auto& shot : oneShots_)
+    if (shot.voice.clip && shot.slot == slot) shot.finished = true;
+}
+
+void Mixer::RetireFinishedOneShots() {
+  for (auto& shot : oneShots_)
+    if (shot.finished && Retire(shot.voice.clip)) shot = OneShot{};
+}
+
+void Mixer::MixTrack(int slot, float* out, int frames) {
+  Track& track = tracks_[static_cast<std::size_t>(slot)];
+  float* scratch = scratch_.data();
+  bool sounding = false;
+  auto render = [&](Voice& voice, float gain, bool loop) {
+    if (!sounding) std::fill(scratch, scratch + 2 * frames, 0.0f);
+    sounding = true;
+    return voice.clip->channels() > 1 ? RenderVoice<true>(voice, scratch, frames, gain, loop)
+                                      : RenderVoice<false>(voice, scratch, frames, gain, loop);
+  };
+  if (track.transport == Transport::Playing && track.music.clip && !render(track.music, 1.0f, track.loop))
+    track.transport = Transport::Stopped;
+  for (auto& shot : oneShots_)
+    if (shot.slot == slot && shot.voice.clip && !shot.finished && !render(shot.voice, shot.gain, false))
+      shot.finished = true;
+
+  if (!sounding) {
+    // Silence: the history needs it only until it is full of silence.
+    if (track.silentFrames < kHistoryFrames) {
+      std::fill(scratch, scratch + 2 * frames, 0.0f);
+      WriteHistory(slot, scratch, frames, 0.0f);
+      track.silentFrames += frames;
+    }
+    return;
+  }
+  track.silentFrames = 0;
+  const float gain = track.gain;
+  for (int i = 0; i < 2 * frames; ++i) out[i] += scratch[i] * gain;
+  WriteHistory(slot, scratch, frames, gain);
+}
+
+template <bool Stereo>
+bool Mixer::RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) const {
+  const AudioClip& clip = *voice.clip;
+  const std::int64_t length = clip.frames();
+  if (length == 0) return false;
+  const float* data = clip.interleaved().data();
+  const int channels = clip.channels();
+  const std::int64_t rate = outputRate_;
+  const std::int64_t stepFrames = clip.sampleRate() / rate;
+  const std::int64_t stepFraction = clip.sampleRate() % rate;
+  const float perFraction = 1.0f / static_cast<float>(rate);
+
+  std::int64_t frame = voice.frame, fraction = voice.fraction;
+  for (int i = 0; i < frames; ++i) {
+    if (frame >= length) {
+      if (!loop) break;
+      frame %= length;
+    }
+    std::int64_t next = frame + 1;
+    if (next >= length) next = loop ? 0 : frame;
+    const float t = static_cast<float>(fraction) * perFraction;
+    const float* a = data + frame * channels;
+    const float* b = data + next * channels;
+    const float left = a[0] + (b[0] - a[0]) * t;
+    const float right = Stereo ? a[1] + (b[1] - a[1]) * t : left;
+    scratch[2 * i] += left * gain;
+    scratch[2 * i + 1] += right * gain;
+    frame += stepFrames;
+    fraction += stepFraction;
+    if (fraction >= rate) {
+      fraction -= rate;
+      ++frame;
+    }
+  }
+  if (frame >= length) {
+    if (!loop) {
+      voice.frame = length;  // ended: the position rests at the clip's length
+      voice.fraction = 0;
+      return false;
+    }
+    frame %= length;
+  }
+  voice.frame = frame;
+  voice.fraction = fraction;
+  return true;
+}
+
+void Mixer::WriteHistory(int slot, const float* samples, int frames, float gain) {
+  Published& p = published_[static_cast<std::size_t>(slot)];
+  const int keep = std::min(frames, kHistoryFrames);
+  const float* from = samples + 2 * (frames - keep);
+  const std::uint64_t start = p.historyWritten.load(std::memory_order_relaxed);
+  p.historyLock.BeginWrite();
+  for (int i = 0; i < keep; ++i) {
+    const std::size_t at = (start + static_cast<std::uint64_t>(i)) % kHistoryFrames;
+    p.history[at].store(from[2 * i] * gain, std::memory_order_relaxed);
+    p.history[kHistoryFrames + at].store(from[2 * i + 1] * gain, std::memory_order_relaxed);
+  }
+  p.historyWritten.store(start + static_cast<std::uint64_t>(keep), std::memory_order_relaxed);
+  p.historyLock.EndWrite();
+}
+
+void Mixer::ClearHistory(int slot) {
+  Published& p = published_[static_cast<std::size_t>(slot)];
+  p.historyLock.BeginWrite();
+  for (auto& sample : p.history) sample.store(0.0f, std::memory_order_relaxed);
+  p.historyLock.EndWrite();
+  tracks_[static_cast<std::size_t>(slot)].silentFrames = kHistoryFrames;
+}
+
+void Mixer::Publish(double now, int frames) {
+  const double blockSeconds = static_cast<double>(frames) / outputRate_;
+  for (int slot = 0; slot < kMaxPlayers; ++slot) {
+    const Track& track = tracks_[static_cast<std::size_t>(slot)];
+    if (!track.active) continue;
+    Published& p = published_[static_cast<std::size_t>(slot)];
+    p.stateLock.BeginWrite();
+    p.position.store(PositionSeconds(track.music), std::memory_order_relaxed);
+    p.renderedAt.store(now, std::memory_order_relaxed);
+    p.blockSeconds.store(blockSeconds, std::memory_order_relaxed);
+    p.applied.store(track.applied, std::memory_order_relaxed);
+    p.transport.store(track.transport, std::memory_order_relaxed);
+    p.stateLock.EndWrite();
+  }
+}
+
+void Mixer::Seek(Voice& voice, double seconds) const {
+  if (!voice.clip) return;
+  const double length = voice.clip->length();
+  const double frames = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, length) * voice.clip->sampleRate();
+  voice.frame = std::min(static_cast<std::int64_t>(frames), voice.clip->frames());
+  voice.fraction = std::llround((frames - static_cast<double>(voice.frame)) * outputRate_);
+  if (voice.fraction >= outputRate_) {
+    voice.fraction -= outputRate_;
+    ++voice.frame;
+  }
+}
+
+double Mixer::PositionSeconds(const Voice& voice) const {
+  if (!voice.clip) return 0.0;
+  const double frames = static_cast<double>(voice.frame) + static_cast<double>(voice.fraction) / outputRate_;
+  return frames / voice.clip->sampleRate();
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// Mixes every player (its song plus its one-shot sound effects) into interleaved float stereo at
+// the output rate, resampling each clip from its own rate with linear interpolation.
+//
+// Threads: Render runs on the audio device's thread; everything else is game-thread only.
+// Render never allocates, locks or blocks. Commands cross to it through a lock-free queue;
+// what the game reads back (positions, the recent output of each player) is published through
+// atomics guarded by sequence counters. Clips travel to the device inside commands and come
+// back through a second queue, so a clip is never freed on the device's thread; the game
+// frees them in CollectReleased.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Seqlock.h"
+#include "engine/audio/SpscQueue.h"
+
+namespace engine {
+
+class Mixer {
+ public:
+  static constexpr int kMaxPlayers = 64;
+  static constexpr int kMaxOneShots = 32;
+  // Frames of each player's output kept for its spectrum.
+  static constexpr int kHistoryFrames = 1024;
+
+  enum class Transport : std::uint8_t { Stopped, Playing, Paused };
+  enum class Op : std::uint8_t { Add, Remove, SetClip, Play, Pause, Resume, Stop, Seek, SetVolume, SetLoop, OneShot };
+
+  struct Command {
+    Op op = Op::Add;
+    int slot = -1;
+    std::uint64_t sequence = 0;  // set by Send
+    double seconds = 0;          // Seek
+    float gain = 1;              // SetVolume (already clamped to [0,1]); OneShot
+    bool flag = false;           // SetLoop
+    std::shared_ptr<const AudioClip> clip;  // SetClip, OneShot
+  };
+
+  // A player as of the end of the last rendered block.
+  struct PlayerState {
+    double position = 0;      // clip seconds
+    double renderedAt = 0;    // monotonic seconds when that block was mixed
+    double blockSeconds = 0;  // output seconds the block lasted
+    std::uint64_t applied = 0;  // sequence of the newest command the device has applied
+    Transport transport = Transport::Stopped;
+  };
+
+  explicit Mixer(int outputRate);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // --- game thread ---
+  int OutputRate() const { return outputRate_; }
+  // Only while no device is running (between Stop and Start); positions are kept exactly.
+  void SetOutputRate(int rate);
+  // Reserves a player slot (then Send an Add for it). Asserts when all are taken.
+  int AcquireSlot();
+  // After sending its Remove; the slot may be handed out again at once (commands stay ordered).
+  void ReleaseSlot(int slot);
+  // Queues a command for the device and returns its sequence number. Never drops: when the
+  // queue is full the command waits here and goes out, in order, on a later call.
+  std::uint64_t Send(Command command);
+  PlayerState ReadPlayer(int slot) const;
+  // The player's last kHistoryFrames output samples of one channel (0 left, 1 right), oldest first.
+  void ReadHistory(int slot, int channel, std::span<float> out) const;
+  // Frees the clips the device has finished with and pushes out waiting commands.
+  void CollectReleased();
+  // How many one-shots were cut short because all voices were busy.
+  std::uint64_t StolenVoices() const { return stolenVoices_.load(std::memory_order_relaxed); }
+  // What the running device reports, for the positions the game reads.
+  void SetDeviceTiming(double latencySeconds, bool realTime);
+  double LatencySeconds() const { return latencySeconds_; }
+  bool RealTime() const { return realTime_; }
+  // The clock of PlayerState::renderedAt; any thread.
+  static double MonotonicSeconds();
+
+  // --- device thread ---
+  // Fills `frames` interleaved stereo frames.
+  void Render(float* out, int frames);
+
+ private:
+  static constexpr int kBlockFrames = 1024;
+  static constexpr std::size_t kCommandCapacity = 2048;
+  static constexpr std::size_t kReleaseCapacity = 1024;
+
+  // A read head in a clip: a whole frame plus a fraction counted in 1/outputRate_ of a frame,
+  // so stepping by clipRate/outputRate per output frame is exact integer arithmetic.
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    std::int64_t frame = 0;
+    std::int64_t fraction = 0;
+  };
+  struct OneShot {
+    Voice voice;
+    int slot = -1;
+    float gain = 0;
+    std::uint64_t started = 0;
+    bool finished = false;  // done playing, clip still waiting to go back to the game
+  };
+  // Device-thread state of one player.
+  struct Track {
+    bool active = false;
+    Voice music;
+    Transport transport = Transport::Stopped;
+    float gain = 1;
+    bool loop = false;
+    std::uint64_t applied = 0;
+    int silentFrames = 0;  // trailing silence already in the history
+  };
+  // What the device publishes for one player.
+  struct Published {
+    Seqlock stateLock;
+    std::atomic<double> position{0};
+    std::atomic<double> renderedAt{0};
+    std::atomic<double> blockSeconds{0};
+    std::atomic<std::uint64_t> applied{0};
+    std::atomic<Transport> transport{Transport::Stopped};
+    Seqlock historyLock;
+    std::atomic<std::uint64_t> historyWritten{0};
+    std::array<std::atomic<float>, 2 * kHistoryFrames> history{};  // [channel * kHistoryFrames + i]
+  };
+
+  void ApplyCommands();
+  void Apply(Command& command);
+  void StartOneShot(Command& command);
+  void CutOneShots(int slot);
+  void MixTrack(int slot, float* out, int frames);
+  template <bool Stereo>
+  bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) const;
+  void WriteHistory(int slot, const float* samples, int frames, float gain);
+  void ClearHistory(int slot);
+  void RetireFinishedOneShots();
+  void Publish(double now, int frames);
+  // Hands a clip back to the game thread; false (clip kept) when the return queue is full.
+  bool Retire(std::shared_ptr<const AudioClip>& clip);
+  void Seek(Voice& voice, double seconds) const;
+  double PositionSeconds(const Voice& voice) const;
+  void FlushBacklog();
+
+  int outputRate_;
+
+  // Device-thread state.
+  std::array<Track, kMaxPlayers> tracks_{};
+  std::array<OneShot, kMaxOneShots> oneShots_{};
+  std::uint64_t oneShotsStarted_ = 0;
+  std::array<float, 2 * kBlockFrames> scratch_{};
+
+  // Shared between the threads.
+  SpscQueue<Command> commands_{kCommandCapacity};
+  SpscQueue<std::shared_ptr<const AudioClip>> released_{kReleaseCapacity};
+  std::array<Published, kMaxPlayers> published_{};
+  std::atomic<std::uint64_t> stolenVoices_{0};
+
+  // Game-thread state.
+  std::vector<int> freeSlots_;
+  std::deque<Command> backlog_;
+  std::uint64_t nextSequence_ = 0;
+  double latencySeconds_ = 0;
+  bool realTime_ = false;
+};
+
+}  // namespace engine

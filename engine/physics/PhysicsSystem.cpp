@@ -1,0 +1,73 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+// Every live component of `object` hears that it touched `other`. Index loop: a handler may add
+// components.
+void Tell(GameObject& object, Collider& other) {
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Component& component = *object.components()[i];
+    if (component.IsLive()) component.OnTriggerEnter(other);
+  }
+}
+
+}  // namespace
+
+PhysicsSystem::Pair PhysicsSystem::KeyOf(const Collider& a, const Collider& b) {
+  return std::minmax(a.id(), b.id());
+}
+
+bool PhysicsSystem::AreOverlapping(const Collider& a, const Collider& b) const {
+  return overlapping_.count(KeyOf(a, b)) > 0;
+}
+
+void PhysicsSystem::CheckTriggers() {
+  Scene* scene = engine_->scene();
+  if (!scene) return;
+  live_.clear();
+  for (Collider* collider : scene->FindAll<Collider>())
+    if (collider->IsLive()) live_.push_back({collider, collider->worldVolume()});
+
+  next_.clear();
+  entered_.clear();
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    for (std::size_t j = i + 1; j < live_.size(); ++j) {
+      Collider& a = *live_[i].collider;
+      Collider& b = *live_[j].collider;
+      if (&a.gameObject() == &b.gameObject() || !Collider::Overlap(live_[i].volume, live_[j].volume)) continue;
+      const Pair key = KeyOf(a, b);
+      next_.insert(key);
+      if (!overlapping_.count(key)) entered_.emplace_back(&a, &b);
+    }
+  }
+  overlapping_.swap(next_);
+
+  // Handlers run after the whole test, so whatever they move or disable is seen next step.
+  // Destruction is deferred to the end of the frame, so the pointers stay valid here.
+  for (auto [a, b] : entered_) {
+    if (!a->IsLive() || !b->IsLive()) {
+      // Disabled by an earlier handler: no report, and a fresh one once it is back.
+      overlapping_.erase(KeyOf(*a, *b));
+      continue;
+    }
+    // Both sides hear of a reported pair, even if the first side's handler disabled something.
+    Tell(a->gameObject(), *b);
+    Tell(b->gameObject(), *a);
+  }
+  entered_.clear();
+}
+
+void PhysicsSystem::OnObjectDestroyed(GameObject& object) {
+  for (const auto& component : object.components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component.get());
+    if (!collider) continue;
+    std::erase_if(overlapping_, [id = collider->id()](const Pair& p) { return p.first == id || p.second == id; });
+  }
+}
+
+}  // namespace engine

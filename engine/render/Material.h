@@ -1,0 +1,31 @@
+// How a mesh is coloured: a name and a set of named colours ("color", "emission", ...) that the
+// renderer reads and effects fade. Asking for a colour it does not have warns once per name and
+// gives white. Main thread only.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+class Material {
+ public:
+  explicit Material(std::string name = "material") : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  engine::Color GetColor(const std::string& property) const;
+  // Adds the property if it is new.
+  void SetColor(const std::string& property, const engine::Color& color);
+  bool HasColor(const std::string& property) const { return colors_.count(property) > 0; }
+  const std::map<std::string, Color>& colors() const { return colors_; }
+
+ private:
+  std::string name_;
+  std::map<std::string, Color> colors_;
+  mutable std::set<std::string> warned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Draws a sprite in the scene at its object's Transform, tinted by a colour. Higher sorting
+// orders are drawn later (on top). Fades go through color()/SetColor(). Main thread only.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(Sprite sprite) : sprite_(std::move(sprite)) {}
+
+  const Sprite& sprite() const { return sprite_; }
+  void SetSprite(Sprite sprite) { sprite_ = std::move(sprite); }
+  engine::Color color() const { return color_; }
+  void SetColor(const engine::Color& color) { color_ = color; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+ private:
+  Sprite sprite_;
+  Color color_ = kWhite;
+  int sortingOrder_ = 0;
+};
+
+}  // namespace engine

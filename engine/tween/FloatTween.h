@@ -1,0 +1,31 @@
+// Drives any float through a getter and a setter (a volume, a sprite's alpha, a shader value),
+// from the getter's value when the tween starts to a target.
+#pragma once
+
+#include <functional>
+
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class FloatTween : public Tween {
+ public:
+  // `owner` is the object the value belongs to: the tween is killed when it is destroyed, so
+  // the getter and setter may refer to anything that lives as long as that object.
+  FloatTween(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter, float target,
+             double duration);
+
+ private:
+  void Begin() override;
+  void Apply(float t) override;
+  void ShiftForNextLoop() override;
+
+  std::function<float()> getter_;
+  std::function<void(float)> setter_;
+  float target_;
+  float from_ = 0.0f;
+  float to_ = 0.0f;
+  float change_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+#include "engine/tween/PathTween.h"
+#include "engine/tween/TransformTween.h"
+
+namespace engine {
+
+namespace {
+using Property = TransformTween::Property;
+}  // namespace
+
+TweenSystem::TweenSystem() = default;
+TweenSystem::~TweenSystem() = default;
+
+Tween& TweenSystem::Add(std::unique_ptr<Tween> tween) {
+  Tween& added = *tween;
+  tweens_.push_back(std::move(tween));
+  added.Start(frame_);
+  return added;
+}
+
+Tween& TweenSystem::MoveTo(Transform& target, const Vec3& worldPosition, double duration) {
+  return Add(std::make_unique<TransformTween>(target, Property::WorldPosition, worldPosition, duration));
+}
+
+Tween& TweenSystem::MovePath(Transform& target, std::vector<Vec3> waypoints, double duration) {
+  if (waypoints.empty())
+    Log::Warning("TWEEN: path for '" + target.gameObject().name() + "' has no waypoints; it stays where it is");
+  return Add(std::make_unique<PathTween>(target, std::move(waypoints), duration));
+}
+
+Tween& TweenSystem::ScaleTo(Transform& target, float scale, double duration) {
+  return ScaleTo(target, Vec3(scale), duration);
+}
+
+Tween& TweenSystem::ScaleTo(Transform& target, const Vec3& scale, double duration) {
+  return Add(std::make_unique<TransformTween>(target, Property::LocalScale, scale, duration));
+}
+
+Tween& TweenSystem::ScaleAxisTo(Transform& target, Axis axis, float scale, double duration) {
+  const auto index = static_cast<int>(axis);
+  Vec3 value(0.0f);
+  value[index] = scale;
+  glm::bvec3 axes(false);
+  axes[index] = true;
+  return Add(std::make_unique<TransformTween>(target, Property::LocalScale, value, duration, axes));
+}
+
+Tween& TweenSystem::RotateBy(Transform& target, const Vec3& degrees, double duration) {
+  return Add(std::make_unique<TransformTween>(target, Property::LocalRotation, degrees, duration));
+}
+
+Tween& TweenSystem::To(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter,
+                       float target, double duration) {
+  return Add(std::make_unique<FloatTween>(owner, std::move(getter), std::move(setter), target, duration));
+}
+
+template <typename Match>
+int TweenSystem::KillWhere(Match match) {
+  int killed = 0;
+  for (auto& tween : tweens_) {
+    if (tween->dead_ || !match(*tween)) continue;
+    tween->dead_ = true;
+    ++killed;
+  }
+  if (killed > 0) Sweep();
+  return killed;
+}
+
+int TweenSystem::Kill(std::string_view id) {
+  return KillWhere([id](const Tween& t) { return t.id_ == id; });
+}
+
+int TweenSystem::Kill(const GameObject& owner) {
+  return KillWhere([&owner](const Tween& t) { return t.owner_ == &owner; });
+}
+
+void TweenSystem::KillAll() {
+  KillWhere([](const Tween&) { return true; });
+}
+
+bool TweenSystem::IsRunning(std::string_view id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return !t->dead_ && t->id_ == id; });
+}
+
+int TweenSystem::Count() const {
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead_; }));
+}
+
+void TweenSystem::Sweep() {
+  if (!animating_) std::erase_if(tweens_, [](const auto& t) { return t->dead_; });
+}
+
+void TweenSystem::OnClocksAdvanced(double /*realDelta*/) { ++frame_; }
+
+void TweenSystem::OnAnimate(double gameDelta, double realDelta) {
+  animating_ = true;
+  // By index: callbacks may add tweens (which wait for the next frame) while we walk.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    Tween& tween = *tweens_[i];
+    if (tween.dead_ || tween.createdFrame_ == frame_) continue;
+    if (!tween.finished_) tween.Advance(tween.independent_ ? realDelta : gameDelta);
+    // A setter may have killed its own tween.
+    if (tween.dead_ || !tween.finished_) continue;
+    tween.dead_ = true;
+    if (tween.onComplete_) {
+      const auto callback = std::move(tween.onComplete_);
+      callback();
+    }
+  }
+  animating_ = false;
+  Sweep();
+}
+
+void TweenSystem::OnObjectDestroyed(GameObject& object) { Kill(object); }
+
+void TweenSystem::OnSceneUnloaded() { KillAll(); }
+
+}  // namespace engine

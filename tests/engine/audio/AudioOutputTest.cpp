@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/Mixer.h"
+#include "engine/platform/Log.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace {
+
+using audiotest::Constant;
+using audiotest::Headless;
+using audiotest::Sine;
+
+TEST(AudioOutput, ClipOfOneRatePlayedAtAnotherKeepsRealTimeAndPitch) {
+  Headless headless(56000);
+  auto player = headless.audio.CreatePlayer();
+  player->SetClip(Sine({1000.0}, 12.0, 44100, 0.5f));
+  player->Play();
+  for (int frame = 0; frame < 60; ++frame) headless.Advance(1.0 / 60.0);
+  EXPECT_NEAR(player->Position(), 1.0, 1e-9);
+
+  const auto out = headless.Record(0.5);  // seconds 1.0 to 1.5 of the clip, at the output rate
+  ASSERT_EQ(out.size(), 2u * 28000u);
+  for (std::size_t i = 0; i < 28000; ++i) {
+    const double t = 1.0 + static_cast<double>(i) / 56000.0;
+    ASSERT_NEAR(out[2 * i], 0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * t), 2e-3) << "frame " << i;
+    ASSERT_EQ(out[2 * i + 1], out[2 * i]);  // mono feeds both sides
+  }
+  for (int frame = 0; frame < 510; ++frame) headless.Advance(1.0 / 60.0);
+  EXPECT_NEAR(player->Position(), 10.0, 1e-9);
+}
+
+TEST(AudioOutput, ResetToANewRateKeepsPlayersClipsAndPositions) {
+  Headless headless(48000);
+  auto song = headless.audio.CreatePlayer(), paused = headless.audio.CreatePlayer();
+  const auto songClip = Constant(0.25f, 10.0, 44100);
+  song->SetClip(songClip);
+  song->SetVolume(0.5f);
+  song->Play();
+  paused->SetClip(Constant(0.25f, 10.0, 48000));
+  paused->Play();
+  headless.Advance(0.3);
+  paused->Pause();
+  headless.Advance(0.7);
+
+  engine::LogCapture log;
+  ASSERT_TRUE(headless.audio.Reset({.sampleRate = 56000}));
+  EXPECT_EQ(headless.audio.GetConfiguration().sampleRate, 56000);
+  EXPECT_EQ(headless.audio.Device().SampleRate(), 56000);
+  EXPECT_NEAR(song->Position(), 1.0, 1e-9);
+  EXPECT_NEAR(paused->Position(), 0.3, 1e-9);
+  EXPECT_TRUE(song->IsPlaying());
+  EXPECT_TRUE(paused->IsPaused());
+  EXPECT_EQ(song->Clip(), songClip);
+  EXPECT_EQ(song->Volume(), 0.5f);
+
+  dynamic_cast<engine::VirtualAudioDevice&>(headless.audio.Device()).SetCapture(true);
+  const auto out = headless.Record(1.0);
+  EXPECT_NEAR(song->Position(), 2.0, 1e-9);
+  EXPECT_NEAR(paused->Position(), 0.3, 1e-9);
+  ASSERT_EQ(out.size(), 2u * 56000u);
+  for (float sample : out) ASSERT_FLOAT_EQ(sample, 0.125f);
+  EXPECT_TRUE(log.Warnings().empty());
+
+  EXPECT_FALSE(headless.audio.Reset({.sampleRate = 0}));
+  EXPECT_EQ(headless.audio.GetConfiguration().sampleRate, 56000);
+  EXPECT_EQ(log.Warnings().size(), 1u);
+}
+
+TEST(AudioOutput, DeviceThatFailsToOpenFallsBackToSilenceThatKeepsTime) {
+  engine::LogCapture log;
+  engine::AudioSystem audio({.sampleRate = 44100}, [](const engine::AudioConfiguration&) { return nullptr; });
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_NE(log.Warnings()[0].find("AUDIO: device open failed"), std::string::npos);
+  EXPECT_EQ(audio.Device().Name(), "silent");
+  EXPECT_EQ(audio.GetConfiguration().sampleRate, 44100);
+
+  auto player = audio.CreatePlayer();
+  player->SetClip(Constant(0.25f, 4.0, 48000));
+  player->Play();
+  for (int frame = 0; frame < 90; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
+  EXPECT_NEAR(player->Position(), 1.5, 1e-9);
+}
+
+// An output that calls Render itself, as a sound card's callback would: on demand from the test,
+// or continuously from its own thread.
+class CallbackDevice final : public engine::AudioDevice {
+ public:
+  CallbackDevice(double latency, bool ownThread) : latency_(latency), ownThread_(ownThread) {}
+  ~CallbackDevice() override { Stop(); }
+  std::string_view Name() const override { return "callback"; }
+  int SampleRate() const override { return 48000; }
+  double LatencySeconds() const override { return latency_; }
+  bool IsRealTime() const override { return true; }
+  bool Start(engine::Mixer& mixer) override {
+    mixer_ = &mixer;
+    if (ownThread_) thread_ = std::thread([this] {
+        while (!quit_.load()) {
+          Callback(256);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      });
+    return true;
+  }
+  void Stop() override {
+    quit_.store(true);
+    if (thread_.joinable()) thread_.join();
+  }
+  void Callback(int frames) {
+    buffer_.resize(2 * static_cast<std::size_t>(frames));  // before the device starts, in a real one
+    mixer_->Render(buffer_.data(), frames);
+  }
+
+ private:
+  double latency_;
+  bool ownThread_;
+  engine::Mixer* mixer_ = nullptr;
+  std::vector<float> buffer_;
+  std::thread thread_;
+  std::atomic<bool> quit_{false};
+};
+
+TEST(AudioOutput, RealTimeDevicePositionIsTheMixedPositionMinusLatency) {
+  CallbackDevice* device = nullptr;
+  engine::AudioSystem audio({}, [&](const engine::AudioConfiguration&) {
+    auto made = std::make_unique<CallbackDevice>(0.05, false);
+    device = made.get();
+    return made;
+  });
+  auto player = audio.CreatePlayer();
+  player->SetClip(Constant(0.25f, 4.0, 48000));
+  player->Play();
+  device->Callback(4800);  // 0.1 s mixed
+  const double playing = player->Position();
+  EXPECT_GE(playing, 0.05 - 1e-9);  // heard: mixed minus latency, then moving on with the clock
+  EXPECT_LE(playing, 0.15 + 1e-9);  // but never past the mixed block
+  player->Pause();
+  device->Callback(4800);
+  EXPECT_NEAR(player->Position(), 0.05, 1e-9);  // paused: no interpolation
+}
+
+TEST(AudioOutput, GameThreadDrivesPlayersWhileTheDeviceRendersOnItsOwnThread) {
+  std::vector<std::weak_ptr<const engine::AudioClip>> made;
+  engine::LogCapture quiet;
+  {
+    engine::AudioSystem audio({}, [](const engine::AudioConfiguration&) {
+      return std::make_unique<CallbackDevice>(0.01, true);
+    });
+    std::vector<std::shared_ptr<engine::AudioPlayer>> players;
+    for (int round = 0; round < 3000; ++round) {
+      if (players.size() < 8 || round % 7 == 0) {
+        auto clip = Constant(0.01f, 0.05 + 0.01 * (round % 5), 22050 + 11025 * (round % 3));
+        made.push_back(clip);
+        players.push_back(audio.CreatePlayer());
+        players.back()->SetClip(clip);
+        players.back()->SetLoop(round % 2 == 0);
+        players.back()->Play();
+      }
+      auto& player = players[static_cast<std::size_t>(round) % players.size()];
+      const double position = player->Position();
+      ASSERT_GE(position, 0.0);
+      ASSERT_LE(position, player->Clip()->length());
+      switch (round % 5) {
+        case 0: player->SetPosition(0.01 * (round % 9) - 0.02); break;
+        case 1: player->PlayOneShot(Constant(0.01f, 0.02, 48000)); break;
+        case 2: player->Pause(); break;
+        case 3: player->Play(); break;
+        case 4: players.erase(players.begin() + round % static_cast<long>(players.size())); break;
+      }
+      std::vector<float> bins(512);
+      if (round % 50 == 0 && !players.empty()) players.front()->GetSpectrumData(bins, round % 2);
+      audio.OnClocksAdvanced(0.0);
+    }
+  }
+  for (const auto& clip : made) EXPECT_TRUE(clip.expired());
+}
+
+}  // namespace
