@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
 #include "services/AssetJson.h"
 
@@ -202,19 +203,23 @@ SongLoader::Result SongLoader::Load(const std::filesystem::path& folder, const s
   auto song = std::make_shared<Halvex::SongData>();
   SongReader reader(*json, folder);
   if (!reader.Read(*song)) return {nullptr, file.string() + ": " + reader.problem()};
+  // Decoded last: it is by far the slowest step, and wasted on a song that is bad anyway.
+  song->audioClip = LoadAudio(song->audioPath);
+  if (!song->audioClip || song->audioClip->empty()) {
+    return {nullptr, file.string() + ": audioClip " + Quoted(json->at("audioClip").get<std::string>()) +
+                         " holds no audio that can be decoded"};
+  }
   for (const auto& [name, value] : json->items()) {
     if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers))
       engine::Log::Warning("SONGS: " + file.string() + ": unknown member '" + name + "' ignored");
   }
   song->folder = folder;
   song->songType = songType;
-  song->audioClip = LoadAudio(song->audioPath);
   return {std::move(song), ""};
 }
 
 std::shared_ptr<const engine::AudioClip> SongLoader::LoadAudio(const std::filesystem::path& audioPath) {
-  (void)audioPath;
-  return nullptr;
+  return engine::AudioClip::Load(audioPath);
 }
 
 nlohmann::ordered_json SongLoader::ToJson(const Halvex::SongData& song) {

@@ -33,7 +33,7 @@ class SongLoader {
   // audio is named relative to the song's folder.
   static nlohmann::ordered_json ToJson(const Halvex::SongData& song);
 
-  // Decodes a song's audio. Songs load without their audio (null clip, `audioPath` set) until
-  // the engine can decode clips.
+  // Decodes a song's audio; an undecodable file gives an empty clip (and an "AUDIO:" warning),
+  // which Load turns into an error, since a song without audio cannot be played.
   static std::shared_ptr<const engine::AudioClip> LoadAudio(const std::filesystem::path& audioPath);
 };

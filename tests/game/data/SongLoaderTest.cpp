@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
 #include "tests/game/data/DataTestFiles.h"
 
@@ -28,6 +29,8 @@ TEST(SongLoaderTest, LoadsEveryFieldOfAGoodSongAndWritesItBackUnchanged) {
   EXPECT_EQ(song.fileName, "sunrise");
   EXPECT_EQ(song.folder, folder);
   EXPECT_EQ(song.audioPath, folder / "sunrise.wav");
+  ASSERT_NE(song.audioClip, nullptr);
+  EXPECT_EQ(song.audioClip->frames(), 4410);
   EXPECT_EQ(song.songType, "user_song");
   ASSERT_EQ(song.onsets.size(), 3u);
   EXPECT_FLOAT_EQ(song.onsets[0].timestamp, 0.52f);
@@ -145,6 +148,8 @@ TEST(SongLoaderTest, RejectsAudioOutsideTheFolderAndFilesThatAreNotSongs) {
   const fs::path missing = songWithAudio("missing", "gone.wav");
   const fs::path folderAsAudio = songWithAudio("folder", "sub");
   fs::create_directories(folderAsAudio / "sub");
+  const fs::path noise = songWithAudio("noise", "noise.wav");
+  temp.Write("songs/noise/noise.wav", "not audio at all");
 
   struct Case {
     const char* what;
@@ -156,6 +161,7 @@ TEST(SongLoaderTest, RejectsAudioOutsideTheFolderAndFilesThatAreNotSongs) {
       {"symlink staying inside", inside, ""},
       {"missing audio file", missing, "audioClip 'gone.wav' is not in the song folder"},
       {"audio is a folder", folderAsAudio, "audioClip 'sub' is not a file"},
+      {"audio that does not decode", noise, "audioClip 'noise.wav' holds no audio that can be decoded"},
       {"no song.json", temp.Write("empty/readme.txt", "").parent_path(), "file not found"},
       {"not an object", temp.Write("array/song.json", "[1, 2]").parent_path(), "must hold a JSON object"},
       {"malformed", temp.Write("cut/song.json", R"({"title": "Sun)").parent_path(), "invalid JSON at byte 15"},
