@@ -64,6 +64,9 @@ std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& file, 
     // The library's message also carries line and column; the byte offset is what tools show.
     Fail(error, file, "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for a double
+    Fail(error, file, std::string("invalid JSON: ") + e.what());
+    return std::nullopt;
   }
 }
 

@@ -49,6 +49,7 @@ TEST_F(JsonFileTest, ReadsGoodFilesAndNamesTheProblemOfBadOnes) {
       {"cut short", Make("cut.json", "{\"bpm\": 12"), std::nullopt, "at byte 11"},
       {"bad token", Make("bad.json", "{\n  \"bpm\": x\n}"), std::nullopt, "at byte 12"},
       {"trailing text", Make("trail.json", "[1, 2] ]"), std::nullopt, "at byte 8"},
+      {"number too large", Make("huge.json", "{\"bpm\": 1e999}"), std::nullopt, "invalid JSON"},
   };
   for (const auto& c : cases) {
     std::string error = "untouched";
