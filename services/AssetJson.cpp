@@ -8,13 +8,7 @@
 #include "engine/platform/JsonFile.h"
 
 std::optional<nlohmann::json> AssetJson::Read(const std::filesystem::path& file, std::string* error) {
-  try {
-    return engine::JsonFile::Read(file, error);
-  } catch (const nlohmann::json::exception& e) {
-    // The parser reports a number overflow as out_of_range rather than parse_error.
-    if (error) *error = file.string() + ": " + e.what();
-    return std::nullopt;
-  }
+  return engine::JsonFile::Read(file, error);
 }
 
 std::optional<nlohmann::json> AssetJson::ReadObject(const std::filesystem::path& file, std::string* error) {

@@ -67,7 +67,7 @@ TEST(GameDataTest, ABadFileNamesTheFileTheMemberAndTheProblem) {
       {"flag as number", with("godMode", 1), "member 'godMode' must be true or false"},
       {"flag for a number", with("toAI", true), "member 'toAI' must be a number"},
       {"beyond a float", with("toAI", -1e39), "member 'toAI' must be a finite 32-bit number, got -1e+39"},
-      {"beyond a double", R"({"serveDelay": 1e999})", "[json.exception.out_of_range.406]"},
+      {"beyond a double", R"({"serveDelay": 1e999})", "invalid JSON: [json.exception.out_of_range.406]"},
       {"null", with("paddleRange", nullptr), "member 'paddleRange' must be a number"},
       {"not an object", "[1.5]", "must hold a JSON object"},
       {"malformed", R"({"serveDelay": 1.5,})", "invalid JSON at byte"},

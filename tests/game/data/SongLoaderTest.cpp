@@ -166,7 +166,7 @@ TEST(SongLoaderTest, RejectsAudioOutsideTheFolderAndFilesThatAreNotSongs) {
       {"not an object", temp.Write("array/song.json", "[1, 2]").parent_path(), "must hold a JSON object"},
       {"malformed", temp.Write("cut/song.json", R"({"title": "Sun)").parent_path(), "invalid JSON at byte 15"},
       {"number beyond a double", temp.Write("huge/song.json", R"({"title": "Sun", "x": 1e999})").parent_path(),
-       "[json.exception.out_of_range.406] number overflow parsing '1e999'"},
+       "invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
   };
   for (const auto& c : cases) {
     const auto loaded = SongLoader::Load(c.folder, "song_list");
