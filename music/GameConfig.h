@@ -1,0 +1,38 @@
+// The game configuration: the music delay and the song list the menus show, read once per run
+// from assets/config.json. The file names song folders under assets/songs/; the player's own
+// songs, imported into <data dir>/songs/, follow the configured ones. Main thread only.
+//
+// assets/config.json:
+//   { "musicDelay": 0.55, "songsList": ["sunrise", "night-drive"] }
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "music/SongData.h"
+
+class GameConfig {
+ public:
+  // Seconds, within [0, maxMusicDelay]; nothing in play reads it.
+  float musicDelay = 0.0f;
+  std::vector<Halvex::SongDataRef> songsList;
+
+  static constexpr float maxMusicDelay = 5.0f;
+
+  float GetMusicDelay() const { return musicDelay; }
+
+  // Reads `configFile` and the songs it lists (folders under songs/ beside the file), then the
+  // user's songs in `userDataDir`/songs/*/song.json (no user songs when `userDataDir` is empty).
+  // A missing or malformed configuration returns nothing with `error` set to one line; a song
+  // that fails to load is left out with one "SONGS:" warning and the others still load.
+  static std::optional<GameConfig> Load(const std::filesystem::path& configFile,
+                                        const std::filesystem::path& userDataDir, std::string* error);
+
+ private:
+  // Appends the songs found in `folder`/*/song.json, in folder-name order, as `songType`.
+  void AddSongsFrom(const std::filesystem::path& folder, const std::string& songType);
+  // Loads one song folder and appends it, or warns and leaves it out.
+  void AddSong(const std::filesystem::path& folder, const std::string& songType);
+};

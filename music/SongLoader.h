@@ -1,0 +1,39 @@
+// Reads a song folder: its song.json (title, flags, the audio file's name and the five analysis
+// tracks) and the audio file beside it, and writes a song back in the same shape. A song comes
+// from tools and from people, so everything is checked, and the first problem is reported with
+// the file, the field and the record index. Holds no state, so any thread may load songs.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "music/SongData.h"
+
+class SongLoader {
+ public:
+  SongLoader() = delete;
+
+  static inline const std::string songFile = "song.json";
+
+  // Either the song or the reason it cannot be used.
+  struct Result {
+    Halvex::SongDataRef song;
+    std::string error;  // empty when `song` is set
+    explicit operator bool() const { return song != nullptr; }
+  };
+
+  // Loads <folder>/song.json and its audio; `songType` is "song_list" for the songs that ship
+  // with the game and "user_song" for imported ones.
+  static Result Load(const std::filesystem::path& folder, const std::string& songType);
+
+  // The song in song.json's shape; Load of a folder holding it gives back the same song. The
+  // audio is named relative to the song's folder.
+  static nlohmann::ordered_json ToJson(const Halvex::SongData& song);
+
+  // Decodes a song's audio; an undecodable file gives an empty clip (and an "AUDIO:" warning),
+  // which Load turns into an error, since a song without audio cannot be played.
+  static std::shared_ptr<const engine::AudioClip> LoadAudio(const std::filesystem::path& audioPath);
+};
