@@ -178,7 +178,7 @@ TEST_P(DelayedFinishTest, FinishesAfterSixSecondsOfGameTime) {
   EXPECT_EQ(ends.heard.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(PausedFrames, DelayedFinishTest, ::testing::Values(0, 3 * 64));
+INSTANTIATE_TEST_SUITE_P(GameStatePausedFrames, DelayedFinishTest, ::testing::Values(0, 3 * 64));
 
 TEST_F(GameStateManagerTest, AMissDuringTheEndingFailsAsUsualAndThePendingFinishStillComes) {
   PlayUntilOnset(2);

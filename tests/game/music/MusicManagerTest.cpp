@@ -86,7 +86,7 @@ TEST_P(TitleLookupTest, FindsTheLastMatchOrFallsBackToTheFirstSong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Titles, TitleLookupTest,
+    MusicTitles, TitleLookupTest,
     ::testing::Values(TitleCase{{"Sunrise", "Dusk", "Sunrise"}, "Sunrise", 2},  // duplicates: the later one
                       TitleCase{{"Sunrise", "Dusk", "Sunrise"}, "Dusk", 1},
                       TitleCase{{"Sunrise", "Dusk"}, "Nightfall", 0},  // no match: the first song
@@ -127,7 +127,7 @@ TEST_P(RefusedStartTest, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lookups, RefusedStartTest,
+    MusicLookups, RefusedStartTest,
     ::testing::Values(RefusedStart{"TitleInAnEmptyList", 0, [](auto& g) { g.GameStartBySongTitle("Sunrise"); }},
                       RefusedStart{"IdPastTheEnd", 2, [](auto& g) { g.GameStartBySongId(2); }},
                       RefusedStart{"NegativeId", 2, [](auto& g) { g.GameStartBySongId(-1); }}),

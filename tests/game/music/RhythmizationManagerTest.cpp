@@ -61,8 +61,8 @@ TEST_P(FirstOnsetSeekTest, MovesTheAudioToTheSongClockMinusTheMusicDelay) {
   EXPECT_NEAR(audioPosition(), c.expectedAudio + 1.0, 1e-5) << "and plays on from there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeks, FirstOnsetSeekTest,
-                         ::testing::Values(SeekCase{3.0f, 2.3f, 0.7},     // the walk runs 2.3 s ahead
+INSTANTIATE_TEST_SUITE_P(RhythmSeeks, FirstOnsetSeekTest,
+                         ::testing::Values(SeekCase{3.0f, 2.3f, 0.7},  // the walk runs 2.3 s ahead
                                            SeekCase{0.5f, 0.25f, 0.25},
                                            SeekCase{1.0f, 2.3f, 0.0}));  // before the song: its start
 
@@ -95,7 +95,7 @@ TEST_P(FirstLaunchTest, LaunchesOnTheFirstOnsetStrictlyPastTheServeDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Launches, FirstLaunchTest,
+    RhythmLaunches, FirstLaunchTest,
     ::testing::Values(
         // 1.49 is consumed at clock 1.5, equal to the serve delay: not past it.
         LaunchCase{"ClockEqualToTheServeDelay", {1.49f, 1.6f, 2.0f}, 1.5f, true, 1, 1.609375f},
@@ -151,7 +151,7 @@ TEST_P(WalkPositionTest, ProgressAndTheLastOnsetsFollowTheWalk) {
   EXPECT_EQ(std::get<0>(progress.heard[0]), c.progress);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, WalkPositionTest,
+INSTANTIATE_TEST_SUITE_P(RhythmPositions, WalkPositionTest,
                          ::testing::Values(PositionCase{10, 6, 0.6f, false}, PositionCase{10, 7, 0.7f, true},
                                            PositionCase{100, 25, 0.25f, false}));
 
