@@ -1,0 +1,7 @@
+#include "match/TutorialManager.h"
+
+namespace Halvex {
+
+void TutorialManager::ShowTutorial() {}
+
+}  // namespace Halvex

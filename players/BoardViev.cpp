@@ -1,0 +1,3 @@
+#include "players/BoardViev.h"
+
+void BoardViev::AIScoreAfterRestart() {}
