@@ -95,20 +95,7 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
 
 }  // namespace
 
-std::vector<float> DecodedAudio::Mono() const {
-  const auto frames = static_cast<std::size_t>(Frames());
-  std::vector<float> mono(frames);
-  if (channels <= 0) return mono;
-  const float scale = 1.0f / static_cast<float>(channels);
-  for (std::size_t i = 0; i < frames; ++i) {
-    float sum = 0.0f;
-    for (int c = 0; c < channels; ++c) sum += samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-    mono[i] = sum * scale;
-  }
-  return mono;
-}
-
-std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error) {
+std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono) {
   SF_INFO info{};
   SndFile in(sf_open(file.c_str(), SFM_READ, &info));
   if (!in) {
@@ -121,17 +108,28 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   }
   DecodedAudio audio;
   audio.sampleRate = info.samplerate;
-  audio.channels = info.channels;
+  audio.channels = mixToMono ? 1 : info.channels;
+  const auto channels = static_cast<std::size_t>(info.channels);
   // The frame count in the header can be missing or wrong for some formats: read in blocks
   // until the decoder stops.
   constexpr sf_count_t kBlock = 65536;
   if (info.frames > 0 && info.frames < (sf_count_t{1} << 32))
-    audio.samples.reserve(static_cast<std::size_t>(info.frames * info.channels));
-  std::vector<float> block(static_cast<std::size_t>(kBlock * info.channels));
+    audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
+  std::vector<float> block(static_cast<std::size_t>(kBlock) * channels);
   for (;;) {
     const sf_count_t got = sf_readf_float(in.get(), block.data(), kBlock);
     if (got <= 0) break;
-    audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
+    const auto frames = static_cast<std::size_t>(got);
+    if (!mixToMono || channels == 1) {
+      audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(frames * channels));
+      continue;
+    }
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (std::size_t i = 0; i < frames; ++i) {
+      float sum = 0.0f;
+      for (std::size_t c = 0; c < channels; ++c) sum += block[i * channels + c];
+      audio.samples.push_back(sum * scale);
+    }
   }
   if (sf_error(in.get()) != SF_ERR_NO_ERROR) {
     Fail(error, file.string() + ": decoding failed (" + sf_strerror(in.get()) + ")");

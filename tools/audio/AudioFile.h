@@ -17,14 +17,15 @@ struct DecodedAudio {
 
   std::int64_t Frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
-  // The channels averaged into one.
-  std::vector<float> Mono() const;
 };
 
 class AudioFile {
  public:
-  // The decoded file, or nullopt with `error` saying why it could not be read.
-  static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error);
+  // The decoded file, or nullopt with `error` saying why it could not be read. With
+  // `mixToMono` the channels are averaged while decoding (one channel comes back), which
+  // halves the memory a long stereo file needs.
+  static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error,
+                                          bool mixToMono = false);
 
   // OGG Vorbis at `quality` 0 (smallest) .. 1 (best). The same samples give the same bytes.
   static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,

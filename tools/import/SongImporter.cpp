@@ -113,7 +113,7 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   const auto started = std::chrono::steady_clock::now();
   if (progress) progress("decoding", 0.0);
   std::string readError;
-  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError);
+  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true);
   if (!decoded) {
     *error = readError;
     return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   AnalysedSong song;
   song.sampleRate = decoded->sampleRate;
   song.seconds = decoded->Seconds();
-  song.mono = decoded->Mono();
+  song.mono = std::move(decoded->samples);
   decoded.reset();
   float peak = 0.0f;
   for (float s : song.mono) peak = std::max(peak, std::fabs(s));
