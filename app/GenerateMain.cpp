@@ -1,0 +1,53 @@
+// rallybeat-generate: composes and renders the demo songs, each with the exact times of its
+// notes (truth.json), into OUT/<name>/.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/generate/DemoSongs.h"
+#include "tools/generate/SongGenerator.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Composes and renders Rally Beat's demo songs with the exact times of their notes."};
+  std::vector<std::string> names;
+  std::string out = ".";
+  double quality = tools::SongGenerator::kDefaultQuality;
+  bool list = false;
+  cli.add_option("--song", names, "songs to make (default: all)");
+  cli.add_option("--out", out, "folder that receives one folder per song");
+  cli.add_option("--quality", quality, "Vorbis quality, 0 (smallest) to 1 (best)")->check(CLI::Range(0.0, 1.0));
+  cli.add_flag("--list", list, "list the songs and stop");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (list) {
+    for (const auto& song : tools::DemoSongs::All())
+      std::cout << song.name << "  \"" << song.title << "\"  " << song.bpm << " BPM\n";
+    return 0;
+  }
+  std::vector<const tools::SongRecipe*> songs;
+  if (names.empty()) {
+    for (const auto& song : tools::DemoSongs::All()) songs.push_back(&song);
+  }
+  for (const auto& name : names) {
+    const tools::SongRecipe* song = tools::DemoSongs::Find(name);
+    if (!song) {
+      std::cerr << "rallybeat-generate: error: no demo song is called \"" << name << "\" (see --list)\n";
+      return 1;
+    }
+    songs.push_back(song);
+  }
+  for (const tools::SongRecipe* song : songs) {
+    tools::SongGenerator::Result made;
+    std::string error;
+    if (!tools::SongGenerator::Generate(*song, std::filesystem::path(out) / song->name, quality, &made, &error)) {
+      std::cerr << "rallybeat-generate: error: " << error << "\n";
+      return 1;
+    }
+    std::cout << made.audio.string() << "  " << made.seconds << " s, " << std::filesystem::file_size(made.audio) / 1024
+              << " KiB\n";
+  }
+  return 0;
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tools/import/PngWriter.h"
+#include "tools/import/ProgressBar.h"
+#include "tools/import/SongEvaluation.h"
+#include "tools/import/SongTitle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tools;
+
+TEST(ImporterPng, DecodesToTheSamePixels) {
+  // Flat runs, single odd pixels, rows equal to the row above and rows that differ.
+  constexpr int kWidth = 301, kHeight = 23;
+  std::vector<std::uint8_t> pixels(kWidth * kHeight, 0);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      state = state * 1664525u + 1013904223u;
+      std::uint8_t value = static_cast<std::uint8_t>(x / 40 % 3);
+      if (y % 5 == 2) value = static_cast<std::uint8_t>((state >> 24) % 4);
+      if (x == y) value = 3;
+      pixels[static_cast<std::size_t>(y * kWidth + x)] = value;
+    }
+  }
+  const std::vector<PngWriter::Rgb> palette{{0, 0, 0}, {255, 0, 0}, {0, 200, 0}, {10, 20, 250}};
+  const fs::path file = fs::temp_directory_path() / ("rallybeat-png-" + std::to_string(::getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(PngWriter::WriteIndexed(file, kWidth, kHeight, pixels, palette, &error)) << error;
+  // Runs compress: far smaller than the raw pixels.
+  EXPECT_LT(fs::file_size(file), pixels.size() / 2);
+
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  fs::remove(file);
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  ASSERT_EQ(loaded->w, kWidth);
+  ASSERT_EQ(loaded->h, kHeight);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgb, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
+    for (int x = 0; x < kWidth; ++x) {
+      const auto& want = palette[pixels[static_cast<std::size_t>(y * kWidth + x)]];
+      if (row[3 * x] != want[0] || row[3 * x + 1] != want[1] || row[3 * x + 2] != want[2]) ++wrong;
+    }
+  }
+  SDL_FreeSurface(rgb);
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(ImporterEvaluation, MatchesOnsetsOneToOneWithinTheTolerance) {
+  struct Case {
+    const char* what;
+    std::vector<double> truth, found;
+    int matched;
+    double meanSignedError;
+  };
+  const Case cases[] = {
+      {"exact", {1.0, 2.0}, {1.0, 2.0}, 2, 0.0},
+      {"late within tolerance", {1.0, 2.0}, {1.04, 2.02}, 2, 0.03},
+      {"outside tolerance", {1.0}, {1.06}, 0, 0.0},
+      {"two found for one truth count once", {1.0}, {0.98, 1.01}, 1, -0.02},
+      {"a found time between two truths pairs with one", {1.0, 1.08}, {1.04}, 1, 0.04},
+      {"greedy from the left still pairs both", {1.0, 1.06}, {1.03, 1.09}, 2, 0.03},
+      {"nothing found", {1.0, 2.0}, {}, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    const OnsetScore score = SongEvaluation::ScoreOnsets(c.truth, c.found, 0.05);
+    EXPECT_EQ(score.matched, c.matched) << c.what;
+    EXPECT_NEAR(score.meanSignedError, c.meanSignedError, 1e-9) << c.what;
+    const double precision = c.found.empty() ? 0.0 : static_cast<double>(c.matched) / static_cast<double>(c.found.size());
+    const double recall = static_cast<double>(c.matched) / static_cast<double>(c.truth.size());
+    EXPECT_DOUBLE_EQ(score.precision, precision) << c.what;
+    EXPECT_DOUBLE_EQ(score.recall, recall) << c.what;
+    EXPECT_DOUBLE_EQ(score.fMeasure, precision + recall > 0 ? 2 * precision * recall / (precision + recall) : 0.0) << c.what;
+  }
+}
+
+TEST(ImporterTitle, MakesSafeFolderNames) {
+  struct Case {
+    const char* title;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"Sunrise Drive", "sunrise-drive"}, {"  Hello, World!  ", "hello-world"}, {"../../etc", "etc"},
+      {"Track 01", "track-01"},           {"Ça va", "a-va"},                    {"日本", "song"},
+      {"", "song"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SongTitle::FolderName(c.title), c.folder) << c.title;
+  EXPECT_EQ(SongTitle::FolderName(std::string(200, 'a')).size(), 60u);
+}
+
+TEST(ImporterProgress, DrawsOnlyWhenEnabledAndClearsItsLine) {
+  std::ostringstream quiet;
+  {
+    ProgressBar bar(quiet, false);
+    bar.Update("onsets", 0.5);
+  }
+  EXPECT_EQ(quiet.str(), "");
+
+  std::ostringstream shown;
+  {
+    ProgressBar bar(shown, true);
+    bar.Update("onsets", 0.5);
+    bar.Update("onsets", 0.501);  // same percentage: not redrawn
+    bar.Update("beats", 1.0);
+  }
+  const std::string text = shown.str();
+  EXPECT_NE(text.find("50% onsets"), std::string::npos);
+  EXPECT_EQ(text.find("50% onsets", text.find("50% onsets") + 1), std::string::npos);
+  EXPECT_NE(text.find("100% beats"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 4), "\r\x1b[K");
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <sstream>
+
+#include "engine/platform/JsonFile.h"
+#include "tests/tools/SongShape.h"
+#include "tools/audio/AudioFile.h"
+#include "tools/import/ImportCommand.h"
+#include "tools/import/SongImporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tools;
+
+constexpr int kRate = 44100;
+constexpr double kFirstClick = 0.3;
+constexpr double kClickInterval = 0.5;  // 120 BPM
+constexpr double kToneChange = kFirstClick + 8 * kClickInterval;
+
+// Stereo audio: a short bright click every half second from kFirstClick on and, when `tone`,
+// an A (440 Hz) under the clicks that turns into a C (523.25 Hz) on a click.
+std::vector<float> ClickTrack(double seconds, bool tone) {
+  const auto frames = static_cast<std::size_t>(seconds * kRate);
+  std::vector<float> pcm(frames * 2, 0.0f);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double s = 0.0;
+    if (t >= kFirstClick) {
+      const double since = std::fmod(t - kFirstClick, kClickInterval);
+      s += 0.8 * std::exp(-since / 0.004) * std::sin(2.0 * std::numbers::pi * 2500.0 * since);
+      if (tone) s += 0.15 * std::sin(2.0 * std::numbers::pi * (t < kToneChange ? 440.0 : 523.25) * t);
+    }
+    pcm[2 * i] = pcm[2 * i + 1] = static_cast<float>(s);
+  }
+  return pcm;
+}
+
+std::vector<double> ClickTimes(double seconds) {
+  std::vector<double> times;
+  for (double t = kFirstClick; t < seconds - 0.05; t += kClickInterval) times.push_back(t);
+  return times;
+}
+
+fs::path TempFolder(const std::string& what) {
+  const fs::path dir = fs::temp_directory_path() / ("rallybeat-import-" + std::to_string(::getpid()) + "-" + what);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One import of an 8 s click track with a tone, shared by the tests that look at its result.
+class ImporterClickTrack : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(TempFolder("clicks"));
+    const fs::path wav = *dir_ / "clicks.wav";
+    ASSERT_TRUE(AudioFile::WriteWav(wav, ClickTrack(8.0, true), kRate, 2, nullptr));
+    ImportRequest request;
+    request.audio = wav;
+    request.title = "Click Track";
+    request.unlocked = true;
+    request.songsFolder = *dir_ / "songs";
+    request.plot = *dir_ / "plot.png";
+    outcome_ = new ImportOutcome(SongImporter::Import(request));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
+    delete dir_;
+    delete outcome_;
+  }
+  void SetUp() override { ASSERT_TRUE(outcome_->ok) << outcome_->error; }
+
+  static nlohmann::json Song() { return *engine::JsonFile::Read(outcome_->folder / "song.json"); }
+
+  static fs::path* dir_;
+  static ImportOutcome* outcome_;
+};
+fs::path* ImporterClickTrack::dir_ = nullptr;
+ImportOutcome* ImporterClickTrack::outcome_ = nullptr;
+
+TEST_F(ImporterClickTrack, FindsEveryClickWithin20MsAndNothingElse) {
+  const std::vector<double> clicks = ClickTimes(8.0);
+  const nlohmann::json song = Song();
+  std::vector<double> onsets;
+  for (const auto& onset : song["onsets"]) onsets.push_back(onset["timestamp"].get<double>());
+  for (double click : clicks) {
+    const bool found = std::any_of(onsets.begin(), onsets.end(), [&](double t) { return std::fabs(t - click) <= 0.020; });
+    EXPECT_TRUE(found) << "no onset within 20 ms of the click at " << click;
+  }
+  for (double t : onsets) {
+    const bool onClick = std::any_of(clicks.begin(), clicks.end(), [&](double c) { return std::fabs(t - c) <= 0.020; });
+    EXPECT_TRUE(onClick) << "onset at " << t << " is on no click";
+  }
+}
+
+TEST_F(ImporterClickTrack, TakesTheTempoFromTheBeatIntervals) {
+  EXPECT_NEAR(outcome_->song.tracks.tempo, 120.0, 1.2);
+  const nlohmann::json song = Song();
+  const auto& beats = song["beats"];
+  ASSERT_GE(beats.size(), 8u);
+  std::vector<double> bpm;
+  for (const auto& beat : beats) bpm.push_back(beat["bpm"].get<double>());
+  std::nth_element(bpm.begin(), bpm.begin() + static_cast<std::ptrdiff_t>(bpm.size() / 2), bpm.end());
+  EXPECT_NEAR(bpm[bpm.size() / 2], 120.0, 1.2);
+}
+
+TEST_F(ImporterClickTrack, NamesPitchClassesFromA) {
+  auto noteAt = [](const nlohmann::json& chromas, double t) -> std::optional<int> {
+    for (const auto& c : chromas) {
+      const double start = c["timestamp"].get<double>();
+      if (t >= start && t < start + c["length"].get<double>()) return c["note"].get<int>();
+    }
+    return std::nullopt;
+  };
+  const nlohmann::json song = Song();
+  const auto& chromas = song["chromas"];
+  EXPECT_EQ(noteAt(chromas, 2.0), 0);  // A
+  EXPECT_EQ(noteAt(chromas, 6.0), 3);  // C
+}
+
+TEST_F(ImporterClickTrack, WritesTheSongFolderInTheGameShape) {
+  const nlohmann::json song = Song();
+  EXPECT_EQ(rbtest::SongShapeProblem(song), "");
+  EXPECT_EQ(song["title"], "Click Track");
+  EXPECT_EQ(song["isUnlocked"], true);
+  EXPECT_EQ(outcome_->folder, *dir_ / "songs" / "click-track");
+  EXPECT_EQ(song["fileName"], "click-track");
+  EXPECT_EQ(song["audioClip"], "click-track.wav");
+  EXPECT_EQ(FileBytes(outcome_->folder / "click-track.wav"), FileBytes(*dir_ / "clicks.wav"));
+  for (const char* track : {"onsets", "beats", "chromas", "segments", "volumes"}) EXPECT_FALSE(song[track].empty()) << track;
+  // Volumes and segments cover the song back to back.
+  for (const char* track : {"segments", "volumes"}) {
+    const auto& records = song[track];
+    EXPECT_EQ(records.front()["timestamp"].get<double>(), 0.0) << track;
+    for (std::size_t i = 1; i < records.size(); ++i)
+      EXPECT_NEAR(records[i]["timestamp"].get<double>(),
+                  records[i - 1]["timestamp"].get<double>() + records[i - 1]["length"].get<double>(), 2e-5)
+          << track << " " << i;
+    EXPECT_NEAR(records.back()["timestamp"].get<double>() + records.back()["length"].get<double>(), 8.0, 2e-5) << track;
+  }
+  // Nothing but the song's two files, and the plot where it was asked for.
+  EXPECT_EQ(std::distance(fs::directory_iterator(*dir_ / "songs"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(outcome_->folder), fs::directory_iterator()), 2);
+  SDL_Surface* plot = IMG_Load((*dir_ / "plot.png").c_str());
+  ASSERT_NE(plot, nullptr) << IMG_GetError();
+  EXPECT_EQ(plot->h, 360);
+  SDL_FreeSurface(plot);
+}
+
+// The command line as a player runs it, with its output.
+struct CommandRun {
+  int code = 0;
+  std::string out;
+  std::vector<std::string> errLines;
+};
+
+CommandRun RunImport(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  CommandRun run;
+  run.code = ImportCommand::Run(args, out, err, false);
+  run.out = out.str();
+  std::istringstream lines(err.str());
+  for (std::string line; std::getline(lines, line);) run.errLines.push_back(line);
+  return run;
+}
+
+// Every file below a folder, with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(dir)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    files[fs::relative(entry.path(), dir).string()] = entry.is_regular_file() ? FileBytes(entry.path()) : "<folder>";
+  return files;
+}
+
+class ImporterCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    songs_ = dir_ / "songs";
+    clicks_ = dir_ / "clicks.wav";
+    ASSERT_TRUE(AudioFile::WriteWav(clicks_, ClickTrack(6.0, false), kRate, 2, nullptr));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Wav(const std::string& name, const std::vector<float>& pcm) const {
+    const fs::path file = dir_ / name;
+    EXPECT_TRUE(AudioFile::WriteWav(file, pcm, kRate, 2, nullptr));
+    return file;
+  }
+
+  fs::path dir_, songs_, clicks_;
+};
+
+TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
+  const fs::path text = dir_ / "notes.wav";
+  std::ofstream(text) << "this is not audio\n";
+  std::vector<float> fadeIn(6 * kRate * 2);
+  for (std::size_t i = 0; i < fadeIn.size() / 2; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    fadeIn[2 * i] = fadeIn[2 * i + 1] = static_cast<float>(0.5 * t / 6.0 * std::sin(2.0 * std::numbers::pi * 220.0 * t));
+  }
+  // An existing song of the same title stays as it is.
+  ASSERT_EQ(RunImport({clicks_.string(), "--title", "Taken", "--out", songs_.string()}).code, 0);
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::string out = songs_.string();
+  const Case cases[] = {
+      {"missing file", {(dir_ / "nowhere.wav").string(), "--title", "A", "--out", out}, "cannot be read"},
+      {"not audio", {text.string(), "--title", "A", "--out", out}, "cannot be read"},
+      {"empty", {Wav("empty.wav", {}).string(), "--title", "A", "--out", out}, "no audio"},
+      {"silent", {Wav("silent.wav", std::vector<float>(6 * kRate * 2, 0.0f)).string(), "--title", "A", "--out", out},
+       "silent"},
+      {"too short", {Wav("short.wav", ClickTrack(3.0, false)).string(), "--title", "A", "--out", out}, "too short"},
+      {"no onset", {Wav("swell.wav", fadeIn).string(), "--title", "A", "--out", out}, "no onset"},
+      {"record separator", {clicks_.string(), "--title", "Rock; Roll", "--out", out}, "\";\""},
+      {"title marker", {clicks_.string(), "--title", "The title: Intro", "--out", out}, "\"title:\""},
+      {"stars marker", {clicks_.string(), "--title", "Five stars: Live", "--out", out}, "\"stars:\""},
+      {"no title", {clicks_.string(), "--out", out}, "--title"},
+      {"existing title", {clicks_.string(), "--title", "Taken", "--out", out}, "--force"},
+  };
+  for (const Case& c : cases) {
+    const auto before = Snapshot(songs_);
+    const CommandRun run = RunImport(c.args);
+    EXPECT_NE(run.code, 0) << c.what;
+    ASSERT_EQ(run.errLines.size(), 1u) << c.what;
+    EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: error: ", 0), 0u) << c.what << ": " << run.errLines[0];
+    EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
+    EXPECT_EQ(Snapshot(songs_), before) << c.what;
+  }
+}
+
+TEST_F(ImporterCommand, AcceptsACommaWithAWarningAndReplacesOnlyWithForce) {
+  const CommandRun first = RunImport({clicks_.string(), "--title", "Hello, World", "--out", songs_.string()});
+  ASSERT_EQ(first.code, 0);
+  ASSERT_EQ(first.errLines.size(), 1u);
+  EXPECT_EQ(first.errLines[0].rfind("rallybeat-import: warning: ", 0), 0u);
+  EXPECT_NE(first.errLines[0].find("cut at the comma, as \"Hello\""), std::string::npos) << first.errLines[0];
+  const fs::path folder = songs_ / "hello-world";
+  EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["title"], "Hello, World");
+
+  const CommandRun forced =
+      RunImport({clicks_.string(), "--title", "Hello, World", "--out", songs_.string(), "--force", "--unlocked"});
+  ASSERT_EQ(forced.code, 0);
+  EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["isUnlocked"], true);
+  EXPECT_EQ(std::distance(fs::directory_iterator(songs_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST_F(ImporterCommand, AnotherSongWithTheSameFolderNameGetsItsOwnFolder) {
+  ASSERT_EQ(RunImport({clicks_.string(), "--title", "Clicks!", "--out", songs_.string()}).code, 0);
+  ASSERT_EQ(RunImport({clicks_.string(), "--title", "Clicks?", "--out", songs_.string()}).code, 0);
+  EXPECT_EQ((*engine::JsonFile::Read(songs_ / "clicks" / "song.json"))["title"], "Clicks!");
+  EXPECT_EQ((*engine::JsonFile::Read(songs_ / "clicks-2" / "song.json"))["title"], "Clicks?");
+  EXPECT_EQ((*engine::JsonFile::Read(songs_ / "clicks-2" / "song.json"))["audioClip"], "clicks-2.wav");
+}
+
+TEST_F(ImporterCommand, WithoutOutGoesToTheUsersSongsFolder) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  const CommandRun run = RunImport({clicks_.string(), "--title", "Mine"});
+  if (saved)
+    ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(run.code, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "rallybeat" / "songs" / "mine" / "song.json"));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "tools/audio/AudioFile.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace tools {
+namespace {
+
+struct CloseFile {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndFile = std::unique_ptr<SNDFILE, CloseFile>;
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit first.
+std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n << 24;
+      for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
+  return crc;
+}
+
+// libsndfile numbers each Ogg stream at random; a fixed number makes the same sound give the
+// same file, so regenerated demo songs do not change in the repository.
+bool FixOggSerial(const std::filesystem::path& file, std::uint32_t serial, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  constexpr std::size_t kHeader = 27;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (bytes.size() - at < kHeader || std::memcmp(&bytes[at], "OggS", 4) != 0)
+      return Fail(error, file.string() + ": not an Ogg file where a page should start");
+    const std::size_t segments = bytes[at + 26];
+    if (bytes.size() - at < kHeader + segments) return Fail(error, file.string() + ": cut-off Ogg page");
+    std::size_t size = kHeader + segments;
+    for (std::size_t s = 0; s < segments; ++s) size += bytes[at + kHeader + s];
+    if (bytes.size() - at < size) return Fail(error, file.string() + ": cut-off Ogg page");
+    for (int b = 0; b < 4; ++b) {
+      bytes[at + 14 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(serial >> (8 * b));
+      bytes[at + 22 + static_cast<std::size_t>(b)] = 0;
+    }
+    const std::uint32_t crc = OggCrc(&bytes[at], size);
+    for (int b = 0; b < 4; ++b) bytes[at + 22 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(crc >> (8 * b));
+    at += size;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return out ? true : Fail(error, file.string() + ": write failed");
+}
+
+bool Write(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate, int channels,
+           int format, const double* quality, std::string* error) {
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = channels;
+  info.format = format;
+  // Closed at the end of this function, before the caller touches the file again.
+  SndFile out(sf_open(file.c_str(), SFM_WRITE, &info));
+  if (!out) return Fail(error, file.string() + ": cannot write: " + sf_strerror(nullptr));
+  if (quality) {
+    double level = 1.0 - *quality;  // libsndfile speaks of compression: 0 is the best quality
+    sf_command(out.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+  }
+  // Small blocks: the Vorbis encoder behind libsndfile crashes on one huge write.
+  constexpr sf_count_t kBlock = 4096;
+  const sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;
+  for (sf_count_t done = 0; done < frames; done += kBlock) {
+    const sf_count_t count = std::min(kBlock, frames - done);
+    if (sf_writef_float(out.get(), interleaved.data() + done * channels, count) != count)
+      return Fail(error, file.string() + ": write failed: " + sf_strerror(out.get()));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono) {
+  SF_INFO info{};
+  SndFile in(sf_open(file.c_str(), SFM_READ, &info));
+  if (!in) {
+    Fail(error, file.string() + ": cannot be read as audio (" + sf_strerror(nullptr) + ")");
+    return std::nullopt;
+  }
+  if (info.channels <= 0 || info.samplerate <= 0) {
+    Fail(error, file.string() + ": cannot be read as audio (no channels or no sample rate)");
+    return std::nullopt;
+  }
+  DecodedAudio audio;
+  audio.sampleRate = info.samplerate;
+  audio.channels = mixToMono ? 1 : info.channels;
+  const auto channels = static_cast<std::size_t>(info.channels);
+  // The frame count in the header can be missing or wrong for some formats: read in blocks
+  // until the decoder stops.
+  constexpr sf_count_t kBlock = 65536;
+  if (info.frames > 0 && info.frames < (sf_count_t{1} << 32))
+    audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
+  std::vector<float> block(static_cast<std::size_t>(kBlock) * channels);
+  for (;;) {
+    const sf_count_t got = sf_readf_float(in.get(), block.data(), kBlock);
+    if (got <= 0) break;
+    const auto frames = static_cast<std::size_t>(got);
+    if (!mixToMono || channels == 1) {
+      audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(frames * channels));
+      continue;
+    }
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (std::size_t i = 0; i < frames; ++i) {
+      float sum = 0.0f;
+      for (std::size_t c = 0; c < channels; ++c) sum += block[i * channels + c];
+      audio.samples.push_back(sum * scale);
+    }
+  }
+  if (sf_error(in.get()) != SF_ERR_NO_ERROR) {
+    Fail(error, file.string() + ": decoding failed (" + sf_strerror(in.get()) + ")");
+    return std::nullopt;
+  }
+  return audio;
+}
+
+bool AudioFile::WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,
+                         int channels, double quality, std::string* error) {
+  constexpr std::uint32_t kSerial = 0x52426561;  // "RBea"
+  return Write(file, interleaved, sampleRate, channels, SF_FORMAT_OGG | SF_FORMAT_VORBIS, &quality, error) &&
+         FixOggSerial(file, kSerial, error);
+}
+
+bool AudioFile::WriteWav(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,
+                         int channels, std::string* error) {
+  return Write(file, interleaved, sampleRate, channels, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr, error);
+}
+
+}  // namespace tools

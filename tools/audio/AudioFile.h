@@ -1,0 +1,38 @@
+// Whole audio files in and out through libsndfile: the importer decodes with the same library
+// the game plays with, so analysis times and playback positions agree.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct DecodedAudio {
+  int sampleRate = 0;
+  int channels = 0;
+  std::vector<float> samples;  // interleaved, channels × frames
+
+  std::int64_t Frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
+  double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
+};
+
+class AudioFile {
+ public:
+  // The decoded file, or nullopt with `error` saying why it could not be read. With
+  // `mixToMono` the channels are averaged while decoding (one channel comes back), which
+  // halves the memory a long stereo file needs.
+  static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error,
+                                          bool mixToMono = false);
+
+  // OGG Vorbis at `quality` 0 (smallest) .. 1 (best). The same samples give the same bytes.
+  static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,
+                       int channels, double quality, std::string* error);
+  // 16-bit PCM WAV.
+  static bool WriteWav(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,
+                       int channels, std::string* error);
+};
+
+}  // namespace tools

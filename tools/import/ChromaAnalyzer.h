@@ -1,0 +1,19 @@
+// The chroma track: the dominant pitch class of each stretch of the song, from the spectrum
+// frames. Silent frames belong to no stretch.
+#pragma once
+
+#include <vector>
+
+#include "tools/import/SongTracks.h"
+#include "tools/import/SpectrumFrames.h"
+
+namespace tools {
+
+class ChromaAnalyzer {
+ public:
+  // `silenceRms`: frames quieter than this have no pitch.
+  static std::vector<ChromaStretch> Track(const std::vector<SpectrumFrame>& frames, int sampleRate,
+                                          double silenceRms = 1e-3);
+};
+
+}  // namespace tools

@@ -1,0 +1,230 @@
+#include "tools/import/SongImporter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/JsonFile.h"
+#include "tools/audio/AudioFile.h"
+#include "tools/import/SongJson.h"
+#include "tools/import/SongTitle.h"
+#include "tools/import/WaveformPlot.h"
+
+namespace tools {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Seconds(double s) {
+  std::ostringstream text;
+  text.precision(2);
+  text << std::fixed << s << " s";
+  return text.str();
+}
+
+// The title of the song in `folder`, or nullopt when it holds no readable song.json.
+std::optional<std::string> TitleIn(const fs::path& folder) {
+  const auto json = engine::JsonFile::Read(folder / "song.json");
+  if (!json || !json->is_object() || !json->contains("title") || !(*json)["title"].is_string()) return std::nullopt;
+  return (*json)["title"].get<std::string>();
+}
+
+// Where a song of this title goes: the folder named after it, or, when another song (or
+// anything else) already uses that name, the first free "<name>-2", "<name>-3", ...
+// `existing` tells whether the folder already holds a song of this very title.
+fs::path FolderFor(const fs::path& root, const std::string& title, bool* existing) {
+  const std::string base = SongTitle::FolderName(title);
+  for (int n = 1;; ++n) {
+    const fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) {
+      *existing = false;
+      return candidate;
+    }
+    if (TitleIn(candidate) == title) {
+      *existing = true;
+      return candidate;
+    }
+  }
+}
+
+// The copy keeps the file's extension, lowercased, when it is a plain one (letters and digits);
+// libsndfile tells formats by their content, so ".audio" serves for anything else.
+std::string AudioExtension(const fs::path& audio) {
+  std::string ext = audio.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const bool plain = ext.size() > 1 && ext.size() <= 6 &&
+                     std::all_of(ext.begin() + 1, ext.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+  return plain ? ext : ".audio";
+}
+
+bool WriteText(const fs::path& file, const std::string& text, std::string* error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  if (!out) {
+    *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+// Writes the song's files into `folder` (which exists): the audio copy first under a temporary
+// name, then song.json, each moved into place by a rename, so the folder never holds a
+// song.json that names a missing or half-written file.
+bool WriteSong(const fs::path& folder, const fs::path& audio, const std::string& audioName, const std::string& json,
+               std::string* error) {
+  std::error_code ec;
+  const std::string suffix = ".part-" + std::to_string(::getpid());
+  const fs::path audioTemp = folder / (audioName + suffix);
+  const fs::path jsonTemp = folder / ("song.json" + suffix);
+  fs::copy_file(audio, audioTemp, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    *error = "cannot copy the audio into " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  fs::rename(audioTemp, folder / audioName, ec);
+  if (ec || !WriteText(jsonTemp, json, error)) {
+    if (ec) *error = "cannot place the audio in " + folder.string() + ": " + ec.message();
+    fs::remove(audioTemp, ec);
+    return false;
+  }
+  fs::rename(jsonTemp, folder / "song.json", ec);
+  if (ec) {
+    *error = "cannot place song.json in " + folder.string() + ": " + ec.message();
+    fs::remove(jsonTemp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path SongImporter::UserSongsFolder() { return engine::DataDirectory::Resolve("") / "songs"; }
+
+std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const OnsetSettings& onsets,
+                                                  const SongAnalyzer::Progress& progress, std::string* error) {
+  const auto started = std::chrono::steady_clock::now();
+  if (progress) progress("decoding", 0.0);
+  std::string readError;
+  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true);
+  if (!decoded) {
+    *error = readError;
+    return std::nullopt;
+  }
+  const std::string name = audio.string();
+  if (decoded->Frames() == 0) {
+    *error = name + ": the file holds no audio (0 samples)";
+    return std::nullopt;
+  }
+  if (decoded->Seconds() < kShortestSong) {
+    *error = name + ": too short (" + Seconds(decoded->Seconds()) + "); a song needs at least " + Seconds(kShortestSong);
+    return std::nullopt;
+  }
+  AnalysedSong song;
+  song.sampleRate = decoded->sampleRate;
+  song.seconds = decoded->Seconds();
+  song.mono = std::move(decoded->samples);
+  decoded.reset();
+  float peak = 0.0f;
+  for (float s : song.mono) peak = std::max(peak, std::fabs(s));
+  if (peak < kSilentPeak) {
+    *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
+    return std::nullopt;
+  }
+  song.tracks = SongAnalyzer::Analyze(song.mono, song.sampleRate, onsets, progress);
+  song.workSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (song.tracks.onsets.empty()) {
+    *error = name + ": no onset found (no note or beat starts anywhere in it), nothing to play to";
+    return std::nullopt;
+  }
+  if (song.tracks.chromas.empty()) {
+    *error = name + ": no pitch found anywhere in it";
+    return std::nullopt;
+  }
+  return song;
+}
+
+ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnalyzer::Progress& progress) {
+  ImportOutcome outcome;
+  if (const std::string problem = SongTitle::Problem(request.title); !problem.empty()) {
+    outcome.error = "title \"" + request.title + "\" refused: " + problem;
+    return outcome;
+  }
+  if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
+    outcome.warnings.push_back(warning);
+
+  const fs::path root = request.songsFolder.empty() ? UserSongsFolder() : request.songsFolder;
+  bool existing = false;
+  const fs::path folder = FolderFor(root, request.title, &existing);
+  if (existing && !request.force) {
+    outcome.error = "a song titled \"" + request.title + "\" is already in " + folder.string() +
+                    "; use --force to replace it";
+    return outcome;
+  }
+
+  std::string error;
+  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error);
+  if (!song) {
+    outcome.error = error;
+    return outcome;
+  }
+
+  SongInfo info;
+  info.title = request.title;
+  info.isUnlocked = request.unlocked;
+  info.fileName = folder.filename().string();
+  info.audioClip = info.fileName + AudioExtension(request.audio);
+  const std::string json = SongJson::Text(info, song->tracks);
+
+  std::error_code ec;
+  std::optional<std::string> replacedAudio;
+  if (existing) {
+    if (const auto old = engine::JsonFile::Read(folder / "song.json"); old && old->value("audioClip", "") != info.audioClip)
+      replacedAudio = old->value("audioClip", "");
+    if (!WriteSong(folder, request.audio, info.audioClip, json, &error)) {
+      outcome.error = error;
+      return outcome;
+    }
+    // The replaced song's own audio file, when it had another name: only a plain file name
+    // inside the folder is ever removed.
+    if (replacedAudio && !replacedAudio->empty() && fs::path(*replacedAudio).filename() == *replacedAudio &&
+        *replacedAudio != "song.json")
+      fs::remove(folder / *replacedAudio, ec);
+  } else {
+    // A new song is put together in a hidden folder beside it and appears by one rename.
+    const fs::path staging = root / ("." + info.fileName + ".import-" + std::to_string(::getpid()));
+    fs::remove_all(staging, ec);
+    fs::create_directories(staging, ec);
+    if (ec) {
+      outcome.error = "cannot create " + staging.string() + ": " + ec.message();
+      return outcome;
+    }
+    if (!WriteSong(staging, request.audio, info.audioClip, json, &error)) {
+      fs::remove_all(staging, ec);
+      outcome.error = error;
+      return outcome;
+    }
+    fs::rename(staging, folder, ec);
+    if (ec) {
+      outcome.error = "cannot create " + folder.string() + ": " + ec.message();
+      fs::remove_all(staging, ec);
+      return outcome;
+    }
+  }
+
+  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, song->mono, song->sampleRate, song->tracks, &error))
+    outcome.warnings.push_back("no plot: " + error);
+  outcome.ok = true;
+  outcome.folder = folder;
+  outcome.song = std::move(*song);
+  return outcome;
+}
+
+}  // namespace tools

@@ -1,0 +1,60 @@
+// Imports a player's own music: checks the title, decodes the audio, refuses audio that cannot
+// make a song, analyses it, and writes the song's folder (song.json beside a copy of the
+// audio) into a songs folder. Nothing is written unless the whole import succeeds.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/import/OnsetDetector.h"
+#include "tools/import/SongAnalyzer.h"
+#include "tools/import/SongTracks.h"
+
+namespace tools {
+
+struct ImportRequest {
+  std::filesystem::path audio;
+  std::string title;
+  bool unlocked = false;
+  std::filesystem::path songsFolder;  // receives the song's folder; empty: the user's songs folder
+  bool force = false;                 // replace a song already imported under this title
+  std::filesystem::path plot;         // a PNG of the waveform with onsets and beats; empty: none
+  OnsetSettings onsets;
+};
+
+// Decoded and analysed audio.
+struct AnalysedSong {
+  int sampleRate = 0;
+  double seconds = 0.0;       // length of the audio
+  double workSeconds = 0.0;   // wall time of decoding and analysis
+  std::vector<float> mono;
+  SongTracks tracks;
+};
+
+struct ImportOutcome {
+  bool ok = false;
+  std::string error;  // one line, when not ok
+  std::vector<std::string> warnings;
+  std::filesystem::path folder;  // the song's folder, when ok
+  AnalysedSong song;
+};
+
+class SongImporter {
+ public:
+  static constexpr double kShortestSong = 5.0;   // seconds
+  static constexpr float kSilentPeak = 0.001f;   // -60 dBFS: quieter audio counts as silent
+
+  // Decodes and analyses, or nullopt with `error` saying why the audio cannot make a song
+  // (unreadable, empty, silent, too short, no onset found).
+  static std::optional<AnalysedSong> Analyse(const std::filesystem::path& audio, const OnsetSettings& onsets,
+                                             const SongAnalyzer::Progress& progress, std::string* error);
+
+  static ImportOutcome Import(const ImportRequest& request, const SongAnalyzer::Progress& progress = {});
+
+  // $XDG_DATA_HOME/rallybeat/songs, else ~/.local/share/rallybeat/songs.
+  static std::filesystem::path UserSongsFolder();
+};
+
+}  // namespace tools

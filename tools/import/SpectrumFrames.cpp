@@ -1,0 +1,102 @@
+#include "tools/import/SpectrumFrames.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+
+namespace tools {
+namespace {
+
+struct FreeFloats {
+  void operator()(float* p) const { fftwf_free(p); }
+};
+struct FreeComplex {
+  void operator()(fftwf_complex* p) const { fftwf_free(p); }
+};
+struct DestroyPlan {
+  void operator()(fftwf_plan_s* p) const { fftwf_destroy_plan(p); }
+};
+
+// Pitched energy between these: below, the kick drum's thump; above, cymbal hiss.
+constexpr double kLowestPitch = 80.0;
+constexpr double kHighestPitch = 5000.0;
+
+int PitchClass(double hz) {
+  const int semitones = static_cast<int>(std::lround(12.0 * std::log2(hz / 440.0)));
+  return ((semitones % 12) + 12) % 12;
+}
+
+}  // namespace
+
+std::vector<SpectrumFrame> SpectrumFrames::Analyze(const std::vector<float>& mono, int sampleRate,
+                                                   const std::function<void(double)>& progress) {
+  constexpr int kBins = kWindow / 2 + 1;
+  std::unique_ptr<float, FreeFloats> in(fftwf_alloc_real(kWindow));
+  std::unique_ptr<fftwf_complex, FreeComplex> out(fftwf_alloc_complex(kBins));
+  // FFTW's planner is not thread-safe; plans are made on the importer's one analysis thread.
+  std::unique_ptr<fftwf_plan_s, DestroyPlan> plan(
+      fftwf_plan_dft_r2c_1d(kWindow, in.get(), out.get(), FFTW_ESTIMATE));
+
+  std::vector<float> window(kWindow);
+  for (int i = 0; i < kWindow; ++i)
+    window[static_cast<std::size_t>(i)] =
+        static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (kWindow - 1)));
+  std::vector<double> magnitude(kBins);
+  const double binHz = static_cast<double>(sampleRate) / kWindow;
+
+  std::vector<SpectrumFrame> frames;
+  const auto total = static_cast<std::int64_t>(mono.size());
+  const std::int64_t count = total / kHop + 1;
+  frames.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t f = 0; f < count; ++f) {
+    const std::int64_t centre = f * kHop;
+    const std::int64_t first = centre - kWindow / 2;
+    for (int i = 0; i < kWindow; ++i) {
+      const std::int64_t at = first + i;
+      in.get()[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
+    }
+    fftwf_execute(plan.get());
+
+    SpectrumFrame frame;
+    frame.time = static_cast<double>(centre) / sampleRate;
+    double sumSquares = 0.0;
+    std::int64_t n = 0;
+    for (std::int64_t at = std::max<std::int64_t>(0, centre - kHop / 2); at < std::min(total, centre + kHop / 2); ++at, ++n)
+      sumSquares += static_cast<double>(mono[static_cast<std::size_t>(at)]) * mono[static_cast<std::size_t>(at)];
+    frame.rms = n > 0 ? std::sqrt(sumSquares / static_cast<double>(n)) : 0.0;
+
+    double weighted = 0.0, energy = 0.0;
+    for (int k = 0; k < kBins; ++k) {
+      const double re = out.get()[k][0], im = out.get()[k][1];
+      const double power = re * re + im * im;
+      magnitude[static_cast<std::size_t>(k)] = std::sqrt(power);
+      const double hz = k * binHz;
+      const std::size_t band = hz < 250.0 ? 0 : hz < 2000.0 ? 1 : hz < 6000.0 ? 2 : 3;
+      frame.bands[band] += power;
+      weighted += hz * power;
+      energy += power;
+    }
+    frame.centroid = energy > 0.0 ? weighted / energy : 0.0;
+    // Only spectral peaks count toward the chroma, each at its interpolated frequency, so that
+    // a low note's energy is not smeared into its neighbours' classes.
+    for (int k = 1; k + 1 < kBins; ++k) {
+      const double m = magnitude[static_cast<std::size_t>(k)];
+      const double left = magnitude[static_cast<std::size_t>(k - 1)], right = magnitude[static_cast<std::size_t>(k + 1)];
+      if (m <= left || m < right) continue;
+      const double denominator = left - 2.0 * m + right;
+      const double offset = denominator != 0.0 ? 0.5 * (left - right) / denominator : 0.0;
+      const double hz = (k + offset) * binHz;
+      if (hz < kLowestPitch || hz > kHighestPitch) continue;
+      frame.chroma[static_cast<std::size_t>(PitchClass(hz))] += m;
+    }
+    frames.push_back(frame);
+    if (progress && f % 32 == 0) progress(static_cast<double>(f) / static_cast<double>(count));
+  }
+  return frames;
+}
+
+}  // namespace tools

@@ -1,0 +1,32 @@
+// Short-time spectra of mono audio, reduced to what the chroma and segment tracks need: per
+// frame a 12-class chroma vector, band energies, the spectral centroid and the loudness.
+// Frame i is centred on sample i × kHop and stands for the audio from half a hop before to
+// half a hop after its centre.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace tools {
+
+struct SpectrumFrame {
+  double time = 0.0;              // the frame's centre, seconds
+  double rms = 0.0;               // of the samples the frame stands for
+  std::array<double, 12> chroma{};  // pitch class energy, 0 = A
+  std::array<double, 4> bands{};    // energy below 250 Hz, 250–2000 Hz, 2–6 kHz, above 6 kHz
+  double centroid = 0.0;          // Hz
+};
+
+class SpectrumFrames {
+ public:
+  static constexpr int kWindow = 8192;
+  static constexpr int kHop = 4096;
+
+  static std::vector<SpectrumFrame> Analyze(const std::vector<float>& mono, int sampleRate,
+                                            const std::function<void(double)>& progress = {});
+  // Seconds each frame stands for.
+  static double FrameLength(int sampleRate) { return static_cast<double>(kHop) / sampleRate; }
+};
+
+}  // namespace tools
