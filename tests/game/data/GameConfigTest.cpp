@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
 #include "tests/game/data/DataTestFiles.h"
 
@@ -85,6 +86,15 @@ TEST(GameConfigTest, TheShippedConfigurationLoads) {
   const auto loaded = GameConfig::Load(root / "assets" / "config.json", {}, &error);
   ASSERT_TRUE(loaded) << error;
   EXPECT_TRUE(log.Warnings().empty());
+  // The bundled demo songs, each with its decoded audio, and at least one locked.
+  ASSERT_EQ(loaded->songsList.size(), 4u);
+  int locked = 0;
+  for (const auto& song : loaded->songsList) {
+    EXPECT_TRUE(song->audioClip && song->audioClip->length() > 60.0) << song->title;
+    EXPECT_GT(song->onsets.size(), 100u) << song->title;
+    locked += song->isUnlocked ? 0 : 1;
+  }
+  EXPECT_GE(locked, 1);
 }
 
 }  // namespace
