@@ -1,6 +1,8 @@
 // An RGBA colour with float channels, 0 to 1 (values above 1 are allowed for bright effects).
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -12,6 +14,13 @@ struct Color {
     return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
   }
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  // Each channel clamped to 0..1 and rounded to a byte (NaN gives 0): R, G, B, A.
+  std::array<std::uint8_t, 4> ToBytes() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
+  static std::uint8_t ToByte(float channel) {
+    // Written so that NaN becomes 0.
+    const float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
+  }
   bool operator==(const Color&) const = default;
 };
 

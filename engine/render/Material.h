@@ -1,6 +1,6 @@
-// How a mesh is coloured: a name and a set of named colours ("color", "emission", ...) that the
-// renderer reads and effects fade. Asking for a colour it does not have warns once per name and
-// gives white. Main thread only.
+// How a mesh is coloured: a name and a set of named colours that the renderer reads and
+// effects fade. The renderer paints a mesh with its kMainColor ("_Color"), alpha included.
+// Asking for a colour it does not have warns once per name and gives white. Main thread only.
 #pragma once
 
 #include <map>
@@ -13,6 +13,9 @@ namespace engine {
 
 class Material {
  public:
+  // The colour a mesh is drawn with.
+  static constexpr const char* kMainColor = "_Color";
+
   explicit Material(std::string name = "material") : name_(std::move(name)) {}
 
   const std::string& name() const { return name_; }

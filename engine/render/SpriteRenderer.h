@@ -1,5 +1,8 @@
 // Draws a sprite in the scene at its object's Transform, tinted by a colour. Higher sorting
-// orders are drawn later (on top). Fades go through color()/SetColor(). Main thread only.
+// orders are drawn later (on top). Fades go through color()/SetColor(). The sprite lies in its
+// object's local x-y plane, or, facing the camera, stands upright in front of it at the
+// object's position, sized by its scale. Sprites are drawn over the scene's meshes. Main
+// thread only.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,11 +22,14 @@ class SpriteRenderer : public Component {
   void SetColor(const engine::Color& color) { color_ = color; }
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  bool faceCamera() const { return faceCamera_; }
+  void SetFaceCamera(bool face) { faceCamera_ = face; }
 
  private:
   Sprite sprite_;
   Color color_ = kWhite;
   int sortingOrder_ = 0;
+  bool faceCamera_ = false;
 };
 
 }  // namespace engine

@@ -1,21 +1,11 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
-
-std::uint8_t ToByte(float channel) {
-  // Written so that NaN becomes 0.
-  const float clamped = channel > 0.0f ? std::min(channel, 1.0f) : 0.0f;
-  return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
-}
-
-std::array<std::uint8_t, 4> ToBytes(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 int CheckedSize(int size, const std::string& name, const char* what) {
   if (size >= 0) return size;
@@ -55,12 +45,12 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, const Color& color) {
   if (!Inside(x, y)) return;
-  const auto bytes = ToBytes(color);
+  const auto bytes = color.ToBytes();
   std::copy(bytes.begin(), bytes.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(OffsetOf(x, y)));
 }
 
 void Texture::Fill(const Color& color) {
-  const auto bytes = ToBytes(color);
+  const auto bytes = color.ToBytes();
   for (std::size_t i = 0; i < pixels_.size(); i += 4)
     std::copy(bytes.begin(), bytes.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -1,0 +1,42 @@
+// Drives the engine from the window: each frame reads the window's events, runs
+// engine.Frame() with the real time since the previous frame on a monotonic clock, and, when
+// the window has no vsync, sleeps to keep to Time::targetFrameRate (60 when it asks for the
+// display's rate). Drawing happens inside the frame, in the render step of an attached
+// Renderer. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/input/InputCollector.h"
+#include "engine/platform/sdl/FramePacer.h"
+
+namespace engine {
+
+class Engine;
+class Window;
+
+class RunLoop {
+ public:
+  // Frames per second used when the game asks for the display's rate and there is no vsync.
+  static constexpr int kFallbackFrameRate = 60;
+
+  RunLoop(Engine& engine, Window& window) : engine_(engine), window_(window) {}
+
+  // Runs frames until the window is asked to close, or `maxFrames` of them when not negative.
+  void Run(std::int64_t maxFrames = -1);
+  void Step();
+
+  std::int64_t frames() const { return frames_; }
+  InputCollector& input() { return input_; }
+
+ private:
+  Engine& engine_;
+  Window& window_;
+  InputCollector input_;
+  FramePacer pacer_;
+  std::optional<FramePacer::Clock::time_point> last_;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/platform/sdl/Window.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Letterbox.h"
+
+namespace engine {
+
+Window::Window(const Options& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning(std::string("WINDOW: video could not start, no window: ") + SDL_GetError());
+    return;
+  }
+  videoStarted_ = true;
+  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(1, options.width), std::max(1, options.height),
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    Log::Warning(std::string("WINDOW: the window could not be opened: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), 90, 160);
+  Uint32 wanted = SDL_RENDERER_ACCELERATED;
+  if (options.vsync) wanted |= SDL_RENDERER_PRESENTVSYNC;
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted));
+  const bool accelerated = renderer_ != nullptr;
+  if (!renderer_) {
+    Log::Info(std::string("WINDOW: no accelerated renderer, drawing in software: ") + SDL_GetError());
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!renderer_) {
+    Log::Warning(std::string("WINDOW: no renderer for the window: ") + SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_.get(), &info);
+  // The software renderer lists vsync among what it can do whether or not the display waits,
+  // so only an accelerated one that kept the request is trusted to pace the frames.
+  vsync_ = accelerated && options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info(std::string("WINDOW: drawing with ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
+}
+
+Window::~Window() {
+  renderer_.reset();
+  window_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return h;
+}
+
+Rect Window::gameArea() const { return Letterbox::Fit(drawableWidth(), drawableHeight()); }
+
+Vec2 Window::ToGameArea(float windowX, float windowY) const {
+  int windowW = 0, windowH = 0;
+  if (window_) SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+  const int pixelsW = drawableWidth(), pixelsH = drawableHeight();
+  const float sx = windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.0f;
+  const Rect area = Letterbox::Fit(pixelsW, pixelsH);
+  return {std::clamp(windowX * sx - area.x, 0.0f, std::max(0.0f, area.width - 1.0f)),
+          std::clamp(windowY * sy - area.y, 0.0f, std::max(0.0f, area.height - 1.0f))};
+}
+
+void Window::PollEvents(InputCollector& input) {
+  const Rect area = gameArea();
+  input.ScreenResized(static_cast<int>(area.width), static_cast<int>(area.height));
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event, input);
+}
+
+void Window::SetFocus(bool focused, InputCollector& input) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (!focused) {
+    input.ReleaseAll();
+    finger_.reset();
+  }
+  onFocusChanged.Raise(focused);
+}
+
+void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
+  // SDL also reports touches as mouse events; the finger events below already handle them.
+  constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false, input);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true, input);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        const Rect area = gameArea();
+        input.ScreenResized(static_cast<int>(area.width), static_cast<int>(area.height));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != kTouchMouse) {
+        const Vec2 p = ToGameArea(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        input.PointerMoved(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != kTouchMouse && event.button.button == SDL_BUTTON_LEFT) {
+        const Vec2 p = ToGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+          input.PointerPressed(p.x, p.y);
+        else
+          input.PointerReleased(p.x, p.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (event.type == SDL_FINGERDOWN && !finger_) finger_ = event.tfinger.fingerId;
+      if (!finger_ || *finger_ != event.tfinger.fingerId) break;
+      int windowW = 0, windowH = 0;
+      if (window_) SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+      const Vec2 p = ToGameArea(event.tfinger.x * static_cast<float>(windowW), event.tfinger.y * static_cast<float>(windowH));
+      if (event.type == SDL_FINGERDOWN) {
+        input.PointerPressed(p.x, p.y);
+      } else if (event.type == SDL_FINGERMOTION) {
+        input.PointerMoved(p.x, p.y);
+      } else {
+        input.PointerReleased(p.x, p.y);
+        finger_.reset();
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const Key key = KeyFromKeycode(event.key.keysym.sym);
+      if (key == Key::None) break;
+      if (event.type == SDL_KEYUP)
+        input.KeyReleased(key);
+      else if (!event.key.repeat)
+        input.KeyPressed(key);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Key Window::KeyFromKeycode(SDL_Keycode keycode) {
+  auto offset = [](SDL_Keycode k, SDL_Keycode first) { return static_cast<int>(k - first); };
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + offset(keycode, SDLK_a));
+  if (keycode >= SDLK_0 && keycode <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + offset(keycode, SDLK_0));
+  if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + offset(keycode, SDLK_KP_1));
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + offset(keycode, SDLK_F1));
+  switch (keycode) {
+    case SDLK_KP_0: return Key::Digit0;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::None;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The game's window on a desktop: portrait (540 x 960 by default), resizable, high-DPI aware,
+// with an SDL renderer that waits for the display's refresh when it can. The game fills the
+// largest 9:16 area of the drawable (see Letterbox) and the rest shows bars. Its events become
+// the engine's input: the mouse and one finger drive the pointer, in pixels of the game area
+// (clamped to it, so a drag into the bars keeps going along the edge), whose size is the
+// screen size the game reads; keys map to engine::Key. Losing focus releases everything held
+// and raises onFocusChanged(false), so the game can hold the match. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/events/Event.h"
+#include "engine/input/InputCollector.h"
+#include "engine/input/Key.h"
+#include "engine/render/Rect.h"
+#include "engine/render/sdl/SdlHandles.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Rally Beat";
+  int width = 540;  // in the desktop's logical units
+  int height = 960;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  using Options = WindowOptions;
+
+  // Starts SDL video and opens the window; on failure it warns and isOpen() is false.
+  explicit Window(const Options& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool isOpen() const { return renderer_ != nullptr; }
+  SDL_Window* sdlWindow() const { return window_.get(); }
+  SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
+  // Whether presenting waits for the display; without it the run loop paces frames itself.
+  bool vsync() const { return vsync_; }
+  // The drawable size in pixels (larger than the window's size on a high-DPI display).
+  int drawableWidth() const;
+  int drawableHeight() const;
+  Rect gameArea() const;
+
+  // Reads every pending event into `input` (and the current game-area size).
+  void PollEvents(InputCollector& input);
+  void HandleEvent(const SDL_Event& event, InputCollector& input);
+
+  // The window was closed (or RequestQuit was called).
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  bool focused() const { return focused_; }
+  // Raised with true when the window gains focus and false when it loses it.
+  Event<bool> onFocusChanged;
+
+  // A point in window units to pixels of the game area, clamped to it.
+  Vec2 ToGameArea(float windowX, float windowY) const;
+  // Key::None for keys the game does not read.
+  static Key KeyFromKeycode(SDL_Keycode keycode);
+
+ private:
+  void SetFocus(bool focused, InputCollector& input);
+
+  bool videoStarted_ = false;
+  SdlHandle<SDL_Window> window_;
+  SdlHandle<SDL_Renderer> renderer_;  // after window_: it draws into it, so it goes first
+  bool vsync_ = false;
+  bool quit_ = false;
+  bool focused_ = true;
+  std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer
+};
+
+}  // namespace engine

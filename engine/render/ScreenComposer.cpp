@@ -1,0 +1,291 @@
+#include "engine/render/ScreenComposer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+using Vertex = ScreenComposer::Vertex;
+
+// Enough for a triangle clipped by the near plane and then by the four guard edges.
+constexpr int kMaxPolygon = 12;
+
+template <typename V, typename Inside, typename Cut>
+int ClipPolygon(const V* in, int count, V* out, Inside inside, Cut cut) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    const V& a = in[i];
+    const V& b = in[(i + 1) % count];
+    const bool aIn = inside(a), bIn = inside(b);
+    if (aIn) out[n++] = a;
+    if (aIn != bIn) out[n++] = cut(a, b);
+  }
+  return n;
+}
+
+Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
+  return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t, a.color};
+}
+
+// Clips a screen polygon to `r`; returns the new vertex count (0 when nothing is left).
+int ClipToRect(Vertex* poly, int count, const Rect& r) {
+  Vertex tmp[kMaxPolygon];
+  const float left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
+  auto edge = [&](auto coord, float limit, bool keepBelow) {
+    auto inside = [=](const Vertex& v) { return keepBelow ? coord(v) <= limit : coord(v) >= limit; };
+    auto cut = [=](const Vertex& a, const Vertex& b) { return Lerp(a, b, (limit - coord(a)) / (coord(b) - coord(a))); };
+    count = ClipPolygon(poly, count, tmp, inside, cut);
+    std::copy(tmp, tmp + count, poly);
+  };
+  auto x = [](const Vertex& v) { return v.position.x; };
+  auto y = [](const Vertex& v) { return v.position.y; };
+  edge(x, left, false);
+  if (count) edge(x, right, true);
+  if (count) edge(y, top, false);
+  if (count) edge(y, bottom, true);
+  return count;
+}
+
+}  // namespace
+
+void ScreenComposer::SetLight(const Light& light) {
+  light_ = light;
+  const float length = glm::length(light.towardLight);
+  light_.towardLight = length > 0.0f ? light.towardLight / length : Vec3(0, 1, 0);
+}
+
+void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const Rect& gameArea) {
+  commands_.clear();
+  vertices_.clear();
+  texts_.clear();
+  staging_.clear();
+  pieces_.clear();
+  // Far enough out that clipping rarely happens, near enough that SDL's fixed-point edge maths
+  // cannot overflow.
+  const float margin = std::max(gameArea.width, gameArea.height);
+  guard_ = {gameArea.x - margin, gameArea.y - margin, gameArea.width + 2 * margin, gameArea.height + 2 * margin};
+
+  if (view) {
+    ComposeTriangles(list, *view);
+    ComposePictures(list, *view);
+    std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.depth > b.depth;
+    });
+    for (const Piece& p : pieces_) Push(p.texture, p.blend, staging_.data() + p.first, p.count);
+  }
+  ComposeCanvas(list, gameArea);
+}
+
+bool ScreenComposer::OutsideView(const ViewVertex* v, int count, const CameraView& view) const {
+  auto all = [&](auto outside) { return std::all_of(v, v + count, outside); };
+  const float tx = view.tanHalfWidth(), ty = view.tanHalfHeight();
+  return all([&](const ViewVertex& q) { return q.p.z < view.nearClip(); }) ||
+         all([&](const ViewVertex& q) { return q.p.z > view.farClip(); }) ||
+         all([&](const ViewVertex& q) { return q.p.x > q.p.z * tx; }) ||
+         all([&](const ViewVertex& q) { return q.p.x < -q.p.z * tx; }) ||
+         all([&](const ViewVertex& q) { return q.p.y > q.p.z * ty; }) ||
+         all([&](const ViewVertex& q) { return q.p.y < -q.p.z * ty; });
+}
+
+int ScreenComposer::CutsFor(const ViewTriangle& t, const CameraView& view) const {
+  float longest = 0.0f;
+  float nearest = t[0].p.z;
+  for (int i = 0; i < 3; ++i) {
+    longest = std::max(longest, glm::length(t[(i + 1) % 3].p - t[i].p));
+    nearest = std::min(nearest, t[i].p.z);
+  }
+  const float allowed = kMaxEdgeOverDepth * std::max(nearest, view.nearClip());
+  int cuts = 0;
+  while (cuts < kMaxCuts && longest > allowed) {
+    longest *= 0.5f;
+    ++cuts;
+  }
+  return cuts;
+}
+
+template <typename Leaf>
+static void CutInFour(const std::array<Vec3, 3>& p, const std::array<Vec2, 3>& uv, int cuts, Leaf& leaf) {
+  if (cuts == 0) {
+    leaf(p, uv);
+    return;
+  }
+  // Midpoints are computed from the edge's ends in a fixed order, so a neighbour that shares
+  // the edge gets exactly the same point.
+  auto mid3 = [](const Vec3& a, const Vec3& b) { return (a + b) * 0.5f; };
+  auto mid2 = [](const Vec2& a, const Vec2& b) { return (a + b) * 0.5f; };
+  const Vec3 m01 = mid3(p[0], p[1]), m12 = mid3(p[1], p[2]), m20 = mid3(p[2], p[0]);
+  const Vec2 t01 = mid2(uv[0], uv[1]), t12 = mid2(uv[1], uv[2]), t20 = mid2(uv[2], uv[0]);
+  CutInFour({p[0], m01, m20}, {uv[0], t01, t20}, cuts - 1, leaf);
+  CutInFour({m01, p[1], m12}, {t01, uv[1], t12}, cuts - 1, leaf);
+  CutInFour({m20, m12, p[2]}, {t20, t12, uv[2]}, cuts - 1, leaf);
+  CutInFour({m01, m12, m20}, {t01, t12, t20}, cuts - 1, leaf);
+}
+
+void ScreenComposer::ComposeTriangles(const DrawList& list, const CameraView& view) {
+  const auto& triangles = list.triangles();
+  auto toView = [&](const DrawList::Triangle& t) {
+    return ViewTriangle{ViewVertex{view.ToView(t.corners[0]), {}}, ViewVertex{view.ToView(t.corners[1]), {}},
+                        ViewVertex{view.ToView(t.corners[2]), {}}};
+  };
+  for (const DrawList::Group& group : list.groups()) {
+    // One cut count for the whole group keeps the edges it shares inside closed.
+    int cuts = 0;
+    for (std::size_t i = group.first; i < group.first + group.count; ++i) {
+      const ViewTriangle v = toView(triangles[i]);
+      if (!OutsideView(v.data(), 3, view)) cuts = std::max(cuts, CutsFor(v, view));
+    }
+    for (std::size_t i = group.first; i < group.first + group.count; ++i) {
+      const DrawList::Triangle& t = triangles[i];
+      const ViewTriangle v = toView(t);
+      if (OutsideView(v.data(), 3, view)) continue;
+      const Vec3 viewNormal = glm::cross(v[1].p - v[0].p, v[2].p - v[0].p);
+      if (glm::dot(viewNormal, viewNormal) <= 0.0f) continue;
+      const bool facing = glm::dot(viewNormal, v[0].p) < 0.0f;
+      if (!facing && !t.face.twoSided) continue;
+
+      Color color = t.color;
+      if (t.face.lit) {
+        Vec3 normal = glm::normalize(glm::cross(t.corners[1] - t.corners[0], t.corners[2] - t.corners[0]));
+        if (!facing) normal = -normal;
+        const float diffuse = std::max(0.0f, glm::dot(normal, light_.towardLight));
+        const float shade = light_.ambient + (1.0f - light_.ambient) * diffuse;
+        color = {color.r * shade, color.g * shade, color.b * shade, color.a};
+      }
+      const auto bytes = color.ToBytes();
+      auto leaf = [&](const std::array<Vec3, 3>& p, const std::array<Vec2, 3>&) {
+        const std::size_t first = staging_.size();
+        const std::size_t count = Emit({ViewVertex{p[0], {}}, ViewVertex{p[1], {}}, ViewVertex{p[2], {}}}, bytes, view);
+        if (count) pieces_.push_back({0, 0, (p[0].z + p[1].z + p[2].z) / 3.0f, first, count, nullptr, bytes[3] < 255});
+      };
+      CutInFour({v[0].p, v[1].p, v[2].p}, {Vec2(0), Vec2(0), Vec2(0)}, cuts, leaf);
+    }
+  }
+}
+
+void ScreenComposer::ComposePictures(const DrawList& list, const CameraView& view) {
+  for (const DrawList::Picture& picture : list.pictures()) {
+    std::array<Vec3, 4> world = picture.corners;
+    if (picture.faceCamera)
+      for (Vec3& c : world) c = picture.center + view.right() * c.x + view.up() * c.y + view.forward() * c.z;
+    const Rect& uv = picture.uv;
+    const std::array<Vec2, 4> uvs{Vec2(uv.x, uv.y), Vec2(uv.x + uv.width, uv.y),
+                                  Vec2(uv.x + uv.width, uv.y + uv.height), Vec2(uv.x, uv.y + uv.height)};
+    std::array<ViewVertex, 4> v;
+    for (int i = 0; i < 4; ++i) v[i] = {view.ToView(world[i]), uvs[i]};
+    if (OutsideView(v.data(), 4, view)) continue;
+
+    // A picture facing the camera projects without skew; one seen at an angle is cut up.
+    const int cuts = picture.faceCamera ? 0
+                                        : std::max(CutsFor({v[0], v[1], v[2]}, view), CutsFor({v[0], v[2], v[3]}, view));
+    const int cells = 1 << cuts;
+    auto at = [&](int i, int j) {
+      const float s = static_cast<float>(i) / cells, t = static_cast<float>(j) / cells;
+      const Vec3 top = glm::mix(v[0].p, v[1].p, s), bottom = glm::mix(v[3].p, v[2].p, s);
+      const Vec2 topUv = glm::mix(v[0].uv, v[1].uv, s), bottomUv = glm::mix(v[3].uv, v[2].uv, s);
+      return ViewVertex{glm::mix(top, bottom, t), glm::mix(topUv, bottomUv, t)};
+    };
+    const auto bytes = picture.color.ToBytes();
+    const std::size_t first = staging_.size();
+    for (int j = 0; j < cells; ++j)
+      for (int i = 0; i < cells; ++i) {
+        const ViewVertex a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+        Emit({a, b, c}, bytes, view);
+        Emit({a, c, d}, bytes, view);
+      }
+    const std::size_t count = staging_.size() - first;
+    if (count == 0) continue;
+    const float depth = (v[0].p.z + v[1].p.z + v[2].p.z + v[3].p.z) / 4.0f;
+    const bool blend = picture.texture != nullptr || bytes[3] < 255;
+    if (picture.amongMeshes)
+      pieces_.push_back({0, 0, depth, first, count, &picture.texture, blend});
+    else
+      pieces_.push_back({1, picture.sortingOrder, depth, first, count, &picture.texture, blend});
+  }
+}
+
+std::size_t ScreenComposer::Emit(const ViewTriangle& t, const std::array<std::uint8_t, 4>& color,
+                                 const CameraView& view) {
+  ViewVertex clipped[kMaxPolygon];
+  const float nearClip = view.nearClip();
+  const int n = ClipPolygon(
+      t.data(), 3, clipped, [&](const ViewVertex& q) { return q.p.z >= nearClip; },
+      [&](const ViewVertex& a, const ViewVertex& b) {
+        const float s = (nearClip - a.p.z) / (b.p.z - a.p.z);
+        return ViewVertex{a.p + (b.p - a.p) * s, a.uv + (b.uv - a.uv) * s};
+      });
+  if (n < 3) return 0;
+  Vertex screen[kMaxPolygon];
+  for (int i = 0; i < n; ++i) screen[i] = {view.ToScreen(clipped[i].p), clipped[i].uv, color};
+  const std::size_t before = staging_.size();
+  Append(screen, n, staging_);
+  return staging_.size() - before;
+}
+
+void ScreenComposer::Append(const Vertex* polygon, int count, std::vector<Vertex>& out) const {
+  Vertex poly[kMaxPolygon];
+  std::copy(polygon, polygon + count, poly);
+  const bool inGuard = std::all_of(poly, poly + count, [&](const Vertex& v) {
+    return v.position.x >= guard_.x && v.position.y >= guard_.y && v.position.x <= guard_.x + guard_.width &&
+           v.position.y <= guard_.y + guard_.height;
+  });
+  if (!inGuard) count = ClipToRect(poly, count, guard_);
+  if (count < 3) return;
+  for (int i = 0; i < count; ++i) poly[i].position = glm::round(poly[i].position);
+  for (int i = 1; i + 1 < count; ++i) {
+    out.push_back(poly[0]);
+    out.push_back(poly[i]);
+    out.push_back(poly[i + 1]);
+  }
+}
+
+void ScreenComposer::Push(const std::shared_ptr<const Texture>* texture, bool blend, const Vertex* v,
+                          std::size_t count) {
+  if (count == 0) return;
+  const Texture* raw = texture ? texture->get() : nullptr;
+  if (commands_.empty() || commands_.back().kind != CommandKind::Triangles ||
+      commands_.back().texture.get() != raw || commands_.back().blend != blend) {
+    Command command;
+    command.first = vertices_.size();
+    if (texture) command.texture = *texture;
+    command.blend = blend;
+    commands_.push_back(std::move(command));
+  }
+  vertices_.insert(vertices_.end(), v, v + count);
+  commands_.back().count += count;
+}
+
+void ScreenComposer::ComposeCanvas(const DrawList& list, const Rect& gameArea) {
+  const Vec2 origin = gameArea.position();
+  const Vec2 scale = gameArea.size() / Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+  std::vector<Vertex> out;
+  for (const DrawList::UIItem& item : list.uiItems()) {
+    if (item.kind == DrawList::UIKind::Text) {
+      const DrawList::Text& text = list.texts()[item.index];
+      const Vec2 p = origin + text.rect.position() * scale;
+      const Vec2 size = text.rect.size() * scale;
+      const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale.y)));
+      commands_.push_back({CommandKind::Text, 0, 0, nullptr, true, texts_.size()});
+      texts_.push_back({&text, {p.x, p.y, size.x, size.y}, pixels});
+      continue;
+    }
+    const DrawList::UIShape& shape = list.uiShapes()[item.index];
+    const auto bytes = shape.color.ToBytes();
+    out.clear();
+    for (std::size_t i = shape.first; i + 2 < shape.first + shape.count; i += 3) {
+      Vertex tri[3];
+      for (int k = 0; k < 3; ++k) {
+        const DrawList::UIVertex& u = list.uiVertices()[i + static_cast<std::size_t>(k)];
+        tri[k] = {origin + u.position * scale, u.uv, bytes};
+      }
+      Append(tri, 3, out);
+    }
+    Push(shape.texture ? &shape.texture : nullptr, shape.texture != nullptr || bytes[3] < 255, out.data(), out.size());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Where the Renderer draws: an SDL renderer and its output size in pixels (for a high-DPI
+// window, the drawable size). The game fills the letterboxed 9:16 area of it. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/render/Letterbox.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class RenderTarget {
+ public:
+  virtual ~RenderTarget() = default;
+
+  // Null when the target could not be made (a warning was logged); nothing is drawn then.
+  virtual SDL_Renderer* sdlRenderer() const = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // The game area in output pixels, with bars around it when the output is not 9:16.
+  Rect gameArea() const { return Letterbox::Fit(width(), height()); }
+  // Called once a frame has been drawn: shows it, or finishes it in memory.
+  virtual void Present() = 0;
+};
+
+}  // namespace engine

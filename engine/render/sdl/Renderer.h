@@ -1,0 +1,68 @@
+// Draws a scene into a RenderTarget through SDL_RenderGeometry: the world from the first live
+// Camera (bars around the letterboxed game area, then the camera's clear colour), then the
+// canvases on top. What is drawn is gathered by DrawCollector and placed by ScreenComposer;
+// this class only turns the result into SDL calls and keeps the SDL copies of textures and
+// texts. Added to an Engine as a system it draws every frame in the render step and presents;
+// Render() draws one frame on demand (screenshots, tests). Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ScreenComposer.h"
+#include "engine/render/sdl/RenderTarget.h"
+#include "engine/render/sdl/TextCache.h"
+#include "engine/render/sdl/TextureCache.h"
+
+namespace engine {
+
+class Camera;
+class Engine;
+class Scene;
+
+// The font files texts are drawn with.
+struct RendererFonts {
+  std::string regular = TextCache::kRegularFont;
+  std::string bold = TextCache::kBoldFont;
+};
+
+class Renderer : public EngineSystem {
+ public:
+  using Fonts = RendererFonts;
+
+  explicit Renderer(RenderTarget& target, const Fonts& fonts = {});
+  // Draws `engine`'s current scene in every render step.
+  Renderer(Engine& engine, RenderTarget& target, const Fonts& fonts = {});
+
+  void OnRender() override;
+  void OnSceneUnloaded() override { list_.Clear(); }
+
+  // Draws one frame of `scene` (null: the clear colour only) and presents it.
+  void Render(const Scene* scene);
+
+  RenderTarget& target() const { return *target_; }
+  // The light and the cutting of big faces.
+  ScreenComposer& composer() { return composer_; }
+  const ScreenComposer& composer() const { return composer_; }
+  // What the last frame drew, before projection.
+  const DrawList& drawList() const { return list_; }
+  const TextureCache& textures() const { return textures_; }
+  const TextCache& texts() const { return texts_; }
+
+ private:
+  const Camera* FindCamera(const Scene& scene);
+  void Submit(const Color& clearColor);
+
+  Engine* engine_ = nullptr;
+  RenderTarget* target_;
+  DrawList list_;
+  ScreenComposer composer_;
+  TextureCache textures_;
+  TextCache texts_;
+  std::vector<SDL_Vertex> sdlVertices_;
+  bool warnedNoCamera_ = false;
+};
+
+}  // namespace engine

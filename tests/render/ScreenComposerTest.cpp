@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ScreenComposer.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::Rect;
+using engine::ScreenComposer;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Rect kArea{0, 0, 540, 960};
+
+// Looks along +z from the origin; 90 degrees vertically, so depth 5 spans y -5..5.
+const engine::CameraView kView({0, 0, 0}, engine::Quat(1, 0, 0, 0), 90.0f, 0.1f, 100.0f, kArea);
+
+// A square facing the camera (normal -z) centred at (x, y, z).
+void AddFacingSquare(DrawList& list, Vec3 c, float half, Color color, engine::DrawFace face = {}) {
+  list.AddQuad(c + Vec3(-half, -half, 0), c + Vec3(-half, half, 0), c + Vec3(half, half, 0), c + Vec3(half, -half, 0),
+               color, face);
+}
+
+float AreaOf(const ScreenComposer& composer) {
+  float area = 0.0f;
+  const auto& v = composer.vertices();
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+    const Vec2 a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+    area += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  }
+  return area;
+}
+
+TEST(RenderComposer, OneSidedFacesSeenFromBehindAreSkipped) {
+  struct Case {
+    bool reversed;
+    bool twoSided;
+    std::size_t vertices;
+  };
+  for (const Case c : {Case{false, false, 6}, Case{true, false, 0}, Case{true, true, 6}}) {
+    DrawList list;
+    const Vec3 a(-1, -1, 10), b(-1, 1, 10), d(1, 1, 10), e(1, -1, 10);
+    if (c.reversed)
+      list.AddQuad(e, d, b, a, engine::kWhite, {.twoSided = c.twoSided});
+    else
+      list.AddQuad(a, b, d, e, engine::kWhite, {.twoSided = c.twoSided});
+    ScreenComposer composer;
+    composer.Compose(list, &kView, kArea);
+    EXPECT_EQ(composer.vertices().size(), c.vertices) << c.reversed << c.twoSided;
+  }
+}
+
+TEST(RenderComposer, ShadesEachFaceByItsAngleToTheLight) {
+  const Color base = Color::FromBytes(200, 100, 50);
+  struct Case {
+    const char* what;
+    bool floor;  // facing up instead of facing the camera
+    bool lit;
+    std::uint8_t red;
+  };
+  const Case cases[] = {{"facing the light", false, true, 200},
+                        {"across the light", true, true, 100},
+                        {"unlit", true, false, 200}};
+  for (const Case& c : cases) {
+    DrawList list;
+    if (c.floor)
+      list.AddQuad({-1, -1, 4}, {-1, -1, 6}, {1, -1, 6}, {1, -1, 4}, base, {.lit = c.lit});
+    else
+      AddFacingSquare(list, {0, 0, 5}, 1, base, {.lit = c.lit});
+    ScreenComposer composer;
+    composer.SetLight({{0, 0, -1}, 0.5f});
+    composer.Compose(list, &kView, kArea);
+    ASSERT_FALSE(composer.vertices().empty()) << c.what;
+    for (const auto& v : composer.vertices()) EXPECT_EQ(v.color[0], c.red) << c.what;
+    EXPECT_EQ(composer.vertices()[0].color[3], 255) << c.what;
+  }
+}
+
+TEST(RenderComposer, DrawsTrianglesFarToNearThenPicturesBySortingOrder) {
+  DrawList list;
+  AddFacingSquare(list, {0, 0, 3}, 0.1f, Color::FromBytes(255, 0, 0));   // near, added first
+  AddFacingSquare(list, {0, 0, 20}, 1.0f, Color::FromBytes(0, 0, 255));  // far
+  DrawList::Picture high;
+  high.corners = {Vec3(-1, 1, 30), Vec3(1, 1, 30), Vec3(1, -1, 30), Vec3(-1, -1, 30)};
+  high.color = Color::FromBytes(0, 255, 0);
+  high.sortingOrder = 1;
+  DrawList::Picture low = high;
+  low.color = Color::FromBytes(255, 255, 0);
+  low.sortingOrder = 0;
+  list.AddPicture(high);
+  list.AddPicture(low);
+  ScreenComposer composer;
+  composer.SetLight({{0, 0, -1}, 1.0f});
+  composer.Compose(list, &kView, kArea);
+
+  // The colour of each run of six vertices, in drawing order.
+  std::vector<std::array<std::uint8_t, 4>> order;
+  for (std::size_t i = 0; i < composer.vertices().size(); i += 6) order.push_back(composer.vertices()[i].color);
+  const std::vector<std::array<std::uint8_t, 4>> expected{
+      {0, 0, 255, 255}, {255, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}};
+  EXPECT_EQ(order, expected);
+}
+
+TEST(RenderComposer, ClipsFacesThatReachBehindTheCamera) {
+  // A floor one unit below the eye, running from behind the camera far ahead. Every part of it
+  // lies below the horizon (y 480); a corner behind the camera projected without clipping would
+  // land above it.
+  DrawList list;
+  list.AddQuad({-10, -1, -10}, {-10, -1, 60}, {10, -1, 60}, {10, -1, -10}, engine::kWhite);
+  ScreenComposer composer;
+  composer.Compose(list, &kView, kArea);
+  ASSERT_FALSE(composer.vertices().empty());
+  float lowest = 0.0f;
+  for (const auto& v : composer.vertices()) {
+    ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+    EXPECT_GE(v.position.y, 480.0f);
+    EXPECT_GE(v.position.x, -540.0f - 960.0f);
+    EXPECT_LE(v.position.x, 540.0f + 960.0f);
+    lowest = std::max(lowest, v.position.y);
+  }
+  EXPECT_GE(lowest, 960.0f);  // it reaches the bottom of the screen
+}
+
+TEST(RenderComposer, CutsBigFacesIntoPiecesThatCoverTheSameArea) {
+  struct Case {
+    float depth;
+    float half;
+    bool cut;
+  };
+  for (const Case c : {Case{50, 0.5f, false}, Case{2, 1.5f, true}}) {
+    DrawList list;
+    AddFacingSquare(list, {0, 0, c.depth}, c.half, engine::kWhite);
+    ScreenComposer composer;
+    composer.Compose(list, &kView, kArea);
+    if (c.cut)
+      EXPECT_GT(composer.vertices().size(), 6u);
+    else
+      EXPECT_EQ(composer.vertices().size(), 6u);
+    // The side in pixels: 2 * half / depth of the half-height 480.
+    const float side = 2.0f * c.half / c.depth * 480.0f;
+    EXPECT_NEAR(AreaOf(composer), side * side, side * 4.0f) << c.depth;
+  }
+}
+
+TEST(RenderComposer, BatchesRunsOfOneKindAndMarksSeeThroughOnes) {
+  DrawList list;
+  for (int i = 0; i < 3; ++i) AddFacingSquare(list, {-2.0f + 2.0f * i, 0, 10.0f + i}, 0.5f, engine::kWhite);
+  AddFacingSquare(list, {0, 2, 5}, 0.5f, engine::kWhite.WithAlpha(0.5f));
+  ScreenComposer composer;
+  composer.Compose(list, &kView, kArea);
+  ASSERT_EQ(composer.commands().size(), 2u);
+  EXPECT_FALSE(composer.commands()[0].blend);
+  EXPECT_EQ(composer.commands()[0].count, 18u);
+  EXPECT_TRUE(composer.commands()[1].blend);
+  EXPECT_EQ(composer.commands()[1].first, 18u);
+}
+
+TEST(RenderComposer, MapsTheCanvasOntoTheGameAreaInWholePixels) {
+  DrawList list;
+  list.AddUIRect({10.4f, 20, 100, 50}, engine::kWhite);
+  list.AddText({"score", {0, 100, 540, 64}, 32, engine::kWhite, engine::TextAlignment::Center, false});
+  list.AddUIRect({-1e7f, -1e7f, 2e7f, 2e7f}, engine::kBlack);  // far past any output
+  ScreenComposer composer;
+  const Rect half{30, 0, 270, 480};
+  composer.Compose(list, nullptr, half);
+
+  ASSERT_EQ(composer.commands().size(), 3u);
+  EXPECT_EQ(composer.commands()[1].kind, ScreenComposer::CommandKind::Text);
+  const auto& first = composer.commands()[0];
+  float minX = 1e9f, maxX = -1e9f;
+  for (std::size_t i = first.first; i < first.first + first.count; ++i) {
+    const Vec2 p = composer.vertices()[i].position;
+    EXPECT_EQ(p.x, std::round(p.x));
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+  }
+  EXPECT_EQ(minX, 35.0f);  // 30 + 10.4 / 2, to the nearest pixel
+  EXPECT_EQ(maxX, 85.0f);
+  const auto& text = composer.texts()[0];
+  EXPECT_EQ(text.pixelSize, 16);
+  EXPECT_EQ(text.rect, (Rect{30, 50, 270, 32}));
+  for (std::size_t i = composer.commands()[2].first; i < composer.vertices().size(); ++i) {
+    EXPECT_GE(composer.vertices()[i].position.x, 30.0f - 480.0f);
+    EXPECT_LE(composer.vertices()[i].position.y, 480.0f + 480.0f);
+  }
+}
+
+}  // namespace
