@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -18,30 +19,36 @@ class Event {
  public:
   template <typename T>
   void Subscribe(T* object, void (T::*method)(Args...)) {
-    entries_.push_back(Entry{Key::Of(object, method), [object, method](Args... args) { (object->*method)(args...); }});
+    entries_.push_back(std::make_shared<const Entry>(
+        Entry{Key::Of(object, method), [object, method](Args... args) { (object->*method)(args...); }}));
   }
 
   template <typename T>
   void Unsubscribe(T* object, void (T::*method)(Args...)) {
     const Key key = Key::Of(object, method);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
-    if (it != entries_.end()) entries_.erase(it);
+    Remove(key);
   }
 
   // A subscriber that is not a member function; `owner` and `tag` identify it for Unsubscribe.
   void Subscribe(const void* owner, int tag, std::function<void(Args...)> fn) {
-    entries_.push_back(Entry{Key::Of(owner, tag), std::move(fn)});
+    entries_.push_back(std::make_shared<const Entry>(Entry{Key::Of(owner, tag), std::move(fn)}));
   }
-  void Unsubscribe(const void* owner, int tag) {
-    const Key key = Key::Of(owner, tag);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
-    if (it != entries_.end()) entries_.erase(it);
-  }
+  void Unsubscribe(const void* owner, int tag) { Remove(Key::Of(owner, tag)); }
 
   void Raise(Args... args) const {
     if (entries_.empty()) return;
-    const std::vector<Entry> snapshot = entries_;
-    for (const auto& entry : snapshot) entry.fn(args...);
+    // The snapshot shares the entries; the outermost raise reuses one buffer, so a steady
+    // game raises without allocating. A raise from inside a callback takes its own copy.
+    if (raising_) {
+      const std::vector<std::shared_ptr<const Entry>> nested = entries_;
+      for (const auto& entry : nested) entry->fn(args...);
+      return;
+    }
+    raising_ = true;
+    snapshot_.assign(entries_.begin(), entries_.end());
+    for (const auto& entry : snapshot_) entry->fn(args...);
+    snapshot_.clear();
+    raising_ = false;
   }
 
   std::size_t Count() const { return entries_.size(); }
@@ -72,7 +79,14 @@ class Event {
     std::function<void(Args...)> fn;
   };
 
-  std::vector<Entry> entries_;
+  void Remove(const Key& key) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->key == key; });
+    if (it != entries_.end()) entries_.erase(it);
+  }
+
+  std::vector<std::shared_ptr<const Entry>> entries_;
+  mutable std::vector<std::shared_ptr<const Entry>> snapshot_;
+  mutable bool raising_ = false;
 };
 
 }  // namespace engine

@@ -47,3 +47,28 @@ TEST(Event, RaiseCallsASnapshotSoCallbacksMayUnsubscribe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Event, ACallbackMayRaiseTheSameEventAgain) {
+  engine::Event<int> e;
+  std::vector<int> seen;
+  struct Echo {
+    engine::Event<int>* event;
+    std::vector<int>* seen;
+    void On(int depth) {
+      seen->push_back(depth);
+      if (depth < 2) event->Raise(depth + 1);
+    }
+  } a{&e, &seen}, b{&e, &seen};
+  e.Subscribe(&a, &Echo::On);
+  e.Subscribe(&b, &Echo::On);
+  e.Raise(0);
+  // Each raise reaches both subscribers, depth first.
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 2, 1, 2, 2}));
+  seen.clear();
+  e.Raise(2);
+  EXPECT_EQ(seen, (std::vector<int>{2, 2}));
+}
+
+}  // namespace
