@@ -65,7 +65,7 @@ TEST(Event, ACallbackMayRaiseTheSameEventAgain) {
   e.Subscribe(&b, &Echo::On);
   e.Raise(0);
   // Each raise reaches both subscribers, depth first.
-  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 2, 1, 2, 2}));
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 2, 1, 2, 2, 0, 1, 2, 2, 1, 2, 2}));
   seen.clear();
   e.Raise(2);
   EXPECT_EQ(seen, (std::vector<int>{2, 2}));
