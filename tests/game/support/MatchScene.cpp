@@ -14,8 +14,10 @@
 #include "players/CharacterAnimation.h"
 #include "players/MoveAIPaddle.h"
 #include "progress/CustomUserData.h"
+#include "presentation/BallEffects.h"
 #include "rally/BallFlyEvent.h"
 #include "rally/GameSettings.h"
+#include "rally/ObjectCollisionsLogic.h"
 #include "rally/PathManager.h"
 #include "services/GlobalInfos.h"
 
@@ -87,7 +89,10 @@ void MatchSceneTest::LoadMatch() {
   engine.RegisterScene("match", [this](engine::Scene& s) {
     auto& settings = s.CreateObject("settings").AddComponent<GameSettings>();
     settings.gameData = &gameData;
-    s.CreateObject("ball").AddComponent<ObjectLogic>();
+    engine::GameObject& ballObject = s.CreateObject("ball");
+    auto& ballLogic = ballObject.AddComponent<ObjectLogic>();
+    ballLogic.objectCollisionsLogic = &ballObject.AddComponent<ObjectCollisionsLogic>();
+    ballLogic.ballEffects = &ballObject.AddComponent<BallEffects>();
     s.CreateObject("serveRelay").AddComponent<BallFlyEvent>();
     engine::GameObject& loading = s.CreateObject("loading");
 
@@ -96,7 +101,7 @@ void MatchSceneTest::LoadMatch() {
     managers.AddComponent<MusicManager>().allSongsDataArray = songList;
     managers.AddComponent<Halvex::RhythmizationManager>();
     s.CreateObject("tutorial").AddComponent<RecordingTutorial>().holdsGame = tutorialHoldsGame;
-    s.CreateObject("spawner").AddComponent<RecordingSpawner>();
+    if (!rallyScene) s.CreateObject("spawner").AddComponent<RecordingSpawner>();
     s.CreateObject("path").AddComponent<PathManager>();
     s.CreateObject("opponent").AddComponent<MoveAIPaddle>();
     engine::GameObject& scoreboard = s.CreateObject("scoreboard");
@@ -115,7 +120,9 @@ void MatchSceneTest::LoadMatch() {
     in.BindComponent<Board>();
     in.BindComponent<BoardViev>();
     in.BindComponent<CharacterAnimation>();
+    in.BindComponent<BallEffects>();
     in.BindInstance<engine::Haptics>(&haptics);
+    if (rallyScene) rallyScene(s);
   });
   engine.LoadSceneNow("match");
   RunFrames(1);

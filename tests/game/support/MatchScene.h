@@ -116,6 +116,9 @@ class MatchSceneTest : public ::testing::Test {
   Halvex::GameData gameData;
   bool tutorialHoldsGame = false;
   std::vector<Halvex::SongDataRef> songList;
+  // When set, the scene has no recording spawner; this adds the real spawn manager and the
+  // court's objects instead, after everything else is built.
+  std::function<void(engine::Scene&)> rallyScene;
 
   std::filesystem::path prefsDir;
   std::unique_ptr<engine::PreferenceStore> store;
