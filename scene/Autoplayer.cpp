@@ -22,8 +22,10 @@ float ScreenFraction(const engine::InputFrame& input) {
   return input.screenWidth > 0 ? input.pointerX / static_cast<float>(input.screenWidth) - 0.5f : 0.0f;
 }
 
+// On the screen: the right edge itself is just off it.
 float PixelsFor(float fraction, int screenWidth) {
-  return (std::clamp(fraction, -0.5f, 0.5f) + 0.5f) * static_cast<float>(screenWidth);
+  const float width = static_cast<float>(screenWidth);
+  return std::clamp((fraction + 0.5f) * width, 0.0f, width - 0.5f);
 }
 
 }  // namespace
