@@ -100,7 +100,13 @@ void MatchSceneTest::LoadMatch() {
     managers.AddComponent<Halvex::GameStateManager>().loadingCanvas = &loading;
     managers.AddComponent<MusicManager>().allSongsDataArray = songList;
     managers.AddComponent<Halvex::RhythmizationManager>();
-    s.CreateObject("tutorial").AddComponent<RecordingTutorial>().holdsGame = tutorialHoldsGame;
+    if (realTutorialGate) {
+      engine::GameObject& overlay = s.CreateObject("tutorialOverlay");
+      overlay.SetActive(false);
+      s.CreateObject("tutorial").AddComponent<Halvex::TutorialManager>().tutCanvas = &overlay;
+    } else {
+      s.CreateObject("tutorial").AddComponent<RecordingTutorial>().holdsGame = tutorialHoldsGame;
+    }
     if (!rallyScene) s.CreateObject("spawner").AddComponent<RecordingSpawner>();
     s.CreateObject("path").AddComponent<PathManager>();
     s.CreateObject("opponent").AddComponent<MoveAIPaddle>();

@@ -105,6 +105,8 @@ class MatchSceneTest : public ::testing::Test {
   MusicManager& music() const { return *engine.scene()->FindOne<MusicManager>(); }
   Halvex::RhythmizationManager& rhythm() const { return *engine.scene()->FindOne<Halvex::RhythmizationManager>(); }
   RecordingTutorial& tutorial() const { return *engine.scene()->FindOne<RecordingTutorial>(); }
+  // The tutorial gate, real or recording.
+  Halvex::TutorialManager& gate() const { return *engine.scene()->FindOne<Halvex::TutorialManager>(); }
   RecordingSpawner& spawner() const { return *engine.scene()->FindOne<RecordingSpawner>(); }
   RecordingBoardViev& board() const { return *engine.scene()->FindOne<RecordingBoardViev>(); }
   ObjectLogic& ball() const { return *engine.scene()->FindOne<ObjectLogic>(); }
@@ -115,6 +117,9 @@ class MatchSceneTest : public ::testing::Test {
   // Read by the scene builder at every (re)load.
   Halvex::GameData gameData;
   bool tutorialHoldsGame = false;
+  // The real tutorial gate, with its overlay "tutorialOverlay" (inactive at load), instead of
+  // the recording one.
+  bool realTutorialGate = false;
   std::vector<Halvex::SongDataRef> songList;
   // When set, the scene has no recording spawner; this adds the real spawn manager and the
   // court's objects instead, after everything else is built.
