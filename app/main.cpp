@@ -80,24 +80,33 @@ int main(int argc, char** argv) {
   std::string assets, song, settings, dataDir, replay, record, report, logFile;
   bool verbose = false;
   cli.add_flag("--headless", headless, "play without a window, on the manual clock, as fast as the CPU allows");
-  cli.add_option("--song", song, "a song title from the game configuration, or the folder of a song");
-  cli.add_option("--settings", settings, "a settings file to use instead of assets/settings.json");
-  cli.add_option("--data-dir", dataDir, "the folder of the preference store (default: the player's data directory)");
-  cli.add_option("--seed", options.seed, "the seed of every random draw of the run");
+  cli.add_option("--song", song, "a song title from the game configuration, or the folder of a song")
+      ->type_name("TITLE|DIR");
+  cli.add_option("--settings", settings, "a settings file to use instead of assets/settings.json")->type_name("FILE");
+  cli.add_option("--data-dir", dataDir, "the folder of the preference store (default: the player's data directory)")
+      ->type_name("DIR");
+  cli.add_option("--seed", options.seed, "the seed of every random draw of the run")->type_name("N");
   auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "let the built-in autoplayer drag the paddle");
   cli.add_option("--miss-rate", options.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
       ->check(CLI::Range(0.0, 1.0))
       ->needs(autoplay);
-  auto* replayOption = cli.add_option("--replay", replay, "play the input recorded in FILE")->excludes(autoplay);
-  cli.add_option("--record", record, "write the run's input recording to FILE");
+  auto* replayOption = cli.add_option("--replay", replay, "play the input recorded in FILE")->type_name("FILE")->excludes(autoplay);
+  cli.add_option("--record", record, "write the run's input recording to FILE")->type_name("FILE");
   cli.add_flag("--continue", options.continueOnFailure, "answer a first failure by continuing at once");
-  cli.add_option("--report", report, "write the run's report to FILE (JSON)");
-  cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)");
+  cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");
+  cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
+      ->type_name("DIR");
   cli.add_option("--frame-delta", options.frameSeconds, "seconds per frame of the manual clock")
       ->check(CLI::Range(0.001, 0.1));
-  cli.add_option("--log", logFile, "also write the game's log to FILE");
+  cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return cli.exit(done);  // --help
+  } catch (const CLI::ParseError& bad) {
+    return Fail(bad.what());
+  }
   SetUpLog(logFile, verbose);
 
   const auto assetsDir = app::AssetDirectory::Find(assets);

@@ -114,9 +114,6 @@ bool HeadlessMatch::Load(std::string* error) {
     // The recording was played with its own seed; the same seed replays it.
     options_.seed = replay_->seed;
     if (options_.song.empty() && replay_->meta.count("song")) options_.song = replay_->meta.at("song");
-  } else if (!options_.autoplay) {
-    if (error) *error = "a headless run plays with the autoplayer or from a recording";
-    return false;
   }
   if (!LoadAssets(error) || !LoadSong(error)) return false;
 
@@ -135,8 +132,9 @@ bool HeadlessMatch::Load(std::string* error) {
 
   MatchSceneBuilder::Register(engine_, assets_);
   engine_.LoadSceneNow(MatchSceneBuilder::kSceneName);
+  music_ = scene().FindOne<MusicManager>();
   recorder_.Attach(scene());
-  if (!replay_) {
+  if (!replay_ && options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
     autoplayer_->Attach(scene());
   }
@@ -159,13 +157,13 @@ engine::InputFrame HeadlessMatch::NextInput(double& delta) {
     if (!replay_->frames().empty()) delta = replay_->frames().back().delta;
     return last.WithoutEdges();
   }
-  return autoplayer_->NextInput(last, delta);
+  return autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
 }
 
 void HeadlessMatch::StartSong() {
   // What the menu does after the scene has come up with a current song.
   GlobalInfos::currentSongData = song_;
-  scene().FindOne<MusicManager>()->UpdateSongDatas(song_);
+  music_->UpdateSongDatas(song_);
 }
 
 void HeadlessMatch::StoreResult() const {
@@ -179,44 +177,50 @@ void HeadlessMatch::Stop(RunReport::EndReason reason) {
 }
 
 void HeadlessMatch::Play() {
-  RB_ASSERT(loaded_, "HeadlessMatch::Play before a successful Load");
-  const auto wallStart = std::chrono::steady_clock::now();
-  const double limit = RunLimitSeconds(*song_);
-  auto* music = scene().FindOne<MusicManager>();
-  while (!stopped_) {
-    double delta = 0.0;
-    const engine::InputFrame input = NextInput(delta);
-    engine_.Frame(delta, input);
-    ++frames_;
-    simulated_ += delta;
-    if (frames_ == 1) StartSong();
-
-    if (recorder_.completed()) {
-      StoreResult();
-      Stop(RunReport::EndReason::completed);
-    } else if (recorder_.failurePending()) {
-      recorder_.TakeFailure();
-      if (options_.continueOnFailure && !continued_) {
-        // The continue button's answer, at once: the game is still held by the failure.
-        continued_ = true;
-        scene().FindOne<Halvex::GameStateManager>()->GameResume();
-      } else {
-        Stop(RunReport::EndReason::failed);
-      }
-    }
-    if (stopped_) break;
-
-    const auto& player = music->delayedAudioSource;
-    const double length = player->Clip() ? player->Clip()->length() : 0.0;
-    if (!audioEndedAt_ && music->musicStart && length > 0.0 && player->Position() >= length - 1e-3)
-      audioEndedAt_ = simulated_;
-    if ((audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds) || simulated_ >= limit)
-      Stop(RunReport::EndReason::none);
+  while (Step()) {
   }
-  FillReport(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
 }
 
-void HeadlessMatch::FillReport(double wallSeconds) {
+bool HeadlessMatch::Step() {
+  double delta = 0.0;
+  const engine::InputFrame input = NextInput(delta);
+  return Step(input, delta);
+}
+
+bool HeadlessMatch::Step(const engine::InputFrame& input, double delta) {
+  RB_ASSERT(loaded_, "HeadlessMatch played before a successful Load");
+  if (stopped_) return false;
+  const auto wallStart = std::chrono::steady_clock::now();
+  engine_.Frame(delta, input);
+  ++frames_;
+  simulated_ += delta;
+  if (frames_ == 1) StartSong();
+
+  if (recorder_.completed()) {
+    StoreResult();
+    Stop(RunReport::EndReason::completed);
+  } else if (recorder_.failurePending()) {
+    recorder_.TakeFailure();
+    if (options_.continueOnFailure && !continued_) {
+      // The continue button's answer, at once: the game is still held by the failure.
+      continued_ = true;
+      scene().FindOne<Halvex::GameStateManager>()->GameResume();
+    } else {
+      Stop(RunReport::EndReason::failed);
+    }
+  }
+  if (!stopped_) {
+    const auto& player = music_->delayedAudioSource;
+    const double length = player->Clip() ? player->Clip()->length() : 0.0;
+    if (!audioEndedAt_ && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
+    if ((audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds) || simulated_ >= RunLimitSeconds(*song_))
+      Stop(RunReport::EndReason::none);
+  }
+  wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return !stopped_;
+}
+
+const RunReport& HeadlessMatch::report() {
   const auto* rhythm = scene().FindOne<Halvex::RhythmizationManager>();
   report_.progress = rhythm->GetProgress();
   report_.stars = StarRule::StarsForProgress(report_.progress);
@@ -228,7 +232,8 @@ void HeadlessMatch::FillReport(double wallSeconds) {
   report_.failures = recorder_.failures();
   report_.simulatedSeconds = simulated_;
   report_.frames = frames_;
-  report_.wallSeconds = wallSeconds;
+  report_.wallSeconds = wall_;
+  return report_;
 }
 
 bool HeadlessMatch::SaveRecording(std::string* error) const {

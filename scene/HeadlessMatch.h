@@ -32,6 +32,8 @@
 #include "scene/RallyRecorder.h"
 #include "scene/RunReport.h"
 
+class MusicManager;
+
 struct HeadlessOptions {
   // Holds settings.json, config.json, songs/ and controllers/.
   std::filesystem::path assetsDir;
@@ -69,10 +71,15 @@ class HeadlessMatch {
   bool Load(std::string* error);
   // Runs frames until the run stops; Load must have succeeded.
   void Play();
+  // One frame with the next input of the autoplayer or the recording (the held input when there
+  // is neither), or with the given one; false once the run has stopped.
+  bool Step();
+  bool Step(const engine::InputFrame& input, double delta);
   // Writes the recording, when one was asked for.
   bool SaveRecording(std::string* error) const;
 
-  const RunReport& report() const { return report_; }
+  // The report as the run stands now (complete once it has stopped).
+  const RunReport& report();
   engine::Engine& engine() { return engine_; }
   // The match scene; valid from Load until the run is destroyed.
   engine::Scene& scene() { return *engine_.scene(); }
@@ -87,7 +94,6 @@ class HeadlessMatch {
   void Stop(RunReport::EndReason reason);
   // Stores the stars of a completed song as the result screen does.
   void StoreResult() const;
-  void FillReport(double wallSeconds);
 
   HeadlessOptions options_;
   engine::Engine engine_;
@@ -101,6 +107,7 @@ class HeadlessMatch {
   std::size_t replayNext_ = 0;
   engine::InputRecording recording_;
   std::unique_ptr<Autoplayer> autoplayer_;
+  MusicManager* music_ = nullptr;
   RallyRecorder recorder_;
   RunReport report_;
   bool loaded_ = false;
@@ -108,5 +115,6 @@ class HeadlessMatch {
   bool continued_ = false;
   long frames_ = 0;
   double simulated_ = 0.0;
+  double wall_ = 0.0;
   std::optional<double> audioEndedAt_;
 };
