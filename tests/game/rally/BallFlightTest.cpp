@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/GameStateManager.h"
+#include "rally/BallFlyEvent.h"
 #include "rally/ObjectLogic.h"
 #include "tests/game/rally/RallyScene.h"
 
@@ -253,6 +254,22 @@ TEST_F(BallFlightTest, AnArrivalOfTheSmashKindStartsTheSmash) {
   EXPECT_EQ(ball().waypoints[1].z, 42.0f);
   RunSeconds(0.3);
   EXPECT_EQ(effects().calls().superShotSonicEffect, 1);
+}
+
+TEST_F(BallFlightTest, TheServeKeyFramesReachTheBallsEffectsAndTheServeLists) {
+  LoadRally();
+  int playerServes = 0;
+  int opponentServes = 0;
+  gsm().AfterPlayerServe([&] { ++playerServes; });
+  gsm().AfterAIServe([&] { ++opponentServes; });
+  BallFlyEvent& relay = *engine.scene()->FindOne<BallFlyEvent>();
+  relay.BallFly();
+  relay.AfterPlayerServe();
+  relay.AfterPlayerServe();
+  relay.AfterAIServe();
+  EXPECT_EQ(effects().calls().ballFly, 1);
+  EXPECT_EQ(playerServes, 2);
+  EXPECT_EQ(opponentServes, 1);
 }
 
 }  // namespace
