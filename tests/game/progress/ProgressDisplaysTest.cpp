@@ -23,7 +23,7 @@ class ProgressDisplaysTest : public ::testing::Test {
     engine.RegisterScene("displays", [this](engine::Scene& s) {
       engine::GameObject& hud = s.CreateObject("hud");
       auto& image = s.CreateObject("bar", &hud.transform()).AddComponent<engine::UIImage>();
-      image.SetFillAmount(0.7f);  // as drawn in the editor
+      image.SetFillAmount(0.7f);  // what the scene drew before the bar takes over
       hud.AddComponent<GameProgress>().progressBar = &image;
 
       auto& feedback = hud.AddComponent<PlayerFeedback>();
