@@ -9,10 +9,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/AssetDirectory.h"
 #include "app/RunSummary.h"
 #include "engine/platform/Log.h"
 #include "music/GameConfig.h"
+#include "scene/AssetDirectory.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessMatch.h"
 
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   }
   SetUpLog(logFile, verbose);
 
-  const auto assetsDir = app::AssetDirectory::Find(assets);
+  const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_DIR) / "assets");
   if (!assetsDir)
     return Fail(assets.empty() ? "cannot find the game's assets folder; give it with --assets"
                                : assets + " is not an assets folder (no settings.json)");

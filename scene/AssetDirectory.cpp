@@ -1,17 +1,15 @@
-#include "app/AssetDirectory.h"
+#include "scene/AssetDirectory.h"
 
 #include <system_error>
 
 namespace fs = std::filesystem;
-
-namespace app {
 
 bool AssetDirectory::Holds(const fs::path& folder) {
   std::error_code ec;
   return fs::is_regular_file(folder / "settings.json", ec);
 }
 
-std::optional<fs::path> AssetDirectory::Find(const fs::path& chosen) {
+std::optional<fs::path> AssetDirectory::Find(const fs::path& chosen, const fs::path& fallback) {
   if (!chosen.empty()) return Holds(chosen) ? std::optional<fs::path>(chosen) : std::nullopt;
   std::error_code ec;
   const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
@@ -21,9 +19,6 @@ std::optional<fs::path> AssetDirectory::Find(const fs::path& chosen) {
       if (folder == folder.root_path()) break;
     }
   }
-  const fs::path source = fs::path(RB_SOURCE_DIR) / "assets";
-  if (Holds(source)) return source;
+  if (!fallback.empty() && Holds(fallback)) return fallback;
   return std::nullopt;
 }
-
-}  // namespace app
