@@ -19,42 +19,28 @@ class Event {
  public:
   template <typename T>
   void Subscribe(T* object, void (T::*method)(Args...)) {
-    entries_.push_back(std::make_shared<const Entry>(
-        Entry{Key::Of(object, method), [object, method](Args... args) { (object->*method)(args...); }}));
+    Add(Entry{Key::Of(object, method), [object, method](Args... args) { (object->*method)(args...); }});
   }
-
   template <typename T>
   void Unsubscribe(T* object, void (T::*method)(Args...)) {
-    const Key key = Key::Of(object, method);
-    Remove(key);
+    Remove(Key::Of(object, method));
   }
-
   // A subscriber that is not a member function; `owner` and `tag` identify it for Unsubscribe.
   void Subscribe(const void* owner, int tag, std::function<void(Args...)> fn) {
-    entries_.push_back(std::make_shared<const Entry>(Entry{Key::Of(owner, tag), std::move(fn)}));
+    Add(Entry{Key::Of(owner, tag), std::move(fn)});
   }
   void Unsubscribe(const void* owner, int tag) { Remove(Key::Of(owner, tag)); }
-
+  // The list is copied when it changes, never when it is raised: the raise holds on to the list
+  // as it was, so an event raised every frame allocates nothing.
   void Raise(Args... args) const {
-    if (entries_.empty()) return;
-    // The snapshot shares the entries; the outermost raise reuses one buffer, so a steady
-    // game raises without allocating. A raise from inside a callback takes its own copy.
-    if (raising_) {
-      const std::vector<std::shared_ptr<const Entry>> nested = entries_;
-      for (const auto& entry : nested) entry->fn(args...);
-      return;
-    }
-    raising_ = true;
-    snapshot_.assign(entries_.begin(), entries_.end());
-    for (const auto& entry : snapshot_) entry->fn(args...);
-    snapshot_.clear();
-    raising_ = false;
+    if (!entries_) return;
+    const std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
+    for (const auto& entry : *snapshot) entry.fn(args...);
   }
-
-  std::size_t Count() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
+  std::size_t Count() const { return entries_ ? entries_->size() : 0; }
+  bool Empty() const { return Count() == 0; }
   // Only for tests and app shutdown: the game never clears a list.
-  void ClearForTesting() { entries_.clear(); }
+  void ClearForTesting() { entries_.reset(); }
 
  private:
   // Identity of a subscription: the object's address plus the raw bytes of the method pointer.
@@ -79,14 +65,25 @@ class Event {
     std::function<void(Args...)> fn;
   };
 
+  void Add(Entry entry) {
+    auto next = entries_ ? std::make_shared<std::vector<Entry>>(*entries_) : std::make_shared<std::vector<Entry>>();
+    next->push_back(std::move(entry));
+    entries_ = std::move(next);
+  }
   void Remove(const Key& key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->key == key; });
-    if (it != entries_.end()) entries_.erase(it);
+    if (!entries_) return;
+    auto it = std::find_if(entries_->begin(), entries_->end(), [&](const Entry& e) { return e.key == key; });
+    if (it == entries_->end()) return;
+    auto next = std::make_shared<std::vector<Entry>>(*entries_);
+    next->erase(next->begin() + (it - entries_->begin()));
+    if (next->empty())
+      entries_.reset();
+    else
+      entries_ = std::move(next);
   }
 
-  std::vector<std::shared_ptr<const Entry>> entries_;
-  mutable std::vector<std::shared_ptr<const Entry>> snapshot_;
-  mutable bool raising_ = false;
+  // Null while nobody listens.
+  std::shared_ptr<const std::vector<Entry>> entries_;
 };
 
 }  // namespace engine

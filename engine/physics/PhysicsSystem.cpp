@@ -23,15 +23,18 @@ PhysicsSystem::Pair PhysicsSystem::KeyOf(const Collider& a, const Collider& b) {
 }
 
 bool PhysicsSystem::AreOverlapping(const Collider& a, const Collider& b) const {
-  return overlapping_.count(KeyOf(a, b)) > 0;
+  return std::find(overlapping_.begin(), overlapping_.end(), KeyOf(a, b)) != overlapping_.end();
 }
 
 void PhysicsSystem::CheckTriggers() {
   Scene* scene = engine_->scene();
   if (!scene) return;
   live_.clear();
-  for (Collider* collider : scene->FindAll<Collider>())
-    if (collider->IsLive()) live_.push_back({collider, collider->worldVolume()});
+  // Straight through the scene's objects: a list of colliders made every step would allocate.
+  for (const auto& object : scene->objects())
+    for (const auto& component : object->components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->IsLive())
+        live_.push_back({collider, collider->worldVolume()});
 
   next_.clear();
   entered_.clear();
@@ -41,8 +44,8 @@ void PhysicsSystem::CheckTriggers() {
       Collider& b = *live_[j].collider;
       if (&a.gameObject() == &b.gameObject() || !Collider::Overlap(live_[i].volume, live_[j].volume)) continue;
       const Pair key = KeyOf(a, b);
-      next_.insert(key);
-      if (!overlapping_.count(key)) entered_.emplace_back(&a, &b);
+      next_.push_back(key);
+      if (std::find(overlapping_.begin(), overlapping_.end(), key) == overlapping_.end()) entered_.emplace_back(&a, &b);
     }
   }
   overlapping_.swap(next_);
@@ -52,7 +55,7 @@ void PhysicsSystem::CheckTriggers() {
   for (auto [a, b] : entered_) {
     if (!a->IsLive() || !b->IsLive()) {
       // Disabled by an earlier handler: no report, and a fresh one once it is back.
-      overlapping_.erase(KeyOf(*a, *b));
+      std::erase(overlapping_, KeyOf(*a, *b));
       continue;
     }
     // Both sides hear of a reported pair, even if the first side's handler disabled something.

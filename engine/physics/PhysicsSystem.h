@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -37,14 +36,16 @@ class PhysicsSystem : public EngineSystem {
   static Pair KeyOf(const Collider& a, const Collider& b);
 
   Engine* engine_;
-  std::set<Pair> overlapping_;
+  // Few pairs overlap at once, so plain lists that keep their storage beat a tree that allocates
+  // a node per pair and step.
+  std::vector<Pair> overlapping_;
   struct Placed {
     Collider* collider;
     Collider::Volume volume;
   };
   std::vector<Placed> live_;                               // reused between checks
   std::vector<std::pair<Collider*, Collider*>> entered_;  // reused between checks
-  std::set<Pair> next_;                                    // reused between checks
+  std::vector<Pair> next_;                                 // reused between checks
 };
 
 }  // namespace engine

@@ -53,8 +53,9 @@ TEST_F(GameStateManagerTest, SceneStartClearsTheFlagsCopiesTheMusicDelayAndRegis
   EXPECT_EQ(CustomUserData::TutorialCompleted(), 1) << "written before any touch";
   EXPECT_EQ(GlobalInfos::screenType, Screen::continue_game);
 
-  ASSERT_EQ(ball().onPlayerHit.size(), 1u);
-  ball().onPlayerHit.front()();
+  // The opponent listens to player hits too; the hit pulses once.
+  ASSERT_FALSE(ball().onPlayerHit.empty());
+  for (const auto& hit : ball().onPlayerHit) hit();
   EXPECT_EQ(haptics.pulses(), 1);
 }
 

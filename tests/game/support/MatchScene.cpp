@@ -10,12 +10,19 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/EventsProvider.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Assert.h"
+#include "engine/ui/UIText.h"
 #include "players/Board.h"
+#include "players/CameraManager.h"
 #include "players/CharacterAnimation.h"
 #include "players/MoveAIPaddle.h"
+#include "players/PaddleController.h"
 #include "progress/CustomUserData.h"
+#include "presentation/BallEffects.h"
 #include "rally/BallFlyEvent.h"
 #include "rally/GameSettings.h"
+#include "rally/ObjectCollisionsLogic.h"
 #include "rally/PathManager.h"
 #include "services/GlobalInfos.h"
 
@@ -82,12 +89,44 @@ void MatchSceneTest::TearDown() {
   engine::Log::SetConsole(true);
 }
 
+engine::AnimatorControllerData MatchSceneTest::ShippedController(const std::string& file) {
+  return engine::AnimatorControllerData::LoadFile(
+      (fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "controllers" / file)
+          .string());
+}
+
+void MatchSceneTest::AddPlayers(engine::Scene& s) {
+  engine::GameObject* ballObject = s.FindObject("ball");
+  RB_ASSERT(ballObject != nullptr, "the match scene's ball comes before the players");
+  auto& ballAnimator = ballObject->AddComponent<engine::AnimatorController>(ShippedController("ball.json"));
+
+  engine::GameObject& player = s.CreateObject("player");
+  player.AddComponent<engine::AnimatorController>(ShippedController("player.json"));
+  auto& character = player.AddComponent<CharacterAnimation>();
+  character.ballanimator = &ballAnimator;
+  s.CreateObject("paddle").AddComponent<PaddleController>().characterAnimation = &character;
+  s.CreateObject("camera").AddComponent<CameraManager>();
+
+  engine::GameObject& opponent = s.CreateObject("opponent");
+  opponent.AddComponent<engine::AnimatorController>(ShippedController("opponent.json"));
+  opponent.AddComponent<MoveAIPaddle>().ballanimator = &ballAnimator;
+
+  engine::GameObject& scoreboard = s.CreateObject("scoreboard");
+  auto& view = scoreboard.AddComponent<RecordingBoardViev>();
+  view.board = &scoreboard.AddComponent<Board>();
+  view.playerScore = &s.CreateObject("playerScore", &scoreboard.transform()).AddComponent<engine::UIText>();
+  view.AIScore = &s.CreateObject("AIScore", &scoreboard.transform()).AddComponent<engine::UIText>();
+}
+
 void MatchSceneTest::LoadMatch() {
   engine.time().SetFixedDeltaTime(frameSeconds);
   engine.RegisterScene("match", [this](engine::Scene& s) {
     auto& settings = s.CreateObject("settings").AddComponent<GameSettings>();
     settings.gameData = &gameData;
-    s.CreateObject("ball").AddComponent<ObjectLogic>();
+    engine::GameObject& ballObject = s.CreateObject("ball");
+    auto& ballLogic = ballObject.AddComponent<ObjectLogic>();
+    ballLogic.objectCollisionsLogic = &ballObject.AddComponent<ObjectCollisionsLogic>();
+    ballLogic.ballEffects = &ballObject.AddComponent<BallEffects>();
     s.CreateObject("serveRelay").AddComponent<BallFlyEvent>();
     engine::GameObject& loading = s.CreateObject("loading");
 
@@ -95,14 +134,16 @@ void MatchSceneTest::LoadMatch() {
     managers.AddComponent<Halvex::GameStateManager>().loadingCanvas = &loading;
     managers.AddComponent<MusicManager>().allSongsDataArray = songList;
     managers.AddComponent<Halvex::RhythmizationManager>();
-    s.CreateObject("tutorial").AddComponent<RecordingTutorial>().holdsGame = tutorialHoldsGame;
-    s.CreateObject("spawner").AddComponent<RecordingSpawner>();
+    if (realTutorialGate) {
+      engine::GameObject& overlay = s.CreateObject("tutorialOverlay");
+      overlay.SetActive(false);
+      s.CreateObject("tutorial").AddComponent<Halvex::TutorialManager>().tutCanvas = &overlay;
+    } else {
+      s.CreateObject("tutorial").AddComponent<RecordingTutorial>().holdsGame = tutorialHoldsGame;
+    }
+    if (!rallyScene) s.CreateObject("spawner").AddComponent<RecordingSpawner>();
     s.CreateObject("path").AddComponent<PathManager>();
-    s.CreateObject("opponent").AddComponent<MoveAIPaddle>();
-    engine::GameObject& scoreboard = s.CreateObject("scoreboard");
-    scoreboard.AddComponent<Board>();
-    scoreboard.AddComponent<RecordingBoardViev>();
-    s.CreateObject("player").AddComponent<CharacterAnimation>();
+    AddPlayers(s);
 
     engine::Injector& in = s.injector();
     in.BindComponent<Halvex::RhythmizationManager>();
@@ -115,7 +156,10 @@ void MatchSceneTest::LoadMatch() {
     in.BindComponent<Board>();
     in.BindComponent<BoardViev>();
     in.BindComponent<CharacterAnimation>();
+    in.BindComponent<BallEffects>();
     in.BindInstance<engine::Haptics>(&haptics);
+    if (rallyScene) rallyScene(s);
+    if (moreObjects) moreObjects(s);
   });
   engine.LoadSceneNow("match");
   RunFrames(1);

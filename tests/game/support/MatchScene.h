@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/animation/AnimatorControllerData.h"
 #include "engine/core/Engine.h"
 #include "engine/events/Event.h"
 #include "engine/platform/Haptics.h"
@@ -26,6 +27,9 @@
 #include "music/RhythmizationManager.h"
 #include "music/SongData.h"
 #include "players/BoardViev.h"
+#include "players/CharacterAnimation.h"
+#include "players/MoveAIPaddle.h"
+#include "players/PaddleController.h"
 #include "rally/GameData.h"
 #include "rally/ObjectLogic.h"
 #include "rally/SpawnManager.h"
@@ -59,7 +63,10 @@ class RecordingSpawner : public Halvex::SpawnManager {
 
 class RecordingBoardViev : public BoardViev {
  public:
-  void AIScoreAfterRestart() override { ++restarts; }
+  void AIScoreAfterRestart() override {
+    BoardViev::AIScoreAfterRestart();
+    ++restarts;
+  }
   int restarts = 0;
 };
 
@@ -90,6 +97,11 @@ class MatchSceneTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // A controller description shipped in assets/controllers.
+  static engine::AnimatorControllerData ShippedController(const std::string& file);
+  // The players with the shipped controllers: the character (with the ball's controller on the
+  // ball), its paddle and the camera, the opponent, and the scoreboard with its two texts.
+  static void AddPlayers(engine::Scene& s);
   // Registers and loads the match scene and runs its first frame (every component started).
   void LoadMatch();
   // Hands the song over the way the menu does and runs until the delayed start has set up the
@@ -105,8 +117,13 @@ class MatchSceneTest : public ::testing::Test {
   MusicManager& music() const { return *engine.scene()->FindOne<MusicManager>(); }
   Halvex::RhythmizationManager& rhythm() const { return *engine.scene()->FindOne<Halvex::RhythmizationManager>(); }
   RecordingTutorial& tutorial() const { return *engine.scene()->FindOne<RecordingTutorial>(); }
+  // The tutorial gate, real or recording.
+  Halvex::TutorialManager& gate() const { return *engine.scene()->FindOne<Halvex::TutorialManager>(); }
   RecordingSpawner& spawner() const { return *engine.scene()->FindOne<RecordingSpawner>(); }
   RecordingBoardViev& board() const { return *engine.scene()->FindOne<RecordingBoardViev>(); }
+  CharacterAnimation& character() const { return *engine.scene()->FindOne<CharacterAnimation>(); }
+  PaddleController& paddle() const { return *engine.scene()->FindOne<PaddleController>(); }
+  MoveAIPaddle& opponent() const { return *engine.scene()->FindOne<MoveAIPaddle>(); }
   ObjectLogic& ball() const { return *engine.scene()->FindOne<ObjectLogic>(); }
   engine::GameObject& loadingCanvas() const { return *engine.scene()->FindObject("loading"); }
   double audioPosition() const;
@@ -115,7 +132,15 @@ class MatchSceneTest : public ::testing::Test {
   // Read by the scene builder at every (re)load.
   Halvex::GameData gameData;
   bool tutorialHoldsGame = false;
+  // The real tutorial gate, with its overlay "tutorialOverlay" (inactive at load), instead of
+  // the recording one.
+  bool realTutorialGate = false;
   std::vector<Halvex::SongDataRef> songList;
+  // When set, the scene has no recording spawner; this adds the real spawn manager and the
+  // court's objects instead, after everything else is built.
+  std::function<void(engine::Scene&)> rallyScene;
+  // When set, adds objects (and their bindings) at the very end of the scene's build.
+  std::function<void(engine::Scene&)> moreObjects;
 
   std::filesystem::path prefsDir;
   std::unique_ptr<engine::PreferenceStore> store;

@@ -1,0 +1,47 @@
+#include "app/RunSummary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+
+namespace app {
+
+void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile,
+                       std::ostream& out) {
+  int onset = 0, onTime = 0, closing = 0, cut = 0;
+  double worst = 0.0;
+  for (const auto& flight : report.flights) {
+    if (flight.closing) ++closing;
+    if (!flight.arrivalAudioTime) {
+      ++cut;
+      continue;
+    }
+    if (flight.closing) continue;
+    ++onset;
+    const double off = std::abs(*flight.arrivalAudioTime - flight.aimedAudioTime());
+    worst = std::max(worst, off);
+    if (off <= frameSeconds + 1e-6) ++onTime;
+  }
+  const char* ended = report.endReason == RunReport::EndReason::completed ? "completed"
+                      : report.endReason == RunReport::EndReason::failed  ? "failed"
+                                                                           : "not ended by the game";
+  out << std::fixed << std::setprecision(2);
+  out << "Rally Beat, headless: \"" << report.song << "\" (seed " << report.seed << ")\n"
+      << "  ended:      " << ended << "\n"
+      << "  progress:   " << report.progress << " -> " << report.stars << " star" << (report.stars == 1 ? "" : "s")
+      << ", stored record " << (report.storedRecord ? "\"" + *report.storedRecord + "\"" : std::string("none")) << "\n"
+      << "  flights:    " << report.flights.size() << " (" << onset << " landed on onsets, " << onTime
+      << " within a frame, worst " << std::setprecision(1) << worst * 1000.0 << " ms; " << closing << " closing; "
+      << cut << " cut short)\n";
+  out << "  failures:   " << report.failures.size();
+  for (const auto& failure : report.failures)
+    out << (failure.second ? "  second at " : "  first at ") << std::setprecision(2) << failure.audioTime << " s";
+  out << "\n";
+  const double speed = report.wallSeconds > 0.0 ? report.simulatedSeconds / report.wallSeconds : 0.0;
+  out << "  simulated:  " << std::setprecision(1) << report.simulatedSeconds << " s in " << report.frames
+      << " frames, " << std::setprecision(3) << report.wallSeconds << " s of wall time (" << std::setprecision(0)
+      << speed << "x real time)\n";
+  if (!reportFile.empty()) out << "  report:     " << reportFile << "\n";
+}
+
+}  // namespace app

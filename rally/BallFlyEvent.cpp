@@ -1,0 +1,19 @@
+#include "rally/BallFlyEvent.h"
+
+#include "engine/di/Injector.h"
+#include "players/CharacterAnimation.h"
+#include "players/MoveAIPaddle.h"
+#include "presentation/BallEffects.h"
+#include "rally/RaiseAll.h"
+
+void BallFlyEvent::Inject(engine::Injector& in) {
+  in.Required(ballEffects, "ballEffects");
+  in.Required(characterAnimation, "characterAnimation");
+  in.Required(moveAIPaddle, "moveAIPaddle");
+}
+
+void BallFlyEvent::BallFly() { ballEffects->SetBallFly(); }
+void BallFlyEvent::PlayerForhendAfterServe() { characterAnimation->Forhend(); }
+void BallFlyEvent::AiForhendAfterServe() { moveAIPaddle->ForhendAi(); }
+void BallFlyEvent::AfterPlayerServe() { RaiseAll(afterPlayerServe); }
+void BallFlyEvent::AfterAIServe() { RaiseAll(afterAIServe); }

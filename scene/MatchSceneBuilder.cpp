@@ -1,0 +1,380 @@
+#include "scene/MatchSceneBuilder.h"
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "match/GameStateManager.h"
+#include "match/TutorialManager.h"
+#include "music/GameConfig.h"
+#include "music/MusicManager.h"
+#include "music/RhythmizationManager.h"
+#include "players/Board.h"
+#include "players/BoardViev.h"
+#include "players/CameraManager.h"
+#include "players/CharacterAnimation.h"
+#include "players/MoveAIPaddle.h"
+#include "players/PaddleController.h"
+#include "presentation/BallEffects.h"
+#include "progress/EffectTrigger.h"
+#include "progress/GameProgress.h"
+#include "progress/PlayerFeedback.h"
+#include "progress/StarTracker.h"
+#include "rally/BallFlyEvent.h"
+#include "rally/GameSettings.h"
+#include "rally/ObjectCollisionsLogic.h"
+#include "rally/ObjectLogic.h"
+#include "rally/PathManager.h"
+#include "rally/SpawnManager.h"
+#include "scene/CourtLayout.h"
+#include "scene/TouchSurface.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color kTableBlue = Color::FromBytes(28, 74, 140);
+constexpr Color kNetWhite = Color::FromBytes(235, 235, 235);
+constexpr Color kFloorGrey = Color::FromBytes(60, 62, 70);
+constexpr Color kBallOrange = Color::FromBytes(255, 150, 40);
+constexpr Color kPaddleRed = Color::FromBytes(200, 40, 40);
+constexpr Color kPlayerTeal = Color::FromBytes(30, 170, 160);
+constexpr Color kOpponentPurple = Color::FromBytes(130, 60, 170);
+constexpr Color kStarGold = Color::FromBytes(255, 205, 40);
+constexpr Color kBarGreen = Color::FromBytes(90, 220, 110);
+
+GameObject& Child(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition = Vec3(0.0f)) {
+  GameObject& object = scene.CreateObject(name, &parent.transform());
+  object.transform().SetLocalPosition(localPosition);
+  return object;
+}
+
+// A visible shape on its own child object, so that its scale never reaches the colliders.
+GameObject& Shape(Scene& scene, const char* name, GameObject& parent, engine::MeshShape shape, const Color& color,
+                  const Vec3& localPosition, const Vec3& scale) {
+  GameObject& object = Child(scene, name, parent, localPosition);
+  object.transform().SetLocalScale(scale);
+  engine::Material material(name);
+  material.SetColor("color", color);
+  object.AddComponent<engine::MeshRenderer>(shape, std::move(material));
+  return object;
+}
+
+GameObject& UIElement(Scene& scene, const char* name, GameObject& parent, const Vec2& anchor, const Vec2& position,
+                      const Vec2& size, const Vec2& pivot = Vec2(0.5f)) {
+  GameObject& object = scene.CreateObject(name, &parent.transform());
+  object.AddComponent<engine::RectTransform>(anchor, position, size, pivot);
+  return object;
+}
+
+engine::UIText& Text(Scene& scene, const char* name, GameObject& parent, const Vec2& anchor, const Vec2& position,
+                     const Vec2& size, std::string text, int fontSize) {
+  return UIElement(scene, name, parent, anchor, position, size).AddComponent<engine::UIText>(std::move(text), fontSize);
+}
+
+GameObject& Sparkles(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition, const Color& color,
+                     std::uint32_t seed) {
+  GameObject& object = Child(scene, name, parent, localPosition);
+  auto& particles = object.AddComponent<engine::ParticleSystem>(seed);
+  particles.SetStartColor(color);
+  particles.SetStartSpeed(3.0f);
+  particles.SetStartSize(0.3f);
+  particles.SetLifetime(0.8f);
+  particles.SetEmissionRate(40.0f);
+  particles.Play();
+  object.SetActive(false);
+  return object;
+}
+
+engine::AnimatorController& Animated(GameObject& object, const engine::AnimatorControllerData& description) {
+  return object.AddComponent<engine::AnimatorController>(description);
+}
+
+// The score burst that the finishing smash replays by switching its controller off and on.
+engine::AnimatorControllerData ScoreEffectController() {
+  engine::AnimatorControllerData data("ScoreEffect");
+  data.AddState("Pop", "score_pop", 0.8, false);
+  return data;
+}
+
+struct Court {
+  GameObject* root;
+  GameObject* ball;
+  GameObject* paddle;
+  GameObject* player;
+  GameObject* opponent;
+  GameObject* trash;
+  GameObject* ballEffect;
+  GameObject* playerEffect;
+  GameObject* starEffects[3];
+  engine::Transform* markers[4];  // paddlePoint, fromAIMidPoint, fromPaddleMidPoint, AIPoint
+};
+
+Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
+  Court court{};
+  GameObject& root = scene.CreateObject("court");
+  court.root = &root;
+  const float tableLength = CourtLayout::tableFarZ - CourtLayout::tableNearZ;
+  const float tableMidZ = 0.5f * (CourtLayout::tableNearZ + CourtLayout::tableFarZ);
+  Shape(scene, "table", root, engine::MeshShape::Cube, kTableBlue, {0.0f, CourtLayout::tableTop - 0.25f, tableMidZ},
+        {2.0f * CourtLayout::tableHalfWidth, 0.5f, tableLength});
+  Shape(scene, "net", root, engine::MeshShape::Cube, kNetWhite,
+        {0.0f, CourtLayout::tableTop + 0.5f * CourtLayout::netHeight, CourtLayout::netZ},
+        {2.0f * CourtLayout::tableHalfWidth + 1.0f, CourtLayout::netHeight, 0.1f});
+  Shape(scene, "floor", root, engine::MeshShape::Plane, kFloorGrey, {0.0f, CourtLayout::floorY, tableMidZ},
+        {120.0f, 1.0f, 160.0f});
+
+  // The court markers, in rally order along z.
+  const Vec3 markerPositions[4] = {CourtLayout::paddlePoint, CourtLayout::fromAIMidPoint,
+                                   CourtLayout::fromPaddleMidPoint, CourtLayout::AIPoint};
+  const char* markerNames[4] = {"paddlePoint", "fromAIMidPoint", "fromPaddleMidPoint", "AIPoint"};
+  for (int i = 0; i < 4; ++i) court.markers[i] = &Child(scene, markerNames[i], root, markerPositions[i]).transform();
+
+  // The player's side: the character holds the ball until its serve lets go of it (the ball then
+  // belongs to the court), and the paddle hangs from a rig at the hitting point's height and
+  // depth, centred on x = 0 so that the paddle's local x is its world x.
+  GameObject& playerSide = Child(scene, "playerSide", root);
+  GameObject& player = Child(scene, "player", playerSide, CourtLayout::playerPosition);
+  court.player = &player;
+  Shape(scene, "playerBody", player, engine::MeshShape::Cylinder, kPlayerTeal, {0.0f, 4.0f, 0.0f}, {2.0f, 8.0f, 2.0f});
+  court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, kPlayerTeal, 7);
+
+  GameObject& ball = Child(scene, "ball", player);
+  ball.transform().SetPosition(CourtLayout::ballInHand);
+  court.ball = &ball;
+  Shape(scene, "ballMesh", ball, engine::MeshShape::Sphere, kBallOrange, Vec3(0.0f), Vec3(2.0f * CourtLayout::ballRadius));
+  court.ballEffect = &Sparkles(scene, "ballTrail", ball, Vec3(0.0f), kBallOrange, 11);
+
+  GameObject& paddleRig =
+      Child(scene, "paddleRig", playerSide, {0.0f, CourtLayout::paddlePoint.y, CourtLayout::paddlePoint.z});
+  GameObject& paddle = Child(scene, "paddle", paddleRig);
+  paddle.SetTag("Paddle");
+  court.paddle = &paddle;
+  Shape(scene, "paddleBlade", paddle, engine::MeshShape::Cylinder, kPaddleRed, Vec3(0.0f), {1.6f, 0.15f, 1.6f});
+
+  GameObject& opponentSide = Child(scene, "opponentSide", root);
+  GameObject& opponent = Child(scene, "opponent", opponentSide, CourtLayout::opponentPosition);
+  court.opponent = &opponent;
+  Shape(scene, "opponentBody", opponent, engine::MeshShape::Cylinder, kOpponentPurple, {0.0f, 4.0f, 0.0f},
+        {2.0f, 8.0f, 2.0f});
+
+  court.trash = &Child(scene, "trash", root);
+  GameObject& stars = Child(scene, "starEffects", root, {0.0f, 8.0f, CourtLayout::netZ});
+  court.starEffects[0] = &Sparkles(scene, "firstStarParticle", stars, {-5.0f, 0.0f, 0.0f}, kStarGold, 21);
+  court.starEffects[1] = &Sparkles(scene, "secoundStarParticle", stars, {0.0f, 0.0f, 0.0f}, kStarGold, 22);
+  court.starEffects[2] = &Sparkles(scene, "thirdStarParticle", stars, {5.0f, 0.0f, 0.0f}, kStarGold, 23);
+
+  // The ball's and the players' behaviour.
+  Animated(ball, assets.ballController);
+  ball.AddComponent<engine::SphereCollider>(CourtLayout::ballRadius);
+  ball.AddComponent<BallEffects>();
+  ball.AddComponent<ObjectCollisionsLogic>();
+  ball.AddComponent<ObjectLogic>();
+  paddle.AddComponent<engine::BoxCollider>(CourtLayout::paddleColliderSize);
+  paddle.AddComponent<PaddleController>();
+  Animated(player, assets.playerController);
+  player.AddComponent<CharacterAnimation>();
+  player.AddComponent<BallFlyEvent>();  // the serve clip's key frames call it
+  Animated(opponent, assets.opponentController);
+  opponent.AddComponent<MoveAIPaddle>();
+  return court;
+}
+
+struct Hud {
+  GameObject* loading;
+  GameObject* tutorialOverlay;
+  GameObject* touchSurface;
+  GameObject* godModeIndicator;
+  GameObject* sfxIndicator;
+  GameObject* effectScore;
+  GameObject* starIcons[3];
+  engine::UIText* playerScore;
+  engine::UIText* aiScore;
+  engine::UIImage* progressBar;
+  GameObject* scoreboard;
+};
+
+Hud BuildHud(Scene& scene) {
+  Hud hud{};
+  GameObject& canvas = scene.CreateObject("hud");
+  canvas.AddComponent<engine::Canvas>(0);
+
+  GameObject& scoreboard = UIElement(scene, "scoreboard", canvas, {0.5f, 0.0f}, {0.0f, 16.0f}, {500.0f, 70.0f}, {0.5f, 0.0f});
+  hud.scoreboard = &scoreboard;
+  hud.playerScore = &Text(scene, "playerScore", scoreboard, {0.0f, 0.5f}, {80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
+  hud.aiScore = &Text(scene, "AIScore", scoreboard, {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
+
+  // The bar with the star icons at the star thresholds along it.
+  constexpr float kBarWidth = 400.0f;
+  GameObject& bar = UIElement(scene, "progressBar", canvas, {0.5f, 0.0f}, {0.0f, 100.0f}, {kBarWidth, 14.0f}, {0.5f, 0.0f});
+  auto& image = bar.AddComponent<engine::UIImage>();
+  image.SetColor(kBarGreen);
+  image.SetFillMethod(engine::FillMethod::Horizontal);
+  image.SetFillAmount(0.0f);
+  hud.progressBar = &image;
+  const char* starNames[3] = {"star1", "star2", "star3"};
+  const float starAt[3] = {0.3f, 0.6f, 0.9f};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& star = UIElement(scene, starNames[i], bar, {starAt[i], 1.0f}, {0.0f, 14.0f}, {28.0f, 28.0f});
+    star.AddComponent<engine::UIImage>().SetColor(kStarGold);
+    star.SetActive(false);
+    hud.starIcons[i] = &star;
+  }
+
+  GameObject& effectScore = UIElement(scene, "effectScore", canvas, {0.5f, 0.35f}, Vec2(0.0f), {400.0f, 80.0f});
+  effectScore.AddComponent<engine::UIText>("", 56).SetColor(kStarGold);
+  effectScore.AddComponent<engine::AnimatorController>(ScoreEffectController());
+  hud.effectScore = &effectScore;
+
+  hud.godModeIndicator = &UIElement(scene, "godModeIndicator", canvas, {0.0f, 1.0f}, {12.0f, -12.0f}, {200.0f, 28.0f}, {0.0f, 1.0f});
+  hud.godModeIndicator->AddComponent<engine::UIText>("GOD MODE OFF", 18);
+  hud.godModeIndicator->SetActive(false);
+  hud.sfxIndicator = &UIElement(scene, "sfxIndicator", canvas, {1.0f, 1.0f}, {-12.0f, -12.0f}, {200.0f, 28.0f}, {1.0f, 1.0f});
+  hud.sfxIndicator->AddComponent<engine::UIText>("SFX OFF", 18);
+  hud.sfxIndicator->SetActive(false);
+
+  // Everything below the scoreboard and the bar is the play area.
+  constexpr float kPlayAreaTop = 140.0f;
+  hud.touchSurface = &UIElement(scene, "touchSurface", canvas, {0.5f, 1.0f}, Vec2(0.0f),
+                                {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight - kPlayAreaTop},
+                                {0.5f, 1.0f});
+
+  GameObject& tutorial = scene.CreateObject("tutorialOverlay");
+  tutorial.AddComponent<engine::Canvas>(10);
+  Text(scene, "tutorialHint", tutorial, {0.5f, 0.7f}, Vec2(0.0f), {480.0f, 120.0f}, "TOUCH AND DRAG\nTO PLAY", 40);
+  tutorial.SetActive(false);  // the gate shows it when a song starts
+  hud.tutorialOverlay = &tutorial;
+
+  GameObject& loading = scene.CreateObject("loading");
+  loading.AddComponent<engine::Canvas>(20);
+  Text(scene, "loadingText", loading, {0.5f, 0.5f}, Vec2(0.0f), {400.0f, 80.0f}, "LOADING", 40);
+  hud.loading = &loading;
+  return hud;
+}
+
+void Bind(engine::Injector& in, const MatchSceneAssets& assets) {
+  in.BindComponent<Halvex::RhythmizationManager>();
+  in.BindComponent<Halvex::GameStateManager>();
+  in.BindComponent<Halvex::TutorialManager>();
+  in.BindComponent<Halvex::SpawnManager>();
+  in.BindComponent<MusicManager>();
+  in.BindComponent<PathManager>();
+  in.BindComponent<MoveAIPaddle>();
+  in.BindComponent<EffectTrigger>();
+  in.BindComponent<Board>();
+  in.BindComponent<BoardViev>();
+  in.BindComponent<CharacterAnimation>();
+  in.BindComponent<BallEffects>();
+  in.BindComponent<PaddleController>();
+  in.BindInstance<GameConfig>(assets.gameConfig);
+  in.BindInstance<engine::Haptics>(assets.haptics);
+}
+
+}  // namespace
+
+void MatchSceneBuilder::Register(engine::Engine& engine, const MatchSceneAssets& assets) {
+  engine.RegisterScene(kSceneName, [&assets](Scene& scene) { Build(scene, assets); });
+}
+
+void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
+  RB_ASSERT(assets.gameData && assets.gameConfig && assets.haptics,
+            "the match scene needs the tuning values, the game configuration and the haptics");
+
+  // The managers come first: the game state manager finds the ball at its creation, before any
+  // other component registers on the ball's lists through it.
+  GameObject& managers = scene.CreateObject("managers");
+  auto& gameStateManager = managers.AddComponent<Halvex::GameStateManager>();
+  auto& music = managers.AddComponent<MusicManager>();
+  music.allSongsDataArray = assets.gameConfig->songsList;
+  managers.AddComponent<Halvex::RhythmizationManager>();
+  auto& spawner = managers.AddComponent<Halvex::SpawnManager>();
+  auto& path = managers.AddComponent<PathManager>();
+  auto& settings = scene.CreateObject("settings").AddComponent<GameSettings>();
+  settings.gameData = assets.gameData;
+
+  const Court court = BuildCourt(scene, assets);
+  const Hud hud = BuildHud(scene);
+
+  GameObject& camera = scene.CreateObject("camera");
+  camera.transform().SetLocalPosition(CourtLayout::cameraPosition);
+  camera.transform().SetLocalEulerAngles(CourtLayout::cameraAngles);
+  camera.AddComponent<engine::Camera>().SetFieldOfView(CourtLayout::cameraFieldOfView);
+  camera.AddComponent<CameraManager>();
+
+  auto& tutorial = scene.CreateObject("tutorial").AddComponent<Halvex::TutorialManager>();
+
+  GameObject& feedback = scene.CreateObject("feedback");
+  auto& effects = feedback.AddComponent<EffectTrigger>();
+  auto& playerFeedback = feedback.AddComponent<PlayerFeedback>();
+  auto& starTracker = feedback.AddComponent<Halvex::GameProgress>();
+
+  auto& board = hud.scoreboard->AddComponent<Board>();
+  auto& boardView = hud.scoreboard->AddComponent<BoardViev>();
+  hud.progressBar->gameObject().AddComponent<GameProgress>().progressBar = hud.progressBar;
+  auto& surface = hud.touchSurface->AddComponent<TouchSurface>();
+
+  // The values the components leave to the scene.
+  gameStateManager.loadingCanvas = hud.loading;
+  settings.godModeButton = hud.godModeIndicator;
+  settings.sfxModeButton = hud.sfxIndicator;
+  path.paddlePoint = court.markers[0];
+  path.fromAIMidPoint = court.markers[1];
+  path.fromPaddleMidPoint = court.markers[2];
+  path.AIPoint = court.markers[3];
+  spawner.ball = court.ball;
+  spawner.player = court.player;
+  spawner.AI = court.opponent;
+  spawner.spawnableObject = court.ball;
+  spawner.trashCollector = &court.trash->transform();
+  spawner.effectScore = hud.effectScore;
+  tutorial.tutCanvas = hud.tutorialOverlay;
+
+  auto& ballLogic = *court.ball->GetComponent<ObjectLogic>();
+  ballLogic.ballEffects = court.ball->GetComponent<BallEffects>();
+  ballLogic.objectCollisionsLogic = court.ball->GetComponent<ObjectCollisionsLogic>();
+  auto* ballAnimator = court.ball->GetComponent<engine::AnimatorController>();
+  auto& character = *court.player->GetComponent<CharacterAnimation>();
+  character.animator = court.player->GetComponent<engine::AnimatorController>();
+  character.ballanimator = ballAnimator;
+  auto& opponent = *court.opponent->GetComponent<MoveAIPaddle>();
+  opponent.animator = court.opponent->GetComponent<engine::AnimatorController>();
+  opponent.ballanimator = ballAnimator;
+  auto& paddle = *court.paddle->GetComponent<PaddleController>();
+  paddle.characterAnimation = &character;
+
+  boardView.board = &board;
+  boardView.playerScore = hud.playerScore;
+  boardView.AIScore = hud.aiScore;
+  effects.firstStarParticle = court.starEffects[0];
+  effects.secoundStarParticle = court.starEffects[1];
+  effects.thirdStarParticle = court.starEffects[2];
+  playerFeedback.ballEffects = court.ballEffect;
+  playerFeedback.playerEffects = court.playerEffect;
+  starTracker.star1 = hud.starIcons[0];
+  starTracker.star2 = hud.starIcons[1];
+  starTracker.star3 = hud.starIcons[2];
+  // Each star reached shows on the scoreboard: the tracker adds the point right after telling
+  // its listener, so the text is refreshed on the next frame.
+  starTracker.onStarReach.Subscribe(&starTracker, 0, [view = &boardView](int) {
+    view->Invoke(&BoardViev::ChangePlayerScore, 0.0);
+  });
+
+  // One press both lets play run and starts the drag; the release ends both.
+  surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};
+  surface.onPointerUp = {[&tutorial] { tutorial.OnButtonUp(); }, [&paddle] { paddle.OnMouseButtonUp(); }};
+
+  Bind(scene.injector(), assets);
+}

@@ -1,0 +1,82 @@
+#include "scene/RallyRecorder.h"
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Scene.h"
+#include "match/EventsProvider.h"
+#include "music/MusicManager.h"
+#include "music/RhythmizationManager.h"
+#include "rally/GameSettings.h"
+#include "rally/ObjectLogic.h"
+#include "services/GlobalInfos.h"
+
+namespace {
+
+// The spawn manager's minimum for the scene's first flight, before any destination set one.
+constexpr float kFirstFlightMinimum = 0.5f;
+
+}  // namespace
+
+RallyRecorder::~RallyRecorder() { Detach(); }
+
+void RallyRecorder::Attach(engine::Scene& scene) {
+  Detach();
+  ball_ = scene.FindOne<ObjectLogic>();
+  music_ = scene.FindOne<MusicManager>();
+  rhythm_ = scene.FindOne<Halvex::RhythmizationManager>();
+  RB_ASSERT(ball_ && music_ && rhythm_, "the rally recorder needs the match scene's ball, music and rhythm walk");
+  ball_->onFlightStarted.Subscribe(this, 0, [this](DestinationTargets target, float duration) {
+    OnFlightStarted(target, duration);
+  });
+  ball_->onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { OnFlightArrived(target); });
+  EventsProvider::onGameEnd.Subscribe(this, &RallyRecorder::OnGameEnd);
+  subscribedToHub_ = true;
+}
+
+void RallyRecorder::Detach() {
+  if (ball_) {
+    ball_->onFlightStarted.Unsubscribe(this, 0);
+    ball_->onFlightArrived.Unsubscribe(this, 0);
+  }
+  if (subscribedToHub_) EventsProvider::onGameEnd.Unsubscribe(this, &RallyRecorder::OnGameEnd);
+  subscribedToHub_ = false;
+  ball_ = nullptr;
+  music_ = nullptr;
+  rhythm_ = nullptr;
+}
+
+double RallyRecorder::AudioTime() const {
+  return music_ && music_->delayedAudioSource ? music_->delayedAudioSource->Position() : 0.0;
+}
+
+void RallyRecorder::OnFlightStarted(DestinationTargets target, float duration) {
+  float minimum = kFirstFlightMinimum;
+  if (!flights_.empty()) {
+    const GameSettings* settings = GameSettings::Instance();
+    minimum = settings ? settings->GetBallAnimationTime(flights_.back().target) : 0.0f;
+  }
+  RunReport::Flight flight;
+  flight.target = target;
+  flight.startAudioTime = AudioTime();
+  flight.duration = duration;
+  flight.closing = rhythm_->GetAnimationTimeToNextDesiredBall(minimum) == Halvex::RhythmizationManager::kNoOnsetLeft;
+  flights_.push_back(flight);
+}
+
+void RallyRecorder::OnFlightArrived(DestinationTargets target) {
+  // One flight at a time: only the latest can arrive; an earlier one was cut short.
+  if (!flights_.empty() && flights_.back().target == target && !flights_.back().arrivalAudioTime)
+    flights_.back().arrivalAudioTime = AudioTime();
+}
+
+void RallyRecorder::OnGameEnd(const EndGameData& data) {
+  if (data.reason == EndReason::failed) {
+    failures_.push_back({AudioTime(), false});
+    failurePending_ = true;
+    return;
+  }
+  // A second failure finishes the song; it alone takes the continue away before the announcement.
+  const bool firstFailed = !failures_.empty() && !failures_.back().second;
+  if (firstFailed && !GlobalInfos::ableToContinue) failures_.push_back({AudioTime(), true});
+  completed_ = true;
+}

@@ -1,0 +1,62 @@
+// Follows a match for the headless report: every ball flight (its target, its start and aimed
+// arrival on the audio clock, whether it is an onset flight or one of the fixed closing
+// flights, its real arrival) and every failure and end the game announces. It only watches.
+//
+// A flight counts as closing when the rhythm walk's search that timed it found no onset far
+// enough away; the recorder repeats that search with the same minimum (the configured duration
+// of the previous flight's destination, 0.5 s for the scene's first flight) at the moment the
+// flight starts, when the walk and the audio stand exactly where the spawn manager left them.
+// Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "match/EndGameData.h"
+#include "rally/DestinationTargets.h"
+#include "scene/RunReport.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace Halvex {
+class RhythmizationManager;
+}
+
+class MusicManager;
+class ObjectLogic;
+
+class RallyRecorder {
+ public:
+  RallyRecorder() = default;
+  ~RallyRecorder();
+  RallyRecorder(const RallyRecorder&) = delete;
+  RallyRecorder& operator=(const RallyRecorder&) = delete;
+
+  // Starts following the match in `scene`; Detach before the scene goes away.
+  void Attach(engine::Scene& scene);
+  void Detach();
+
+  const std::vector<RunReport::Flight>& flights() const { return flights_; }
+  const std::vector<RunReport::Failure>& failures() const { return failures_; }
+  // A first failure has been announced and not yet answered (TakeFailure clears it).
+  bool failurePending() const { return failurePending_; }
+  void TakeFailure() { failurePending_ = false; }
+  // The game has announced a completed song (a finish, or a second failure).
+  bool completed() const { return completed_; }
+  double AudioTime() const;
+
+ private:
+  void OnFlightStarted(DestinationTargets target, float duration);
+  void OnFlightArrived(DestinationTargets target);
+  void OnGameEnd(const EndGameData& data);
+
+  ObjectLogic* ball_ = nullptr;
+  MusicManager* music_ = nullptr;
+  Halvex::RhythmizationManager* rhythm_ = nullptr;
+  bool subscribedToHub_ = false;
+  std::vector<RunReport::Flight> flights_;
+  std::vector<RunReport::Failure> failures_;
+  bool failurePending_ = false;
+  bool completed_ = false;
+};

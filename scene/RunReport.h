@@ -1,0 +1,54 @@
+// What a headless run of the match reports: the song, the seed, how the run ended, the song
+// progress and its stars, the song's stored record afterwards, every ball flight with its aimed
+// and actual arrival on the audio clock, every failure, and how long the run took. Written as
+// one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "rally/DestinationTargets.h"
+
+struct RunReport {
+  struct Flight {
+    DestinationTargets target = DestinationTargets::FromPlayerMiddle;
+    // Audio position when the flight started, and its duration; start + duration is where the
+    // rhythm walk aimed it.
+    double startAudioTime = 0.0;
+    double duration = 0.0;
+    // True for the fixed-length closing flights played once no onset is left to aim at.
+    bool closing = false;
+    // Audio position at arrival; none for a flight that was cut short.
+    std::optional<double> arrivalAudioTime;
+
+    double aimedAudioTime() const { return startAudioTime + duration; }
+  };
+  struct Failure {
+    double audioTime = 0.0;
+    // The second failure of the song, which ends it.
+    bool second = false;
+  };
+  enum class EndReason { none, completed, failed };
+
+  std::string song;
+  std::uint64_t seed = 0;
+  EndReason endReason = EndReason::none;
+  float progress = 0.0f;
+  int stars = 0;
+  std::optional<std::string> storedRecord;
+  std::vector<Flight> flights;
+  std::vector<Failure> failures;
+  double simulatedSeconds = 0.0;
+  long frames = 0;
+  double wallSeconds = 0.0;
+
+  // The destination's name as the rally calls it ("FromPlayerMiddle").
+  static const char* TargetName(DestinationTargets target);
+  nlohmann::ordered_json ToJson() const;
+  bool Write(const std::filesystem::path& file, std::string* error) const;
+};

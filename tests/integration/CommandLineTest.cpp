@@ -1,0 +1,111 @@
+// The game executable run headless from the command line, as a player or a script would: a
+// whole song with its report, misses with a continue, and one line for every run it refuses.
+#include <sys/wait.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "scene/ClickSongWriter.h"
+#include "tests/integration/HeadlessRunFixture.h"
+
+namespace integration {
+namespace {
+
+struct Ran {
+  int exitCode;
+  std::string out;
+  std::vector<std::string> errLines;
+};
+
+class CommandLineTest : public HeadlessRunTest {
+ protected:
+  Ran Run(const std::string& arguments) const {
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    const std::string command = std::string("'") + RB_RALLYBEAT + "' " + arguments + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+    const int status = std::system(command.c_str());
+    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
+    std::stringstream text;
+    text << std::ifstream(out).rdbuf();
+    ran.out = text.str();
+    std::ifstream errors(err);
+    for (std::string line; std::getline(errors, line);) ran.errLines.push_back(line);
+    return ran;
+  }
+  std::string SongArguments() const {
+    return "--headless --autoplay --song '" + song.string() + "' --data-dir '" + (dir / "data").string() + "'";
+  }
+  nlohmann::json Report() const { return nlohmann::json::parse(std::ifstream(dir / "r.json")); }
+
+  fs::path song = WriteSong("Command Line", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 21));
+};
+
+TEST_F(CommandLineTest, AnAutoplayedSongPlaysToItsEndWithEveryFlightOnTime) {
+  const Ran ran = Run(SongArguments() + " --report '" + (dir / "r.json").string() + "'");
+  ASSERT_EQ(ran.exitCode, 0) << ran.out;
+  EXPECT_TRUE(ran.errLines.empty());
+  const auto report = Report();
+  EXPECT_EQ(report["endReason"], "completed");
+  EXPECT_EQ(report["stars"], 3);
+  EXPECT_EQ(report["storedRecord"], "title:Command Line,stars:3;");
+  int onTime = 0;
+  for (const auto& flight : report["flights"]) {
+    if (flight["kind"] != "onset") continue;
+    ASSERT_FALSE(flight["arrivalAudioTime"].is_null());
+    EXPECT_LE(std::abs(flight["arrivalAudioTime"].get<double>() - flight["aimedAudioTime"].get<double>()),
+              1.0 / 60.0 + 1e-6);
+    ++onTime;
+  }
+  EXPECT_GT(onTime, 20);
+}
+
+TEST_F(CommandLineTest, MissesShowAFailureAndTheContinueAfterIt) {
+  const Ran ran = Run(SongArguments() + " --miss-rate 0.4 --continue --seed 3 --report '" +
+                      (dir / "r.json").string() + "'");
+  ASSERT_EQ(ran.exitCode, 0) << ran.out;
+  const auto report = Report();
+  ASSERT_FALSE(report["failures"].empty());
+  EXPECT_EQ(report["failures"][0]["second"], false);
+  const double failedAt = report["failures"][0]["audioTime"];
+  int arrivedAfter = 0;
+  for (const auto& flight : report["flights"])
+    if (!flight["arrivalAudioTime"].is_null() && flight["arrivalAudioTime"].get<double>() > failedAt) ++arrivedAfter;
+  EXPECT_GT(arrivedAfter, 0) << "the rally went on after the continue";
+  EXPECT_EQ(report["endReason"], "completed");
+}
+
+TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
+  const fs::path missing = dir / "missing";
+  const struct {
+    std::string arguments;
+    std::string why;
+  } cases[] = {
+      {"--headless --autoplay --song 'No Such Song'", "No Such Song"},
+      {SongArguments() + " --miss-rate 2", "--miss-rate"},
+      {"--headless --replay '" + missing.string() + "'", missing.string()},
+      {"--headless --song '" + song.string() + "'", "--autoplay"},
+      {SongArguments() + " --settings '" + missing.string() + "'", missing.string()},
+      {SongArguments() + " --assets '" + missing.string() + "'", missing.string()},
+      {"--no-such-option", "--no-such-option"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Ran ran = Run(c.arguments);
+    EXPECT_NE(ran.exitCode, 0);
+    ASSERT_EQ(ran.errLines.size(), 1u);
+    EXPECT_EQ(ran.errLines[0].rfind("rallybeat: ", 0), 0u) << ran.errLines[0];
+    EXPECT_NE(ran.errLines[0].find(c.why), std::string::npos) << ran.errLines[0];
+  }
+}
+
+TEST_F(CommandLineTest, HelpListsEveryOption) {
+  const Ran ran = Run("--help");
+  EXPECT_EQ(ran.exitCode, 0);
+  for (const char* option : {"--headless", "--song", "--settings", "--data-dir", "--seed", "--autoplay", "--miss-rate",
+                             "--replay", "--record", "--continue", "--report", "--assets"})
+    EXPECT_NE(ran.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace integration

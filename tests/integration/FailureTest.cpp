@@ -1,0 +1,96 @@
+// Misses with god mode off, as the shipped settings have it: a first miss fails the run or,
+// answered by a continue, lets the song go on until a second miss completes it; with god mode on
+// the same misses fail nothing.
+#include "engine/ui/UIText.h"
+#include "match/GameStateManager.h"
+#include "players/BoardViev.h"
+#include "scene/ClickSongWriter.h"
+#include "services/GlobalInfos.h"
+#include "tests/integration/HeadlessRunFixture.h"
+
+namespace integration {
+namespace {
+
+using Flight = RunReport::Flight;
+
+class FailureTest : public HeadlessRunTest {
+ protected:
+  fs::path song = WriteSong("Misses", ClickSongWriter::EvenOnsets(2.0f, 0.25f, 24.0f));
+
+  // The audio time of the first arrival at the paddle after `after`.
+  static double NextPaddleArrival(const RunReport& report, double after) {
+    for (const Flight& flight : report.flights)
+      if (flight.target == DestinationTargets::Player && flight.arrivalAudioTime && *flight.arrivalAudioTime > after)
+        return *flight.arrivalAudioTime;
+    return -1.0;
+  }
+};
+
+TEST_F(FailureTest, AFirstMissWithNothingToAnswerItEndsTheRunFailed) {
+  HeadlessOptions options = Options(song);
+  options.missRate = 1.0f;
+  HeadlessMatch match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  match.Play();
+  const RunReport& report = match.report();
+
+  EXPECT_EQ(report.endReason, RunReport::EndReason::failed);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_FALSE(report.failures[0].second);
+  EXPECT_DOUBLE_EQ(report.failures[0].audioTime, NextPaddleArrival(report, 0.0)) << "the first ball to the player";
+  EXPECT_FALSE(report.storedRecord.has_value()) << "a failed run stores no result";
+  EXPECT_TRUE(Halvex::GameStateManager::die);
+  EXPECT_TRUE(GlobalInfos::ableToContinue);
+  EXPECT_EQ(match.scene().FindOne<BoardViev>()->AIScore->text(), ":  45");
+}
+
+TEST_F(FailureTest, AContinueLetsTheSongGoOnUntilTheSecondMissCompletesIt) {
+  HeadlessOptions options = Options(song);
+  options.missRate = 1.0f;
+  options.continueOnFailure = true;
+  HeadlessMatch match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  match.Play();
+  const RunReport& report = match.report();
+
+  EXPECT_EQ(report.endReason, RunReport::EndReason::completed);
+  ASSERT_EQ(report.failures.size(), 2u);
+  EXPECT_FALSE(report.failures[0].second);
+  EXPECT_TRUE(report.failures[1].second);
+  // After the continue the rally went on, through a whole exchange, to the next ball at the paddle.
+  const double first = report.failures[0].audioTime;
+  EXPECT_DOUBLE_EQ(report.failures[1].audioTime, NextPaddleArrival(report, first));
+  int arrivedBetween = 0;
+  for (const Flight& flight : report.flights)
+    if (flight.arrivalAudioTime && *flight.arrivalAudioTime > first &&
+        *flight.arrivalAudioTime < report.failures[1].audioTime)
+      ++arrivedBetween;
+  EXPECT_EQ(arrivedBetween, 3);
+  EXPECT_FALSE(GlobalInfos::ableToContinue);
+  EXPECT_FALSE(GlobalInfos::wasGameFinished);
+  // A second failure is stored like a finished song, with the stars of the progress reached.
+  EXPECT_EQ(report.storedRecord, "title:Misses,stars:" + std::to_string(report.stars) + ";");
+}
+
+TEST_F(FailureTest, WithGodModeOnTheSameMissesFailNothing) {
+  HeadlessOptions options = Options(song);
+  options.missRate = 1.0f;
+  options.settingsFile = SettingsWith([](nlohmann::json& settings) { settings["godMode"] = true; });
+  HeadlessMatch match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  match.Play();
+  const RunReport& report = match.report();
+
+  EXPECT_EQ(report.endReason, RunReport::EndReason::completed);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_EQ(report.stars, 3);
+  ASSERT_NE(match.autoplayer(), nullptr);
+  EXPECT_GE(match.autoplayer()->plannedMisses(), 5);
+  EXPECT_EQ(match.autoplayer()->plannedMisses(), match.autoplayer()->ballsToPlayer());
+}
+
+}  // namespace
+}  // namespace integration

@@ -1,0 +1,128 @@
+// The match scene as it is built: the court's layout against the rally's reach, and the one
+// touch surface that lets play run and drags the paddle.
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/time/Time.h"
+#include "match/TutorialManager.h"
+#include "players/PaddleController.h"
+#include "rally/GameSettings.h"
+#include "rally/ObjectLogic.h"
+#include "rally/PathManager.h"
+#include "scene/ClickSongWriter.h"
+#include "scene/CourtLayout.h"
+#include "tests/integration/HeadlessRunFixture.h"
+
+namespace integration {
+namespace {
+
+class MatchSceneTest : public HeadlessRunTest {
+ protected:
+  // A match loaded with no autoplayer: the test gives every frame's input.
+  void LoadWithoutPlayer() {
+    HeadlessOptions options = Options(WriteSong("Scene", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 12.0f)));
+    options.autoplay = false;
+    match = std::make_unique<HeadlessMatch>(options);
+    std::string error;
+    ASSERT_TRUE(match->Load(&error)) << error;
+  }
+  engine::InputFrame Held() const { return match->engine().input().HeldState(); }
+  void Frame(const engine::InputFrame& input) { match->Step(input, 1.0 / 60.0); }
+  void Press(float x, float y) {
+    engine::InputFrame input = Held();
+    input.pointerX = x;
+    input.pointerY = y;
+    input.pointerPressed = input.pointerDown = true;
+    Frame(input);
+  }
+  void Release() {
+    engine::InputFrame input = Held();
+    input.pointerPressed = false;
+    input.pointerUp = true;
+    Frame(input);
+  }
+
+  std::unique_ptr<HeadlessMatch> match;
+};
+
+TEST_F(MatchSceneTest, TheCourtPlacesEveryLandingWithinThePaddlesReach) {
+  LoadWithoutPlayer();
+  engine::Scene& scene = match->scene();
+  const auto& path = *scene.FindOne<PathManager>();
+  const float zPaddle = path.paddlePoint->position().z, zFromAI = path.fromAIMidPoint->position().z;
+  const float zFromPaddle = path.fromPaddleMidPoint->position().z, zAI = path.AIPoint->position().z;
+  EXPECT_LT(zPaddle, zFromAI);
+  EXPECT_LT(zFromAI, CourtLayout::netZ);
+  EXPECT_LT(CourtLayout::netZ, zFromPaddle);
+  EXPECT_LT(zFromPaddle, zAI);
+  for (const engine::Transform* bounce : {path.fromAIMidPoint, path.fromPaddleMidPoint}) {
+    EXPECT_FLOAT_EQ(bounce->position().y, CourtLayout::tableTop + CourtLayout::ballRadius);
+    EXPECT_GT(bounce->position().z, CourtLayout::tableNearZ);
+    EXPECT_LT(bounce->position().z, CourtLayout::tableFarZ);
+  }
+  // The smash dives to the floor behind the opponent's end, past the opponent.
+  EXPECT_FLOAT_EQ(CourtLayout::floorY, -7.0f);
+  EXPECT_LT(CourtLayout::tableFarZ, 42.0f);
+  EXPECT_LT(CourtLayout::opponentPosition.z, 42.0f);
+
+  // The paddle at either end of its range still touches a ball landing at the widest spread,
+  // and stays clear of a ball that has only just bounced on the player's half.
+  const GameSettings& settings = *GameSettings::Instance();
+  auto& paddle = *scene.FindOne<PaddleController>();
+  EXPECT_EQ(paddle.gameObject().tag(), "Paddle");
+  auto& ball = *scene.FindOne<ObjectLogic>();
+  const auto* paddleBox = paddle.gameObject().GetComponent<engine::BoxCollider>();
+  const auto* ballSphere = ball.gameObject().GetComponent<engine::SphereCollider>();
+  ASSERT_NE(paddleBox, nullptr);
+  ASSERT_NE(ballSphere, nullptr);
+  const engine::Vec3 ballAt = ball.transform().position();
+  for (float side : {-1.0f, 1.0f}) {
+    paddle.transform().SetLocalPosition({side * settings.GetPaddleMoveRange(), 0.0f, 0.0f});
+    ball.transform().SetPosition({side * settings.GetBallHitRange(), CourtLayout::paddlePoint.y, zPaddle});
+    EXPECT_TRUE(engine::Collider::Overlap(*paddleBox, *ballSphere)) << "side " << side;
+    ball.transform().SetPosition({side * settings.GetPaddleMoveRange(), CourtLayout::fromAIMidPoint.y, zFromAI});
+    EXPECT_FALSE(engine::Collider::Overlap(*paddleBox, *ballSphere)) << "side " << side;
+  }
+  ball.transform().SetPosition(ballAt);
+  paddle.transform().SetLocalPosition(engine::Vec3(0.0f));
+}
+
+TEST_F(MatchSceneTest, OnePressOnThePlayAreaLetsPlayRunAndStartsTheDrag) {
+  LoadWithoutPlayer();
+  auto& tutorial = *match->scene().FindOne<Halvex::TutorialManager>();
+  auto& paddle = *match->scene().FindOne<PaddleController>();
+  for (int i = 0; i < 30 && !tutorial.IsHoldingGame(); ++i) Frame(Held());
+  ASSERT_TRUE(tutorial.IsHoldingGame()) << "the song start shows the tutorial";
+  Frame(Held());  // the game state manager's second start shows it once more
+
+  // A press on the scoreboard band above the play area does nothing.
+  Press(270.0f, 40.0f);
+  EXPECT_TRUE(tutorial.IsHoldingGame());
+  EXPECT_FALSE(paddle.IsDragging());
+  Release();
+
+  Press(270.0f, 600.0f);
+  EXPECT_FALSE(tutorial.IsHoldingGame());
+  EXPECT_TRUE(paddle.IsDragging());
+  EXPECT_EQ(match->engine().time().timeScale(), 1.0);
+
+  // Dragging a quarter of the screen to the right moves the paddle by a quarter of R x S.
+  engine::InputFrame drag = Held();
+  drag.pointerX += 0.25f * static_cast<float>(drag.screenWidth);
+  Frame(drag);
+  Frame(Held());
+  const GameSettings& settings = *GameSettings::Instance();
+  EXPECT_NEAR(paddle.transform().position().x,
+              0.25f * settings.GetPaddleMoveRange() * settings.GetPaddleSensitivity(), 1e-4f);
+
+  // With the tutorial done, lifting the finger stops the drag and play goes on.
+  Release();
+  EXPECT_FALSE(paddle.IsDragging());
+  EXPECT_FALSE(tutorial.IsHoldingGame());
+  EXPECT_EQ(match->engine().time().timeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace integration
