@@ -109,14 +109,19 @@ void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostrea
   const std::vector<double> interval(samples.frameDelta.begin() + static_cast<std::ptrdiff_t>(skip),
                                      samples.frameDelta.end());
   std::vector<double> jitter;
-  for (const double x : samples.positionJitter) jitter.push_back(std::abs(x));
+  double clockDrift = 0.0;
+  for (const double x : samples.positionJitter) {
+    jitter.push_back(std::abs(x));
+    clockDrift += x;
+  }
   out << "frames measured: " << work.size() << "\n"
       << "frame work ms: median " << 1e3 * Percentile(work, 0.5) << ", p99 " << 1e3 * Percentile(work, 0.99) << "\n"
       << "frame interval ms: median " << 1e3 * Percentile(interval, 0.5) << ", p99 " << 1e3 * Percentile(interval, 0.99)
       << "\n"
       << "song position step minus frame delta, |ms| over " << jitter.size() << " frames: median "
       << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
-      << 1e3 * Percentile(jitter, 1.0) << "\n";
+      << 1e3 * Percentile(jitter, 1.0) << "\n"
+      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n";
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 // headless demo and writes a screenshot and a report.
 #include <CLI/CLI.hpp>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +133,13 @@ int RunWindow(HeadlessOptions options, app::WindowGameOptions game, bool vsync, 
   windowOptions.vsync = vsync;
   engine::Window window(windowOptions);
   if (!window.isOpen()) return -1;
+  if (measure) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(window.sdlRenderer(), &info);
+    std::cout << "video driver " << SDL_GetCurrentVideoDriver() << ", renderer " << info.name
+              << ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : " (software)")
+              << (window.vsync() ? ", vsync" : ", paced by the game") << "\n";
+  }
   options.audioDevice = &engine::SdlAudioDevice::Open;
   options.autoplay = false;  // the window game drags the paddle itself, at the real frame rate
   HeadlessMatch match(options);
@@ -140,10 +148,14 @@ int RunWindow(HeadlessOptions options, app::WindowGameOptions game, bool vsync, 
   {
     app::WindowGame play(match, window, game);
     play.Run();
-    if (measure) app::WindowGame::PrintMeasurements(play.samples(), std::cout);
+    if (measure) {
+      const char* audio = SDL_GetCurrentAudioDriver();
+      std::cout << "audio driver " << (audio ? audio : "none") << "\n";
+      app::WindowGame::PrintMeasurements(play.samples(), std::cout);
+    }
   }
   if (!reportFile.empty() && !match.report().Write(reportFile, &error)) return Fail(error);
-  app::RunSummary::Print(match.report(), 1.0 / 60.0, reportFile, std::cout);
+  app::RunSummary::Print(match.report(), 1.0 / 60.0, reportFile, std::cout, "window");
   return 0;
 }
 
