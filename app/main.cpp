@@ -15,7 +15,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/MatchScreenshot.h"
 #include "app/RunSummary.h"
 #include "app/WindowGame.h"
 #include "engine/audio/AudioPlayer.h"
@@ -28,6 +27,7 @@
 #include "scene/AssetDirectory.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessMatch.h"
+#include "scene/visuals/MatchScreenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -78,8 +78,8 @@ bool TakeScreenshot(HeadlessMatch& match, const HeadlessOptions& options, const 
   const bool driven = options.autoplay || !options.replayFile.empty();
   double elapsed = 0.0;
   while (SongPosition(match) < shot.at && (driven || elapsed < shot.at) && match.Step()) elapsed += options.frameSeconds;
-  if (!app::MatchScreenshot::Save(match.scene(), shot.file, error)) return false;
-  std::cout << "wrote " << shot.file << " (" << app::MatchScreenshot::kWidth << "x" << app::MatchScreenshot::kHeight
+  if (!MatchScreenshot::Save(match.scene(), shot.file, error)) return false;
+  std::cout << "wrote " << shot.file << " (" << MatchScreenshot::kWidth << "x" << MatchScreenshot::kHeight
             << ") at song time " << SongPosition(match) << " s\n";
   return true;
 }

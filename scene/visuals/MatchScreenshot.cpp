@@ -1,17 +1,14 @@
 #include "scene/visuals/MatchScreenshot.h"
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/render/sdl/OffscreenTarget.h"
 #include "engine/render/sdl/Renderer.h"
 
-bool SaveMatchScreenshot(engine::Engine& engine, const std::filesystem::path& file, int width, int height) {
-  if (!engine.scene()) {
-    engine::Log::Warning("RENDER: no scene to take a screenshot of for " + file.string());
-    return false;
-  }
+bool MatchScreenshot::Save(const engine::Scene& scene, const std::string& path, std::string* error, int width,
+                           int height) {
   engine::OffscreenTarget target(width, height);
   engine::Renderer renderer(target);
-  renderer.Render(engine.scene());
-  return target.SavePng(file.string());
+  renderer.Render(&scene);
+  if (target.SavePng(path)) return true;
+  if (error) *error = "cannot write the screenshot " + path;
+  return false;
 }

@@ -1,12 +1,22 @@
-// Draws the engine's current scene once into an offscreen picture of the given size and
-// writes it as a PNG: the screenshot of a running match, with or without a window. On a
-// failure (no scene, an unwritable file) it warns and returns false. Main thread only.
+// One frame of a scene drawn by the software renderer into a picture in memory and written as
+// a PNG: the screenshots of headless runs and of a running window, which need no display.
+// Main thread only.
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 namespace engine {
-class Engine;
+class Scene;
 }
 
-bool SaveMatchScreenshot(engine::Engine& engine, const std::filesystem::path& file, int width = 540, int height = 960);
+class MatchScreenshot {
+ public:
+  MatchScreenshot() = delete;
+
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  // False with one line in `error` when the file cannot be written.
+  static bool Save(const engine::Scene& scene, const std::string& path, std::string* error, int width = kWidth,
+                   int height = kHeight);
+};

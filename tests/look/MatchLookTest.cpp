@@ -171,7 +171,8 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
 TEST_F(MatchLookTest, TheScreenshotOfARunningMatchIsWritten) {
   RunTo(3.0);
   const fs::path file = dir_ / "shot.png";
-  EXPECT_TRUE(SaveMatchScreenshot(match_->engine(), file, 270, 480));
+  std::string error;
+  EXPECT_TRUE(MatchScreenshot::Save(match_->scene(), file.string(), &error, 270, 480)) << error;
   EXPECT_GT(fs::file_size(file), 1000u);
 }
 
