@@ -86,9 +86,13 @@ bool HeadlessMatch::LoadAssets(std::string* error) {
 }
 
 bool HeadlessMatch::LoadSong(std::string* error) {
+  if (options_.song.empty()) {
+    if (error) *error = "no song to play: give one (a title or a song folder)";
+    return false;
+  }
   std::error_code ec;
   const fs::path asFolder(options_.song);
-  if (!options_.song.empty() && fs::is_regular_file(asFolder / SongLoader::songFile, ec)) {
+  if (fs::is_regular_file(asFolder / SongLoader::songFile, ec)) {
     auto loaded = SongLoader::Load(asFolder, SongTypeId::UserSong);
     if (!loaded) {
       if (error) *error = loaded.error;

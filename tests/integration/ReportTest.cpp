@@ -28,8 +28,7 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   const auto json = nlohmann::ordered_json::parse(std::ifstream(dir / "r.json"));
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
-                                                  "flights", "failures", "simulatedSeconds", "frames",
-                                                  "wallSeconds"}));
+                                                  "flights", "failures", "simulatedSeconds", "frames", "wallSeconds"}));
   EXPECT_EQ(json["song"], "Members");
   EXPECT_EQ(json["seed"], 77);
   EXPECT_EQ(json["endReason"], "completed");
