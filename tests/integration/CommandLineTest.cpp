@@ -38,7 +38,12 @@ class CommandLineTest : public HeadlessRunTest {
   }
   nlohmann::json Report() const { return nlohmann::json::parse(std::ifstream(dir / "r.json")); }
 
-  fs::path song = WriteSong("Command Line", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 21));
+  void SetUp() override {
+    HeadlessRunTest::SetUp();
+    song = WriteSong("Command Line", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 21));
+  }
+
+  fs::path song;
 };
 
 TEST_F(CommandLineTest, AnAutoplayedSongPlaysToItsEndWithEveryFlightOnTime) {

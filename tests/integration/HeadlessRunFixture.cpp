@@ -32,6 +32,10 @@ void HeadlessRunTest::TearDown() {
 
 fs::path HeadlessRunTest::WriteSong(const std::string& title, const std::vector<Halvex::OnsetRecord>& onsets,
                                     double tailSeconds) {
+  if (dir.empty()) {
+    ADD_FAILURE() << "songs go into the test's folder, which SetUp makes";
+    return {};
+  }
   ClickSongWriter::Song song;
   song.title = title;
   song.onsets = onsets;
