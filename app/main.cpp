@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0))
       ->needs(autoplay);
   auto* replayOption =
-      cli.add_option("--replay", replay, "play the input recorded in FILE, with the seed it was recorded with")
+      cli.add_option("--replay", replay, "play the input recorded in FILE, with its seed and continue choice")
           ->type_name("FILE")
           ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE")->type_name("FILE");

@@ -118,6 +118,8 @@ bool HeadlessMatch::Load(std::string* error) {
     // The recording was played with its own seed; the same seed replays it.
     options_.seed = replay_->seed;
     if (options_.song.empty() && replay_->meta.count("song")) options_.song = replay_->meta.at("song");
+    // A continue is the game's answer, not input: the recording says whether the run had it.
+    if (replay_->meta.count("continue")) options_.continueOnFailure = replay_->meta.at("continue") == "yes";
   }
   if (!LoadAssets(error) || !LoadSong(error)) return false;
 

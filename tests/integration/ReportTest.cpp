@@ -77,7 +77,8 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
   HeadlessOptions replay = options;
   replay.autoplay = false;
   replay.missRate = 0.0f;
-  replay.seed = 1;  // the recording's own seed wins
+  replay.seed = 1;                   // the recording's own seed wins
+  replay.continueOnFailure = false;  // and so does its continue
   replay.recordFile.clear();
   replay.replayFile = dir / "run.input";
   HeadlessMatch match(replay);
