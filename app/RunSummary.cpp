@@ -6,8 +6,7 @@
 
 namespace app {
 
-void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile,
-                       std::ostream& out) {
+void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile, std::ostream& out) {
   int onset = 0, onTime = 0, closing = 0, cut = 0;
   double worst = 0.0;
   for (const auto& flight : report.flights) {
@@ -24,7 +23,7 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
   }
   const char* ended = report.endReason == RunReport::EndReason::completed ? "completed"
                       : report.endReason == RunReport::EndReason::failed  ? "failed"
-                                                                           : "not ended by the game";
+                                                                          : "not ended by the game";
   out << std::fixed << std::setprecision(2);
   out << "Rally Beat, headless: \"" << report.song << "\" (seed " << report.seed << ")\n"
       << "  ended:      " << ended << "\n"
@@ -38,9 +37,9 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
     out << (failure.second ? "  second at " : "  first at ") << std::setprecision(2) << failure.audioTime << " s";
   out << "\n";
   const double speed = report.wallSeconds > 0.0 ? report.simulatedSeconds / report.wallSeconds : 0.0;
-  out << "  simulated:  " << std::setprecision(1) << report.simulatedSeconds << " s in " << report.frames
-      << " frames, " << std::setprecision(3) << report.wallSeconds << " s of wall time (" << std::setprecision(0)
-      << speed << "x real time)\n";
+  out << "  simulated:  " << std::setprecision(1) << report.simulatedSeconds << " s in " << report.frames << " frames, "
+      << std::setprecision(3) << report.wallSeconds << " s of wall time (" << std::setprecision(0) << speed
+      << "x real time)\n";
   if (!reportFile.empty()) out << "  report:     " << reportFile << "\n";
 }
 

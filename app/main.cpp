@@ -1,10 +1,9 @@
 // rallybeat: the game executable. For now it plays headless: a match on the manual clock and the
 // virtual audio output, as fast as the CPU allows, with the autoplayer or from an input
 // recording. Without options it plays a short demo song that it writes itself.
-#include <CLI/CLI.hpp>
-
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -66,15 +65,17 @@ int RunDemo(const fs::path& assets) {
     if (!ClickSongWriter::Write(songFolder, song, &error)) return Fail(error);
     options.song = songFolder.string();
   }
-  std::cout << "No options given: a headless demo with the autoplayer (rallybeat --help lists the options).\n";
+  std::cout << "No options given: the autoplayer plays " << options.song
+            << " headless (rallybeat --help lists the options).\n";
   return RunHeadless(options, (folder / "report.json").string());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Rally Beat: a table-tennis rally played to a song.\n"
-               "Without options it plays a short demo song headless with the autoplayer."};
+  CLI::App cli{
+      "Rally Beat: a table-tennis rally played to a song.\n"
+      "Without options it plays a short demo song headless with the autoplayer."};
   HeadlessOptions options;
   bool headless = false;
   std::string assets, song, settings, dataDir, replay, record, report, logFile;
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
   cli.add_option("--miss-rate", options.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
       ->check(CLI::Range(0.0, 1.0))
       ->needs(autoplay);
-  auto* replayOption = cli.add_option("--replay", replay, "play the input recorded in FILE")->type_name("FILE")->excludes(autoplay);
+  auto* replayOption =
+      cli.add_option("--replay", replay, "play the input recorded in FILE, with its seed and continue choice")
+          ->type_name("FILE")
+          ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE")->type_name("FILE");
   cli.add_flag("--continue", options.continueOnFailure, "answer a first failure by continuing at once");
   cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");
