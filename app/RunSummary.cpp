@@ -24,7 +24,7 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
   }
   const char* ended = report.endReason == RunReport::EndReason::completed ? "completed"
                       : report.endReason == RunReport::EndReason::failed  ? "failed"
-                                                                           : "not ended by the game";
+                                                                          : "not ended by the game";
   out << std::fixed << std::setprecision(2);
   out << "Rally Beat, " << mode << ": \"" << report.song << "\" (seed " << report.seed << ")\n"
       << "  ended:      " << ended << "\n"
@@ -38,9 +38,9 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
     out << (failure.second ? "  second at " : "  first at ") << std::setprecision(2) << failure.audioTime << " s";
   out << "\n";
   const double speed = report.wallSeconds > 0.0 ? report.simulatedSeconds / report.wallSeconds : 0.0;
-  out << "  simulated:  " << std::setprecision(1) << report.simulatedSeconds << " s in " << report.frames
-      << " frames, " << std::setprecision(3) << report.wallSeconds << " s of wall time (" << std::setprecision(0)
-      << speed << "x real time)\n";
+  out << "  simulated:  " << std::setprecision(1) << report.simulatedSeconds << " s in " << report.frames << " frames, "
+      << std::setprecision(3) << report.wallSeconds << " s of wall time (" << std::setprecision(0) << speed
+      << "x real time)\n";
   if (!reportFile.empty()) out << "  report:     " << reportFile << "\n";
 }
 

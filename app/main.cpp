@@ -182,9 +182,10 @@ int main(int argc, char** argv) {
   cli.add_option("--miss-rate", options.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
       ->check(CLI::Range(0.0, 1.0))
       ->needs(autoplay);
-  auto* replayOption = cli.add_option("--replay", replay, "play the input recorded in FILE (headless)")
-                           ->type_name("FILE")
-                           ->excludes(autoplay);
+  auto* replayOption =
+      cli.add_option("--replay", replay, "play the input recorded in FILE, with its seed and continue choice (headless)")
+          ->type_name("FILE")
+          ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE (headless)")->type_name("FILE");
   cli.add_flag("--continue", options.continueOnFailure, "answer a first failure by continuing at once");
   cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");

@@ -7,7 +7,6 @@
 // operator new of this binary lands in malloc). Under AddressSanitizer, which owns malloc, the
 // count is not taken.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <atomic>

@@ -94,7 +94,8 @@ bool ClickSongWriter::Write(const fs::path& folder, const Song& song, std::strin
   for (const auto& onset : song.onsets) data.beats.push_back({onset.timestamp, 120.0f});
   // The first ball waits for a chroma record; one at the start is all play needs.
   data.chromas.push_back({0.0f, 0.5f, Halvex::Note::C});
-  const float length = static_cast<float>((song.onsets.empty() ? 0.0 : song.onsets.back().timestamp) + song.tailSeconds);
+  const float length =
+      static_cast<float>((song.onsets.empty() ? 0.0 : song.onsets.back().timestamp) + song.tailSeconds);
   data.segments.push_back({0.0f, length, 0.5f});
   data.volumes.push_back({0.0f, length, 0.5f});
 

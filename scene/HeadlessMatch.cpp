@@ -86,9 +86,13 @@ bool HeadlessMatch::LoadAssets(std::string* error) {
 }
 
 bool HeadlessMatch::LoadSong(std::string* error) {
+  if (options_.song.empty()) {
+    if (error) *error = "no song to play: give one (a title or a song folder)";
+    return false;
+  }
   std::error_code ec;
   const fs::path asFolder(options_.song);
-  if (!options_.song.empty() && fs::is_regular_file(asFolder / SongLoader::songFile, ec)) {
+  if (fs::is_regular_file(asFolder / SongLoader::songFile, ec)) {
     auto loaded = SongLoader::Load(asFolder, SongTypeId::UserSong);
     if (!loaded) {
       if (error) *error = loaded.error;
@@ -114,6 +118,8 @@ bool HeadlessMatch::Load(std::string* error) {
     // The recording was played with its own seed; the same seed replays it.
     options_.seed = replay_->seed;
     if (options_.song.empty() && replay_->meta.count("song")) options_.song = replay_->meta.at("song");
+    // A continue is the game's answer, not input: the recording says whether the run had it.
+    if (replay_->meta.count("continue")) options_.continueOnFailure = replay_->meta.at("continue") == "yes";
   }
   if (!LoadAssets(error) || !LoadSong(error)) return false;
 

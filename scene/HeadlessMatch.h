@@ -48,7 +48,8 @@ struct HeadlessOptions {
   std::uint64_t seed = 1;
   bool autoplay = false;
   float missRate = 0.0f;
-  // Plays this recording's frames (deltas and input) instead of the autoplayer.
+  // Plays this recording's frames (deltas and input) instead of the autoplayer, with the seed,
+  // the song (unless one is given) and the continue choice it was recorded with.
   std::filesystem::path replayFile;
   // Writes the run's frames here when it stops.
   std::filesystem::path recordFile;

@@ -245,7 +245,8 @@ Hud BuildHud(Scene& scene) {
             {0.5f, 0.0f})
       .AddComponent<UIPanel>(kHudInk, 30.0f);
 
-  GameObject& scoreboard = UIElement(scene, "scoreboard", canvas, {0.5f, 0.0f}, {0.0f, 16.0f}, {500.0f, 70.0f}, {0.5f, 0.0f});
+  GameObject& scoreboard =
+      UIElement(scene, "scoreboard", canvas, {0.5f, 0.0f}, {0.0f, 16.0f}, {500.0f, 70.0f}, {0.5f, 0.0f});
   hud.scoreboard = &scoreboard;
   hud.playerScore = &Text(scene, "playerScore", scoreboard, {0.0f, 0.5f}, {80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
   hud.aiScore = &Text(scene, "AIScore", scoreboard, {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
@@ -259,7 +260,8 @@ Hud BuildHud(Scene& scene) {
 
   // The bar with the star icons at the star thresholds along it.
   constexpr float kBarWidth = 400.0f;
-  GameObject& bar = UIElement(scene, "progressBar", canvas, {0.5f, 0.0f}, {0.0f, 100.0f}, {kBarWidth, 14.0f}, {0.5f, 0.0f});
+  GameObject& bar =
+      UIElement(scene, "progressBar", canvas, {0.5f, 0.0f}, {0.0f, 100.0f}, {kBarWidth, 14.0f}, {0.5f, 0.0f});
   auto& image = bar.AddComponent<engine::UIImage>();
   // The image keeps the value and the look draws it round, so the image itself is see-through.
   image.SetColor(engine::kClear);
@@ -282,18 +284,20 @@ Hud BuildHud(Scene& scene) {
   effectScore.AddComponent<engine::AnimatorController>(ScoreEffectController());
   hud.effectScore = &effectScore;
 
-  hud.godModeIndicator = &UIElement(scene, "godModeIndicator", canvas, {0.0f, 1.0f}, {12.0f, -12.0f}, {200.0f, 28.0f}, {0.0f, 1.0f});
+  hud.godModeIndicator =
+      &UIElement(scene, "godModeIndicator", canvas, {0.0f, 1.0f}, {12.0f, -12.0f}, {200.0f, 28.0f}, {0.0f, 1.0f});
   hud.godModeIndicator->AddComponent<engine::UIText>("GOD MODE OFF", 18);
   hud.godModeIndicator->SetActive(false);
-  hud.sfxIndicator = &UIElement(scene, "sfxIndicator", canvas, {1.0f, 1.0f}, {-12.0f, -12.0f}, {200.0f, 28.0f}, {1.0f, 1.0f});
+  hud.sfxIndicator =
+      &UIElement(scene, "sfxIndicator", canvas, {1.0f, 1.0f}, {-12.0f, -12.0f}, {200.0f, 28.0f}, {1.0f, 1.0f});
   hud.sfxIndicator->AddComponent<engine::UIText>("SFX OFF", 18);
   hud.sfxIndicator->SetActive(false);
 
   // Everything below the scoreboard and the bar is the play area.
   constexpr float kPlayAreaTop = 140.0f;
-  hud.touchSurface = &UIElement(scene, "touchSurface", canvas, {0.5f, 1.0f}, Vec2(0.0f),
-                                {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight - kPlayAreaTop},
-                                {0.5f, 1.0f});
+  hud.touchSurface =
+      &UIElement(scene, "touchSurface", canvas, {0.5f, 1.0f}, Vec2(0.0f),
+                 {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight - kPlayAreaTop}, {0.5f, 1.0f});
 
   GameObject& tutorial = scene.CreateObject("tutorialOverlay");
   tutorial.AddComponent<engine::Canvas>(10);
@@ -418,9 +422,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   starTracker.star3 = hud.starIcons[2];
   // Each star reached shows on the scoreboard: the tracker adds the point right after telling
   // its listener, so the text is refreshed on the next frame.
-  starTracker.onStarReach.Subscribe(&starTracker, 0, [view = &boardView](int) {
-    view->Invoke(&BoardViev::ChangePlayerScore, 0.0);
-  });
+  starTracker.onStarReach.Subscribe(&starTracker, 0,
+                                    [view = &boardView](int) { view->Invoke(&BoardViev::ChangePlayerScore, 0.0); });
 
   // One press both lets play run and starts the drag; the release ends both.
   surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};

@@ -25,9 +25,8 @@ void RallyRecorder::Attach(engine::Scene& scene) {
   music_ = scene.FindOne<MusicManager>();
   rhythm_ = scene.FindOne<Halvex::RhythmizationManager>();
   RB_ASSERT(ball_ && music_ && rhythm_, "the rally recorder needs the match scene's ball, music and rhythm walk");
-  ball_->onFlightStarted.Subscribe(this, 0, [this](DestinationTargets target, float duration) {
-    OnFlightStarted(target, duration);
-  });
+  ball_->onFlightStarted.Subscribe(
+      this, 0, [this](DestinationTargets target, float duration) { OnFlightStarted(target, duration); });
   ball_->onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { OnFlightArrived(target); });
   EventsProvider::onGameEnd.Subscribe(this, &RallyRecorder::OnGameEnd);
   subscribedToHub_ = true;

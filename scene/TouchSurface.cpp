@@ -16,8 +16,9 @@ void RunAll(const std::vector<TouchSurface::Action>& actions) {
 bool TouchSurface::PointerOnSurface() const {
   const engine::Input& in = input();
   if (in.screenWidth() <= 0 || in.screenHeight() <= 0) return false;
-  const engine::Vec2 onCanvas{in.pointerPosition().x * engine::Canvas::kReferenceWidth / static_cast<float>(in.screenWidth()),
-                              in.pointerPosition().y * engine::Canvas::kReferenceHeight / static_cast<float>(in.screenHeight())};
+  const engine::Vec2 onCanvas{
+      in.pointerPosition().x * engine::Canvas::kReferenceWidth / static_cast<float>(in.screenWidth()),
+      in.pointerPosition().y * engine::Canvas::kReferenceHeight / static_cast<float>(in.screenHeight())};
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();
   // Without a rectangle of its own the surface is the whole screen.
   return rect == nullptr || rect->canvasRect().Contains(onCanvas);

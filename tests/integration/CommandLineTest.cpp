@@ -22,8 +22,8 @@ class CommandLineTest : public HeadlessRunTest {
  protected:
   Ran Run(const std::string& arguments) const {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = std::string("'") + RB_RALLYBEAT + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        std::string("'") + RB_RALLYBEAT + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
     std::stringstream text;
@@ -38,7 +38,12 @@ class CommandLineTest : public HeadlessRunTest {
   }
   nlohmann::json Report() const { return nlohmann::json::parse(std::ifstream(dir / "r.json")); }
 
-  fs::path song = WriteSong("Command Line", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 21));
+  void SetUp() override {
+    HeadlessRunTest::SetUp();
+    song = WriteSong("Command Line", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 21));
+  }
+
+  fs::path song;
 };
 
 TEST_F(CommandLineTest, AnAutoplayedSongPlaysToItsEndWithEveryFlightOnTime) {
@@ -61,8 +66,8 @@ TEST_F(CommandLineTest, AnAutoplayedSongPlaysToItsEndWithEveryFlightOnTime) {
 }
 
 TEST_F(CommandLineTest, MissesShowAFailureAndTheContinueAfterIt) {
-  const Ran ran = Run(SongArguments() + " --miss-rate 0.4 --continue --seed 3 --report '" +
-                      (dir / "r.json").string() + "'");
+  const Ran ran =
+      Run(SongArguments() + " --miss-rate 0.4 --continue --seed 3 --report '" + (dir / "r.json").string() + "'");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   const auto report = Report();
   ASSERT_FALSE(report["failures"].empty());

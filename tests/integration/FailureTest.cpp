@@ -15,7 +15,12 @@ using Flight = RunReport::Flight;
 
 class FailureTest : public HeadlessRunTest {
  protected:
-  fs::path song = WriteSong("Misses", ClickSongWriter::EvenOnsets(2.0f, 0.25f, 24.0f));
+  void SetUp() override {
+    HeadlessRunTest::SetUp();
+    song = WriteSong("Misses", ClickSongWriter::EvenOnsets(2.0f, 0.25f, 24.0f));
+  }
+
+  fs::path song;
 
   // The audio time of the first arrival at the paddle after `after`.
   static double NextPaddleArrival(const RunReport& report, double after) {

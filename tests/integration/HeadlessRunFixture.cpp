@@ -19,8 +19,8 @@ const fs::path kAssets = fs::path(RB_SOURCE_DIR) / "assets";
 void HeadlessRunTest::SetUp() {
   engine::Log::SetConsole(false);  // every onset and flight is logged
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = fs::temp_directory_path() / ("rallybeat-integration-" + std::to_string(::getpid()) + "-" +
-                                     info->test_suite_name() + "-" + info->name());
+  dir = fs::temp_directory_path() /
+        ("rallybeat-integration-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
 }
@@ -32,6 +32,10 @@ void HeadlessRunTest::TearDown() {
 
 fs::path HeadlessRunTest::WriteSong(const std::string& title, const std::vector<Halvex::OnsetRecord>& onsets,
                                     double tailSeconds) {
+  if (dir.empty()) {
+    ADD_FAILURE() << "songs go into the test's folder, which SetUp makes";
+    return {};
+  }
   ClickSongWriter::Song song;
   song.title = title;
   song.onsets = onsets;

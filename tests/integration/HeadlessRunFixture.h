@@ -6,10 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "music/SongData.h"
 #include "scene/HeadlessMatch.h"

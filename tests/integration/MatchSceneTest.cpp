@@ -114,8 +114,8 @@ TEST_F(MatchSceneTest, OnePressOnThePlayAreaLetsPlayRunAndStartsTheDrag) {
   Frame(drag);
   Frame(Held());
   const GameSettings& settings = *GameSettings::Instance();
-  EXPECT_NEAR(paddle.transform().position().x,
-              0.25f * settings.GetPaddleMoveRange() * settings.GetPaddleSensitivity(), 1e-4f);
+  EXPECT_NEAR(paddle.transform().position().x, 0.25f * settings.GetPaddleMoveRange() * settings.GetPaddleSensitivity(),
+              1e-4f);
 
   // With the tutorial done, lifting the finger stops the drag and play goes on.
   Release();

@@ -28,8 +28,7 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   const auto json = nlohmann::ordered_json::parse(std::ifstream(dir / "r.json"));
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
-                                                  "flights", "failures", "simulatedSeconds", "frames",
-                                                  "wallSeconds"}));
+                                                  "flights", "failures", "simulatedSeconds", "frames", "wallSeconds"}));
   EXPECT_EQ(json["song"], "Members");
   EXPECT_EQ(json["seed"], 77);
   EXPECT_EQ(json["endReason"], "completed");
@@ -78,7 +77,8 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
   HeadlessOptions replay = options;
   replay.autoplay = false;
   replay.missRate = 0.0f;
-  replay.seed = 1;  // the recording's own seed wins
+  replay.seed = 1;                   // the recording's own seed wins
+  replay.continueOnFailure = false;  // and so does its continue
   replay.recordFile.clear();
   replay.replayFile = dir / "run.input";
   HeadlessMatch match(replay);
