@@ -67,7 +67,13 @@ void WindowGame::Step() {
   window_.PollEvents(input_);
   engine::InputFrame frame = input_.TakeFrame();
   DeveloperKeys::Filter(frame, options_.developerMode);
-  if (autoplayer_) frame = autoplayer_->NextInput(frame, delta);
+  if (autoplayer_) {
+    // The autoplayer's finger goes on from where it left it last frame, not from the mouse.
+    engine::InputFrame finger = autoplayerFinger_;
+    finger.screenWidth = frame.screenWidth;
+    finger.screenHeight = frame.screenHeight;
+    frame = autoplayerFinger_ = autoplayer_->NextInput(finger, delta);
+  }
 
   if (!stopped_) {
     const bool running = match_.Step(frame, delta);

@@ -85,6 +85,7 @@ class WindowGame {
   engine::WindowTarget target_;
   engine::Renderer* renderer_ = nullptr;
   std::unique_ptr<Autoplayer> autoplayer_;
+  engine::InputFrame autoplayerFinger_;
   engine::InputCollector input_;
   engine::FramePacer pacer_;
   std::optional<Clock::time_point> last_;

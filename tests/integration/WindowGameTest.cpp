@@ -59,7 +59,7 @@ class WindowGameTest : public HeadlessRunTest {
     HeadlessRunTest::SetUp();
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    song = WriteSong("Window Clicks", ClickSongWriter::VariedOnsets(1.0f, 4.0f, 3), 1.0);
+    song = WriteSong("Window Clicks", ClickSongWriter::VariedOnsets(1.0f, 9.0f, 3), 1.0);
   }
 
   // The game executable with `arguments`; its exit code.
@@ -125,6 +125,9 @@ TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly
       << Output();
   const auto json = nlohmann::json::parse(std::ifstream(report));
   EXPECT_EQ(json["endReason"], "completed");
+  // The autoplayer's drag in the window reaches every ball, as it does headless.
+  EXPECT_TRUE(json["failures"].empty()) << json["failures"];
+  EXPECT_EQ(json["stars"], 3);
   EXPECT_FALSE(json["storedRecord"].is_null());
   EXPECT_FALSE(json["flights"].empty());
 }
