@@ -81,6 +81,10 @@ void WindowGame::Step() {
     if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
       samples_.positionJitter.push_back((position - *lastPosition_) - delta);
     lastPosition_ = position;
+    if (!options_.screenshotFile.empty() && !screenshotAsked_ && position >= options_.screenshotAt) {
+      target_.CaptureNextFrame(options_.screenshotFile);
+      screenshotAsked_ = true;
+    }
     if (!running) {
       stopped_ = true;
       stoppedAt_ = Clock::now();

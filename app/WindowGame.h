@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/input/InputCollector.h"
@@ -37,6 +38,9 @@ struct WindowGameOptions {
   std::uint64_t seed = 1;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
+  // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
+  std::string screenshotFile;
+  double screenshotAt = 0.0;
 };
 
 // What a run measured, one entry per frame that ran the match.
@@ -93,6 +97,7 @@ class WindowGame {
   std::optional<double> lastPosition_;
   bool stopped_ = false;
   bool done_ = false;
+  bool screenshotAsked_ = false;
   std::int64_t frames_ = 0;
   WindowGameSamples samples_;
 };

@@ -189,8 +189,9 @@ int main(int argc, char** argv) {
   cli.add_option("--record", record, "write the run's input recording to FILE (headless)")->type_name("FILE");
   cli.add_flag("--continue", options.continueOnFailure, "answer a first failure by continuing at once");
   cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");
-  auto* screenshot = cli.add_option("--screenshot", shot.file, "headless: write the frame at --at seconds to FILE (PNG, 540x960)")
-                         ->type_name("FILE.png");
+  auto* screenshot =
+      cli.add_option("--screenshot", shot.file, "write the frame at --at seconds to FILE (PNG; headless: 540x960 offscreen)")
+          ->type_name("FILE.png");
   cli.add_option("--at", shot.at, "the song time of the screenshot, in seconds")
       ->type_name("SECONDS")
       ->check(CLI::Range(0.0, 3600.0))
@@ -233,13 +234,14 @@ int main(int argc, char** argv) {
     options.song = song;
     return RunHeadless(options, report, shot, false);
   }
-  if (!shot.file.empty()) return Fail("--screenshot needs --headless");
   if (!replay.empty() || !record.empty()) return Fail("--replay and --record need --headless");
 
   if (HasDisplay()) {
     game.autoplay = options.autoplay;
     game.missRate = options.missRate;
     game.seed = options.seed;
+    game.screenshotFile = shot.file;
+    game.screenshotAt = shot.at;
     options.song = song.empty() ? FirstUnlockedSong(*assetsDir, dataDir) : song;
     if (options.song.empty()) return Fail("no unlocked song in the game configuration; give one with --song");
     const int code = RunWindow(options, game, !noVsync, measure, report);
