@@ -6,7 +6,8 @@
 
 namespace app {
 
-void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile, std::ostream& out) {
+void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile,
+                       std::ostream& out, std::string_view mode) {
   int onset = 0, onTime = 0, closing = 0, cut = 0;
   double worst = 0.0;
   for (const auto& flight : report.flights) {
@@ -25,7 +26,7 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
                       : report.endReason == RunReport::EndReason::failed  ? "failed"
                                                                           : "not ended by the game";
   out << std::fixed << std::setprecision(2);
-  out << "Rally Beat, headless: \"" << report.song << "\" (seed " << report.seed << ")\n"
+  out << "Rally Beat, " << mode << ": \"" << report.song << "\" (seed " << report.seed << ")\n"
       << "  ended:      " << ended << "\n"
       << "  progress:   " << report.progress << " -> " << report.stars << " star" << (report.stars == 1 ? "" : "s")
       << ", stored record " << (report.storedRecord ? "\"" + *report.storedRecord + "\"" : std::string("none")) << "\n"

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "scene/RunReport.h"
 
@@ -14,8 +15,9 @@ class RunSummary {
   RunSummary() = delete;
 
   // `frameSeconds` is the frame length the flights are measured against; `reportFile` may be
-  // empty.
-  static void Print(const RunReport& report, double frameSeconds, const std::string& reportFile, std::ostream& out);
+  // empty; `mode` says how the run was played ("headless", "window").
+  static void Print(const RunReport& report, double frameSeconds, const std::string& reportFile, std::ostream& out,
+                    std::string_view mode = "headless");
 };
 
 }  // namespace app

@@ -9,4 +9,6 @@ if(RB_GAME_SOURCES)
   add_library(rb_game STATIC ${RB_GAME_SOURCES})
   target_include_directories(rb_game PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(rb_game PUBLIC rb_engine PRIVATE rb_warnings)
+  # The match screenshot draws through the SDL renderer.
+  target_link_libraries(rb_game PUBLIC rb_engine_sdl)
 endif()

@@ -48,7 +48,7 @@ bool LoadController(const fs::path& file, engine::AnimatorControllerData& out, s
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(HeadlessOptions options) : options_(std::move(options)) {
-  engine_.AddSystem<engine::AudioSystem>();
+  engine_.AddSystem<engine::AudioSystem>(engine::AudioConfiguration{}, options_.audioDevice);
   engine_.AddSystem<engine::TweenSystem>();
   engine_.AddSystem<engine::PhysicsSystem>(engine_);
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Haptics.h"
@@ -54,6 +55,8 @@ struct HeadlessOptions {
   std::filesystem::path recordFile;
   bool continueOnFailure = false;
   double frameSeconds = 1.0 / 60.0;
+  // Opens the audio output; null: the virtual device that keeps in step with the manual clock.
+  engine::AudioSystem::DeviceFactory audioDevice;
 };
 
 class HeadlessMatch {

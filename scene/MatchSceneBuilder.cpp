@@ -37,6 +37,15 @@
 #include "rally/SpawnManager.h"
 #include "scene/CourtLayout.h"
 #include "scene/TouchSurface.h"
+#include "scene/visuals/BallShadow.h"
+#include "scene/visuals/CourtVisual.h"
+#include "scene/visuals/DragHint.h"
+#include "scene/visuals/PaddleVisual.h"
+#include "scene/visuals/PlayerFigure.h"
+#include "scene/visuals/ProgressBarLook.h"
+#include "scene/visuals/StandsVisual.h"
+#include "scene/visuals/StarIcon.h"
+#include "scene/visuals/UIPanel.h"
 
 namespace {
 
@@ -46,15 +55,38 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kTableBlue = Color::FromBytes(28, 74, 140);
-constexpr Color kNetWhite = Color::FromBytes(235, 235, 235);
-constexpr Color kFloorGrey = Color::FromBytes(60, 62, 70);
-constexpr Color kBallOrange = Color::FromBytes(255, 150, 40);
-constexpr Color kPaddleRed = Color::FromBytes(200, 40, 40);
-constexpr Color kPlayerTeal = Color::FromBytes(30, 170, 160);
-constexpr Color kOpponentPurple = Color::FromBytes(130, 60, 170);
+constexpr Color kBallOrange = Color::FromBytes(255, 140, 20);
+constexpr Color kPaddleRed = Color::FromBytes(230, 40, 50);
+constexpr Color kPlayerTeal = Color::FromBytes(30, 190, 170);
+constexpr Color kOpponentPurple = Color::FromBytes(150, 70, 200);
 constexpr Color kStarGold = Color::FromBytes(255, 205, 40);
-constexpr Color kBarGreen = Color::FromBytes(90, 220, 110);
+constexpr Color kBarGreen = Color::FromBytes(110, 230, 120);
+constexpr Color kSky = Color::FromBytes(170, 214, 246);
+constexpr Color kHudInk = Color::FromBytes(20, 30, 60, 200);
+constexpr Color kHudText = Color::FromBytes(255, 255, 255);
+
+// The two players' looks: both stand on their object; the player's body stands to the left of
+// its end so that the table and the paddle stay in view behind it.
+PlayerFigure::Look PlayerLook() {
+  PlayerFigure::Look look;
+  look.shirt = kPlayerTeal;
+  look.facing = 0.0f;
+  look.offset = {-5.0f, 0.0f, 2.5f};
+  look.scale = 7.5f;
+  look.holdsPaddle = false;
+  look.speedParameter = "MoveSpeed";
+  return look;
+}
+
+PlayerFigure::Look OpponentLook() {
+  PlayerFigure::Look look;
+  look.shirt = kOpponentPurple;
+  look.hair = Color::FromBytes(230, 180, 60);
+  look.skin = Color::FromBytes(214, 160, 120);
+  look.facing = 180.0f;
+  look.speedParameter = "Speed";
+  return look;
+}
 
 GameObject& Child(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition = Vec3(0.0f)) {
   GameObject& object = scene.CreateObject(name, &parent.transform());
@@ -68,7 +100,7 @@ GameObject& Shape(Scene& scene, const char* name, GameObject& parent, engine::Me
   GameObject& object = Child(scene, name, parent, localPosition);
   object.transform().SetLocalScale(scale);
   engine::Material material(name);
-  material.SetColor("color", color);
+  material.SetColor(engine::Material::kMainColor, color);
   object.AddComponent<engine::MeshRenderer>(shape, std::move(material));
   return object;
 }
@@ -127,15 +159,10 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   Court court{};
   GameObject& root = scene.CreateObject("court");
   court.root = &root;
-  const float tableLength = CourtLayout::tableFarZ - CourtLayout::tableNearZ;
   const float tableMidZ = 0.5f * (CourtLayout::tableNearZ + CourtLayout::tableFarZ);
-  Shape(scene, "table", root, engine::MeshShape::Cube, kTableBlue, {0.0f, CourtLayout::tableTop - 0.25f, tableMidZ},
-        {2.0f * CourtLayout::tableHalfWidth, 0.5f, tableLength});
-  Shape(scene, "net", root, engine::MeshShape::Cube, kNetWhite,
-        {0.0f, CourtLayout::tableTop + 0.5f * CourtLayout::netHeight, CourtLayout::netZ},
-        {2.0f * CourtLayout::tableHalfWidth + 1.0f, CourtLayout::netHeight, 0.1f});
-  Shape(scene, "floor", root, engine::MeshShape::Plane, kFloorGrey, {0.0f, CourtLayout::floorY, tableMidZ},
-        {120.0f, 1.0f, 160.0f});
+  // The floor, the table with its lines and the net draw as one piece; the stands behind.
+  Child(scene, "table", root, {0.0f, CourtLayout::tableTop, tableMidZ}).AddComponent<CourtVisual>();
+  Child(scene, "stands", root).AddComponent<StandsVisual>();
 
   // The court markers, in rally order along z.
   const Vec3 markerPositions[4] = {CourtLayout::paddlePoint, CourtLayout::fromAIMidPoint,
@@ -149,14 +176,15 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& playerSide = Child(scene, "playerSide", root);
   GameObject& player = Child(scene, "player", playerSide, CourtLayout::playerPosition);
   court.player = &player;
-  Shape(scene, "playerBody", player, engine::MeshShape::Cylinder, kPlayerTeal, {0.0f, 4.0f, 0.0f}, {2.0f, 8.0f, 2.0f});
+  player.AddComponent<PlayerFigure>(PlayerLook());
   court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, kPlayerTeal, 7);
 
   GameObject& ball = Child(scene, "ball", player);
   ball.transform().SetPosition(CourtLayout::ballInHand);
   court.ball = &ball;
   Shape(scene, "ballMesh", ball, engine::MeshShape::Sphere, kBallOrange, Vec3(0.0f),
-        Vec3(2.0f * CourtLayout::ballRadius));
+        Vec3(2.6f * CourtLayout::ballRadius));  // drawn a little larger than it plays, to read in flight
+  ball.AddComponent<BallShadow>();
   court.ballEffect = &Sparkles(scene, "ballTrail", ball, Vec3(0.0f), kBallOrange, 11);
 
   GameObject& paddleRig =
@@ -164,13 +192,12 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& paddle = Child(scene, "paddle", paddleRig);
   paddle.SetTag("Paddle");
   court.paddle = &paddle;
-  Shape(scene, "paddleBlade", paddle, engine::MeshShape::Cylinder, kPaddleRed, Vec3(0.0f), {1.6f, 0.15f, 1.6f});
+  Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
 
   GameObject& opponentSide = Child(scene, "opponentSide", root);
   GameObject& opponent = Child(scene, "opponent", opponentSide, CourtLayout::opponentPosition);
   court.opponent = &opponent;
-  Shape(scene, "opponentBody", opponent, engine::MeshShape::Cylinder, kOpponentPurple, {0.0f, 4.0f, 0.0f},
-        {2.0f, 8.0f, 2.0f});
+  opponent.AddComponent<PlayerFigure>(OpponentLook());
 
   court.trash = &Child(scene, "trash", root);
   GameObject& stars = Child(scene, "starEffects", root, {0.0f, 8.0f, CourtLayout::netZ});
@@ -212,27 +239,42 @@ Hud BuildHud(Scene& scene) {
   Hud hud{};
   GameObject& canvas = scene.CreateObject("hud");
   canvas.AddComponent<engine::Canvas>(0);
+  // The top bar behind the scoreboard and the progress bar.
+  // It reaches past the top of the screen so that only its lower corners show round.
+  UIElement(scene, "topBar", canvas, {0.5f, 0.0f}, {0.0f, -40.0f}, {engine::Canvas::kReferenceWidth, 180.0f},
+            {0.5f, 0.0f})
+      .AddComponent<UIPanel>(kHudInk, 30.0f);
 
   GameObject& scoreboard =
       UIElement(scene, "scoreboard", canvas, {0.5f, 0.0f}, {0.0f, 16.0f}, {500.0f, 70.0f}, {0.5f, 0.0f});
   hud.scoreboard = &scoreboard;
   hud.playerScore = &Text(scene, "playerScore", scoreboard, {0.0f, 0.5f}, {80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
   hud.aiScore = &Text(scene, "AIScore", scoreboard, {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
+  hud.playerScore->SetColor(kHudText);
+  hud.aiScore->SetColor(kHudText);
+  // Whose score is whose, in each side's shirt colour, and a divider between them.
+  Text(scene, "playerLabel", scoreboard, {0.0f, 0.5f}, {200.0f, 0.0f}, {120.0f, 30.0f}, "YOU", 24).SetColor(kPlayerTeal);
+  Text(scene, "AILabel", scoreboard, {1.0f, 0.5f}, {-200.0f, 0.0f}, {120.0f, 30.0f}, "RIVAL", 24)
+      .SetColor(Color::FromBytes(200, 140, 250));
+  Text(scene, "scoreDivider", scoreboard, {0.5f, 0.5f}, Vec2(0.0f), {40.0f, 60.0f}, ":", 44).SetColor(kHudText);
 
   // The bar with the star icons at the star thresholds along it.
   constexpr float kBarWidth = 400.0f;
   GameObject& bar =
       UIElement(scene, "progressBar", canvas, {0.5f, 0.0f}, {0.0f, 100.0f}, {kBarWidth, 14.0f}, {0.5f, 0.0f});
   auto& image = bar.AddComponent<engine::UIImage>();
-  image.SetColor(kBarGreen);
+  // The image keeps the value and the look draws it round, so the image itself is see-through.
+  image.SetColor(engine::kClear);
+  bar.AddComponent<ProgressBarLook>(kBarGreen, Color::FromBytes(8, 14, 34, 230));
   image.SetFillMethod(engine::FillMethod::Horizontal);
   image.SetFillAmount(0.0f);
   hud.progressBar = &image;
   const char* starNames[3] = {"star1", "star2", "star3"};
   const float starAt[3] = {0.3f, 0.6f, 0.9f};
   for (int i = 0; i < 3; ++i) {
-    GameObject& star = UIElement(scene, starNames[i], bar, {starAt[i], 1.0f}, {0.0f, 14.0f}, {28.0f, 28.0f});
-    star.AddComponent<engine::UIImage>().SetColor(kStarGold);
+    GameObject& star = UIElement(scene, starNames[i], bar, {starAt[i], 0.5f}, Vec2(0.0f), {34.0f, 34.0f});
+    star.AddComponent<engine::UIImage>().SetColor(engine::kClear);
+    star.AddComponent<StarIcon>(kStarGold);
     star.SetActive(false);
     hud.starIcons[i] = &star;
   }
@@ -259,7 +301,11 @@ Hud BuildHud(Scene& scene) {
 
   GameObject& tutorial = scene.CreateObject("tutorialOverlay");
   tutorial.AddComponent<engine::Canvas>(10);
-  Text(scene, "tutorialHint", tutorial, {0.5f, 0.7f}, Vec2(0.0f), {480.0f, 120.0f}, "TOUCH AND DRAG\nTO PLAY", 40);
+  UIElement(scene, "tutorialPanel", tutorial, {0.5f, 0.7f}, {0.0f, 20.0f}, {440.0f, 250.0f})
+      .AddComponent<UIPanel>(Color::FromBytes(20, 30, 70, 190), 30.0f, Color(1.0f, 1.0f, 1.0f, 0.5f), 3.0f);
+  Text(scene, "tutorialHint", tutorial, {0.5f, 0.7f}, {0.0f, -50.0f}, {420.0f, 100.0f}, "Hold and drag\nto play!", 40)
+      .SetColor(kHudText);
+  UIElement(scene, "tutorialHand", tutorial, {0.5f, 0.7f}, {0.0f, 50.0f}, {300.0f, 110.0f}).AddComponent<DragHint>();
   tutorial.SetActive(false);  // the gate shows it when a song starts
   hud.tutorialOverlay = &tutorial;
 
@@ -316,7 +362,10 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& camera = scene.CreateObject("camera");
   camera.transform().SetLocalPosition(CourtLayout::cameraPosition);
   camera.transform().SetLocalEulerAngles(CourtLayout::cameraAngles);
-  camera.AddComponent<engine::Camera>().SetFieldOfView(CourtLayout::cameraFieldOfView);
+  auto& view = camera.AddComponent<engine::Camera>();
+  view.SetFieldOfView(CourtLayout::cameraFieldOfView);
+  view.SetClipPlanes(0.5f, 400.0f);
+  view.SetClearColor(kSky);
   camera.AddComponent<CameraManager>();
 
   auto& tutorial = scene.CreateObject("tutorial").AddComponent<Halvex::TutorialManager>();

@@ -1,0 +1,137 @@
+#include "app/WindowGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "app/DeveloperKeys.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/sdl/RunLoop.h"
+#include "engine/render/sdl/Renderer.h"
+#include "match/GameStateManager.h"
+#include "match/TutorialManager.h"
+#include "music/MusicManager.h"
+#include "scene/Autoplayer.h"
+#include "scene/HeadlessMatch.h"
+
+namespace app {
+
+WindowGame::WindowGame(HeadlessMatch& match, engine::Window& window, const Options& options)
+    : match_(match), window_(window), options_(options), target_(window) {
+  renderer_ = &match_.engine().AddSystem<engine::Renderer>(match_.engine(), target_);
+  if (options_.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+    autoplayer_->Attach(match_.scene());
+  }
+  window_.onFocusChanged.Subscribe(this, &WindowGame::OnFocusChanged);
+}
+
+WindowGame::~WindowGame() {
+  window_.onFocusChanged.Unsubscribe(this, &WindowGame::OnFocusChanged);
+  if (autoplayer_) autoplayer_->Detach();
+}
+
+double WindowGame::SongPosition() const {
+  const auto* music = match_.scene().FindOne<MusicManager>();
+  return music && music->delayedAudioSource && music->delayedAudioSource->IsPlaying()
+             ? music->delayedAudioSource->Position()
+             : -1.0;
+}
+
+bool WindowGame::PlayRuns() const {
+  return frames_ > 0 && !stopped_ && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
+}
+
+void WindowGame::OnFocusChanged(bool focused) {
+  if (focused || !PlayRuns()) return;
+  auto* tutorial = match_.scene().FindOne<Halvex::TutorialManager>();
+  if (!tutorial || tutorial->IsHoldingGame()) return;
+  engine::Log::Info("WINDOW: focus lost, the match waits behind the overlay");
+  tutorial->ShowTutorial();
+}
+
+void WindowGame::Run() {
+  while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || frames_ < options_.maxFrames)) Step();
+}
+
+void WindowGame::Step() {
+  const int target = match_.engine().time().targetFrameRate();
+  const int fps = target >= 1 ? target : engine::RunLoop::kFallbackFrameRate;
+  const Clock::time_point start = Clock::now();
+  // The first frame has no previous one to measure from: it counts as one nominal frame.
+  const double delta = last_ ? std::chrono::duration<double>(start - *last_).count() : 1.0 / fps;
+  last_ = start;
+
+  window_.PollEvents(input_);
+  engine::InputFrame frame = input_.TakeFrame();
+  DeveloperKeys::Filter(frame, options_.developerMode);
+  if (autoplayer_) {
+    // The autoplayer's finger goes on from where it left it last frame, not from the mouse.
+    engine::InputFrame finger = autoplayerFinger_;
+    finger.screenWidth = frame.screenWidth;
+    finger.screenHeight = frame.screenHeight;
+    frame = autoplayerFinger_ = autoplayer_->NextInput(finger, delta);
+  }
+
+  if (!stopped_) {
+    const bool running = match_.Step(frame, delta);
+    const double position = SongPosition();
+    if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
+      samples_.positionJitter.push_back((position - *lastPosition_) - delta);
+    lastPosition_ = position;
+    if (!options_.screenshotFile.empty() && !screenshotAsked_ && position >= options_.screenshotAt) {
+      target_.CaptureNextFrame(options_.screenshotFile);
+      screenshotAsked_ = true;
+    }
+    if (!running) {
+      stopped_ = true;
+      stoppedAt_ = Clock::now();
+    }
+  } else {
+    // The match has stopped: its last frame stays on screen.
+    renderer_->Render(&match_.scene());
+    if (options_.quitAtEnd && std::chrono::duration<double>(Clock::now() - *stoppedAt_).count() >= kQuitAtEndSeconds)
+      done_ = true;
+  }
+  ++frames_;
+  samples_.frameDelta.push_back(delta);
+  samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  if (!window_.vsync()) std::this_thread::sleep_until(pacer_.NextFrameStart(Clock::now(), fps));
+}
+
+namespace {
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at];
+}
+
+}  // namespace
+
+void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostream& out) {
+  // The first frames load textures and texts; a steady frame is what the player sees.
+  const std::size_t skip = std::min<std::size_t>(10, samples.frameWork.size());
+  const std::vector<double> work(samples.frameWork.begin() + static_cast<std::ptrdiff_t>(skip), samples.frameWork.end());
+  const std::vector<double> interval(samples.frameDelta.begin() + static_cast<std::ptrdiff_t>(skip),
+                                     samples.frameDelta.end());
+  std::vector<double> jitter;
+  double clockDrift = 0.0;
+  for (const double x : samples.positionJitter) {
+    jitter.push_back(std::abs(x));
+    clockDrift += x;
+  }
+  out << "frames measured: " << work.size() << "\n"
+      << "frame work ms: median " << 1e3 * Percentile(work, 0.5) << ", p99 " << 1e3 * Percentile(work, 0.99) << "\n"
+      << "frame interval ms: median " << 1e3 * Percentile(interval, 0.5) << ", p99 " << 1e3 * Percentile(interval, 0.99)
+      << "\n"
+      << "song position step minus frame delta, |ms| over " << jitter.size() << " frames: median "
+      << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
+      << 1e3 * Percentile(jitter, 1.0) << "\n"
+      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n";
+}
+
+}  // namespace app

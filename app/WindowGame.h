@@ -1,0 +1,105 @@
+// A match played in the game's window: frames run on the monotonic clock with the window's
+// mouse, touch and keyboard as input (developer shortcuts only in developer mode, or the
+// autoplayer's drag when asked), the renderer draws each frame into the window and the sound
+// goes to the match's audio output. Losing focus while play runs holds the match behind the
+// tutorial overlay; the next press lets it run again. When the match stops (a failure nothing
+// answers, or the end of the song) the last frame stays on screen until the window is closed,
+// or for a few seconds with quitAtEnd. Main thread only.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputCollector.h"
+#include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/platform/sdl/WindowTarget.h"
+
+class Autoplayer;
+class HeadlessMatch;
+
+namespace engine {
+class Renderer;
+}
+
+namespace app {
+
+struct WindowGameOptions {
+  bool developerMode = false;
+  bool quitAtEnd = false;
+  // Let the autoplayer drag the paddle, with this miss rate.
+  bool autoplay = false;
+  float missRate = 0.0f;
+  std::uint64_t seed = 1;
+  // Stop after this many frames when not negative (tests, measurements).
+  std::int64_t maxFrames = -1;
+  // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
+  std::string screenshotFile;
+  double screenshotAt = 0.0;
+};
+
+// What a run measured, one entry per frame that ran the match.
+struct WindowGameSamples {
+  std::vector<double> frameDelta;  // real seconds since the previous frame
+  std::vector<double> frameWork;   // seconds the frame took, drawing and presenting included
+  // Song position change minus frame delta, for frames where the song ran on both sides.
+  std::vector<double> positionJitter;
+};
+
+class WindowGame {
+ public:
+  using Options = WindowGameOptions;
+  // How long the last frame stays up with quitAtEnd.
+  static constexpr double kQuitAtEndSeconds = 3.0;
+
+  // `match` must be loaded; the window must be open. Both outlive this.
+  WindowGame(HeadlessMatch& match, engine::Window& window, const Options& options);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  // Runs until the window is closed (or maxFrames, or quitAtEnd after the match stopped).
+  void Run();
+  // One frame: events, the match (or the held last frame once it has stopped), pacing.
+  void Step();
+
+  // The window's focus path: losing it while play runs holds the match behind the overlay.
+  void OnFocusChanged(bool focused);
+
+  // Medians and 99th percentiles of the samples, one line each.
+  static void PrintMeasurements(const WindowGameSamples& samples, std::ostream& out);
+
+  bool matchStopped() const { return stopped_; }
+  std::int64_t frames() const { return frames_; }
+  const WindowGameSamples& samples() const { return samples_; }
+
+ private:
+  using Clock = engine::FramePacer::Clock;
+  double SongPosition() const;
+  bool PlayRuns() const;
+
+  HeadlessMatch& match_;
+  engine::Window& window_;
+  Options options_;
+  engine::WindowTarget target_;
+  engine::Renderer* renderer_ = nullptr;
+  std::unique_ptr<Autoplayer> autoplayer_;
+  engine::InputFrame autoplayerFinger_;
+  engine::InputCollector input_;
+  engine::FramePacer pacer_;
+  std::optional<Clock::time_point> last_;
+  std::optional<Clock::time_point> stoppedAt_;
+  std::optional<double> lastPosition_;
+  bool stopped_ = false;
+  bool done_ = false;
+  bool screenshotAsked_ = false;
+  std::int64_t frames_ = 0;
+  WindowGameSamples samples_;
+};
+
+}  // namespace app

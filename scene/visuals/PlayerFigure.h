@@ -1,0 +1,65 @@
+// A stylised table-tennis player drawn from boxes, a ball head and cylinder limbs, posed every
+// frame from the AnimatorController on its own object: the current state picks the pose and
+// the state's normalizedTime() moves through it (the stroke arm swings through a forehand or a
+// backhand, the serve tosses and strikes, a super attack jumps into a smash, a run leans toward
+// its side and strides with the speed parameter, a lost point slumps). One class draws both
+// players; the look (colours, facing, size, where the body stands beside the object) is a
+// parameter. Without a controller it stands idle. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+#include "engine/render/Drawable.h"
+
+namespace engine {
+class AnimatorController;
+}
+
+class PlayerFigure : public engine::Drawable {
+ public:
+  struct Look {
+    engine::Color shirt = engine::Color::FromBytes(240, 80, 80);
+    engine::Color shorts = engine::Color::FromBytes(36, 40, 60);
+    engine::Color skin = engine::Color::FromBytes(242, 196, 158);
+    engine::Color hair = engine::Color::FromBytes(60, 40, 30);
+    engine::Color shoes = engine::Color::FromBytes(250, 250, 250);
+    engine::Color paddle = engine::Color::FromBytes(220, 40, 50);
+    // Degrees about y: 0 faces +z (down the table from the player's end), 180 faces back.
+    float facing = 0.0f;
+    // World units per metre of the figure (the figure is about 1.75 m tall).
+    float scale = 9.0f;
+    // Where the body stands from the object's origin, in the object's space.
+    engine::Vec3 offset{0.0f};
+    // Whether the figure holds its own paddle (the player's paddle is a separate object).
+    bool holdsPaddle = true;
+    // The controller's float that says how fast a run is.
+    std::string speedParameter = "Speed";
+  };
+
+  // A pose: the angles (degrees, x/y/z Euler) of the body parts and how the whole stands.
+  struct Pose {
+    engine::Vec3 torso{0.0f};
+    engine::Vec3 head{0.0f};
+    engine::Vec3 leftArm{0.0f, 0.0f, -12.0f};
+    engine::Vec3 rightArm{0.0f, 0.0f, 12.0f};
+    engine::Vec3 leftLeg{0.0f};
+    engine::Vec3 rightLeg{0.0f};
+    float lean = 0.0f;  // roll of the whole body toward its own right (+) or left (-)
+    float lift = 0.0f;  // metres off the floor (a jump), negative to crouch
+  };
+
+  PlayerFigure() = default;
+  explicit PlayerFigure(Look look) : look_(std::move(look)) {}
+
+  // The pose for a controller state at a normalised time, with the run speed parameter.
+  static Pose PoseFor(const std::string& state, double normalizedTime, float speed);
+
+  const Look& look() const { return look_; }
+  Pose currentPose() const;
+  void Draw(engine::DrawList& list) const override;
+
+ private:
+  Look look_;
+};

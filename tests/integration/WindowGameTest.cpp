@@ -1,0 +1,181 @@
+// The game as a player meets it: the window front-end under SDL's dummy video and audio drivers
+// (no display, no sound card), the screenshot of a headless run, and the filter that keeps the
+// developer shortcuts away from a player.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "app/DeveloperKeys.h"
+#include "app/WindowGame.h"
+#include "engine/platform/sdl/Window.h"
+#include "match/GameStateManager.h"
+#include "match/TutorialManager.h"
+#include "scene/ClickSongWriter.h"
+#include "tests/integration/HeadlessRunFixture.h"
+
+namespace integration {
+namespace {
+
+TEST(DeveloperKeysTest, ShortcutsReachTheGameOnlyInDeveloperMode) {
+  engine::InputFrame frame;
+  frame.pointerPressed = frame.pointerDown = true;
+  frame.pointerX = 120.0f;
+  for (const engine::Key key : {engine::Key::H, engine::Key::S, engine::Key::G, engine::Key::Space, engine::Key::Left,
+                                engine::Key::Z, engine::Key::Escape}) {
+    frame.keysHeld.Set(key);
+    frame.keysDown.Set(key);
+  }
+  const struct {
+    bool developerMode;
+    std::set<engine::Key> expected;
+  } cases[] = {
+      {true, {engine::Key::H, engine::Key::S, engine::Key::G, engine::Key::Space, engine::Key::Left, engine::Key::Z,
+              engine::Key::Escape}},
+      {false, {engine::Key::Space, engine::Key::Left, engine::Key::Z, engine::Key::Escape}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.developerMode ? "developer mode" : "player");
+    engine::InputFrame filtered = frame;
+    app::DeveloperKeys::Filter(filtered, c.developerMode);
+    const auto held = filtered.keysHeld.Keys(), down = filtered.keysDown.Keys();
+    EXPECT_EQ(std::set<engine::Key>(held.begin(), held.end()), c.expected);
+    EXPECT_EQ(std::set<engine::Key>(down.begin(), down.end()), c.expected);
+    EXPECT_TRUE(filtered.pointerPressed && filtered.pointerDown);
+    EXPECT_EQ(filtered.pointerX, 120.0f);
+  }
+  // Every shortcut the game polls is filtered, and nothing else of the letters is.
+  int letters = 0;
+  for (int k = 'A'; k <= 'Z'; ++k) letters += app::DeveloperKeys::IsShortcut(static_cast<engine::Key>(k));
+  EXPECT_EQ(letters, 12);
+}
+
+class WindowGameTest : public HeadlessRunTest {
+ protected:
+  void SetUp() override {
+    HeadlessRunTest::SetUp();
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    song = WriteSong("Window Clicks", ClickSongWriter::VariedOnsets(1.0f, 9.0f, 3), 1.0);
+  }
+
+  // The game executable with `arguments`; its exit code.
+  int Run(const std::string& arguments) const {
+    const std::string command = std::string("'") + RB_RALLYBEAT + "' " + arguments + " --data-dir '" +
+                                (dir / "data").string() + "' >'" + (dir / "out").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Output() const {
+    std::stringstream text;
+    text << std::ifstream(dir / "out").rdbuf();
+    return text.str();
+  }
+
+  fs::path song;
+};
+
+TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
+  engine::Window window;
+  ASSERT_TRUE(window.isOpen());
+  HeadlessOptions options = Options(song);
+  options.autoplay = false;
+  HeadlessMatch match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  app::WindowGameOptions gameOptions;
+  gameOptions.autoplay = true;  // it presses through the overlay whenever the gate holds
+  app::WindowGame game(match, window, gameOptions);
+  auto* tutorial = match.scene().FindOne<Halvex::TutorialManager>();
+  ASSERT_NE(tutorial, nullptr);
+
+  // Before the first frame nothing runs yet: losing focus changes nothing.
+  window.onFocusChanged.Raise(false);
+  EXPECT_FALSE(tutorial->IsHoldingGame());
+  for (int i = 0; i < 30; ++i) game.Step();
+  ASSERT_FALSE(tutorial->IsHoldingGame());
+  const double before = match.engine().time().time();
+
+  window.onFocusChanged.Raise(false);
+  EXPECT_TRUE(tutorial->IsHoldingGame());
+  window.onFocusChanged.Raise(true);  // regaining focus alone does not let play run
+  EXPECT_TRUE(tutorial->IsHoldingGame());
+  for (int i = 0; i < 5; ++i) game.Step();  // the autoplayer's press lets it run again
+  EXPECT_FALSE(tutorial->IsHoldingGame());
+  EXPECT_GT(match.engine().time().time(), before);
+
+  // After a failure the game is held by the failure, not by the overlay.
+  Halvex::GameStateManager::die = true;
+  game.OnFocusChanged(false);
+  EXPECT_FALSE(tutorial->IsHoldingGame());
+  Halvex::GameStateManager::die = false;
+}
+
+TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly) {
+  // A few frames, closed by the frame limit: exit 0.
+  EXPECT_EQ(Run("--song '" + song.string() + "' --frames 20"), 0) << Output();
+  EXPECT_NE(Output().find("in 20 frames"), std::string::npos) << Output();
+
+  // The whole song with the autoplayer on the SDL audio path, then a few seconds of the last frame.
+  const fs::path report = dir / "r.json";
+  ASSERT_EQ(Run("--song '" + song.string() + "' --autoplay --quit-at-end --report '" + report.string() + "'"), 0)
+      << Output();
+  const auto json = nlohmann::json::parse(std::ifstream(report));
+  EXPECT_EQ(json["endReason"], "completed");
+  // The autoplayer's drag in the window reaches every ball, as it does headless.
+  EXPECT_TRUE(json["failures"].empty()) << json["failures"];
+  EXPECT_EQ(json["stars"], 3);
+  EXPECT_FALSE(json["storedRecord"].is_null());
+  EXPECT_FALSE(json["flights"].empty());
+}
+
+// The RGBA pixels of a PNG, with its size.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture LoadPng(const fs::path& file) {
+  Picture picture;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) return picture;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return picture;
+  picture.width = rgba->w;
+  picture.height = rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+    picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
+  }
+  SDL_FreeSurface(rgba);
+  return picture;
+}
+
+TEST_F(WindowGameTest, AScreenshotShowsTheMatchAndTheHudMovesWithTheSong) {
+  const fs::path early = dir / "early.png", late = dir / "late.png";
+  const std::string songArgument = " --song '" + song.string() + "'";
+  ASSERT_EQ(Run("--headless --autoplay --screenshot '" + early.string() + "' --at 0.5" + songArgument), 0) << Output();
+  ASSERT_EQ(Run("--headless --autoplay --screenshot '" + late.string() + "' --at 4.5" + songArgument), 0) << Output();
+  // Without the autoplayer the match stands behind the overlay, and the picture is still drawn.
+  ASSERT_EQ(Run("--headless --screenshot '" + (dir / "held.png").string() + "' --at 1" + songArgument), 0) << Output();
+
+  const Picture a = LoadPng(early), b = LoadPng(late), held = LoadPng(dir / "held.png");
+  for (const Picture* picture : {&a, &b, &held}) {
+    ASSERT_EQ(picture->width, 540);
+    ASSERT_EQ(picture->height, 960);
+    EXPECT_GT(std::set<std::uint32_t>(picture->pixels.begin(), picture->pixels.end()).size(), 8u);
+  }
+  // The HUD (progress bar, scores) sits in the top fifth; between the two times it changed.
+  int changed = 0;
+  for (int y = 0; y < 960 / 5; ++y)
+    for (int x = 0; x < 540; ++x) changed += a.At(x, y) != b.At(x, y);
+  EXPECT_GT(changed, 100);
+}
+
+}  // namespace
+}  // namespace integration

@@ -1,0 +1,217 @@
+// The match as the player sees it: a bundled song played headless by the autoplayer and drawn
+// offscreen at a few moments, with the table, the ball in flight and the progress bar checked
+// where the camera and the HUD layout put them. Set RB_LOOK_DIR to keep the frames as PNGs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/sdl/OffscreenTarget.h"
+#include "engine/render/sdl/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "rally/ObjectLogic.h"
+#include "scene/CourtLayout.h"
+#include "scene/HeadlessMatch.h"
+#include "scene/visuals/BallShadow.h"
+#include "scene/visuals/MatchScreenshot.h"
+#include "scene/visuals/PlayerFigure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+const fs::path kAssets = fs::path(RB_SOURCE_DIR) / "assets";
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+bool Bluish(const Color& c) { return c.b > c.r + 0.25f && c.b > 0.45f; }
+bool Whiteish(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+bool Orange(const Color& c) { return c.r > 0.6f && c.r > c.g + 0.15f && c.g > c.b + 0.1f; }
+bool Green(const Color& c) { return c.g > 0.6f && c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
+bool Dark(const Color& c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.35f; }
+
+std::string Describe(const Color& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class MatchLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsole(false);
+    dir_ = fs::temp_directory_path() / ("rallybeat-look-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    HeadlessOptions options;
+    options.assetsDir = kAssets;
+    options.song = "Sunrise Drive";
+    options.dataDir = dir_ / "data";
+    options.autoplay = true;
+    match_ = std::make_unique<HeadlessMatch>(options);
+    std::string error;
+    ASSERT_TRUE(match_->Load(&error)) << error;
+  }
+  void TearDown() override {
+    match_.reset();
+    fs::remove_all(dir_);
+    engine::Log::SetConsole(true);
+  }
+
+  void RunTo(double seconds) {
+    while (match_->engine().time().time() < seconds && match_->Step()) {
+    }
+  }
+  void Render(const std::string& name) {
+    renderer_.Render(match_->engine().scene());
+    if (const char* keep = std::getenv("RB_LOOK_DIR")) target_.SavePng((fs::path(keep) / ("look-" + name + ".png")).string());
+  }
+  engine::CameraView View() {
+    return engine::CameraView::Of(*match_->scene().FindFirst<engine::Camera>(), {0, 0, kWidth, kHeight});
+  }
+  std::optional<Vec2> Screen(const Vec3& world) { return View().WorldToScreen(world); }
+  Color At(const Vec2& p) { return target_.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y)); }
+  // A ball in flight over the court, well above the table and not behind the net's band.
+  std::optional<Vec3> BallInFlight() {
+    for (ObjectLogic* logic : match_->scene().FindAll<ObjectLogic>(false)) {
+      const Vec3 p = logic->transform().position();
+      if (p.y > CourtLayout::tableTop + 1.0f && p.z > CourtLayout::tableNearZ && p.z < CourtLayout::tableFarZ) return p;
+    }
+    return std::nullopt;
+  }
+
+  bool NearABall(const Vec3& spot) {
+    for (ObjectLogic* logic : match_->scene().FindAll<ObjectLogic>(false)) {
+      const Vec3 p = logic->transform().position();
+      if (std::hypot(p.x - spot.x, p.z - spot.z) < 3.0f) return true;
+    }
+    return false;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<HeadlessMatch> match_;
+  engine::OffscreenTarget target_{kWidth, kHeight};
+  engine::Renderer renderer_{target_};
+};
+
+TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand) {
+  const double moments[] = {6.0, 20.0, 45.0};
+  int ballsSeen = 0;
+  float lastFill = -1.0f;
+  for (double at : moments) {
+    SCOPED_TRACE("at " + std::to_string(at) + " s");
+    RunTo(at);
+    Render(std::to_string(static_cast<int>(at)));
+
+    // The table top beyond the paddle on both sides of the centre line (where no ball or
+    // shadow lies over it), and the white line along its right edge past the net.
+    int tableChecked = 0;
+    for (float x : {-0.5f * CourtLayout::tableHalfWidth, 0.5f * CourtLayout::tableHalfWidth}) {
+      const Vec3 spot{x, CourtLayout::tableTop, 14.0f};
+      if (NearABall(spot)) continue;
+      const auto top = Screen(spot);
+      ASSERT_TRUE(top);
+      EXPECT_TRUE(Bluish(At(*top))) << "table at " << x << ": " << Describe(At(*top));
+      ++tableChecked;
+    }
+    EXPECT_GE(tableChecked, 1);
+    const auto edge = Screen({CourtLayout::tableHalfWidth - 0.14f, CourtLayout::tableTop, 24.0f});
+    ASSERT_TRUE(edge);
+    EXPECT_TRUE(Whiteish(At(*edge))) << Describe(At(*edge));
+
+    // The ball in flight is drawn orange at its centre.
+    for (int frame = 0; frame < 120 && !BallInFlight(); ++frame) match_->Step();
+    if (const auto ball = BallInFlight()) {
+      Render(std::to_string(static_cast<int>(at)) + "-ball");
+      const auto centre = Screen(*ball);
+      ASSERT_TRUE(centre);
+      EXPECT_TRUE(Orange(At(*centre))) << "ball at " << centre->x << ", " << centre->y << ": " << Describe(At(*centre));
+      ++ballsSeen;
+    }
+
+    // The bar: bright up to the song's progress, the dark track after it.
+    auto* bar = match_->scene().FindObject("progressBar");
+    ASSERT_NE(bar, nullptr);
+    const float fill = bar->GetComponent<engine::UIImage>()->fillAmount();
+    const engine::Rect rect = bar->GetComponent<engine::RectTransform>()->canvasRect();
+    EXPECT_GT(fill, lastFill);
+    lastFill = fill;
+    const float y = rect.y + 0.5f * rect.height;
+    const float end = rect.x + fill * rect.width;
+    if (fill * rect.width > rect.height) {
+      const Color filled = At({end - 0.5f * rect.height, y + 2.0f});
+      EXPECT_TRUE(Green(filled)) << Describe(filled);
+    }
+    // Past the fill, between the star slots.
+    const float empty = std::max(end + rect.height, rect.x + 0.15f * rect.width);
+    if (empty < rect.x + 0.25f * rect.width || (empty > rect.x + 0.35f * rect.width && empty < rect.x + 0.55f * rect.width)) {
+      const Color track = At({empty, y});
+      EXPECT_TRUE(Dark(track)) << Describe(track);
+    }
+  }
+  EXPECT_GE(ballsSeen, 2);
+  EXPECT_GT(lastFill, 0.2f);
+}
+
+TEST_F(MatchLookTest, TheScreenshotOfARunningMatchIsWritten) {
+  RunTo(3.0);
+  const fs::path file = dir_ / "shot.png";
+  std::string error;
+  EXPECT_TRUE(MatchScreenshot::Save(match_->scene(), file.string(), &error, 270, 480)) << error;
+  EXPECT_GT(fs::file_size(file), 1000u);
+}
+
+// Every state the two controllers can be in has a pose of its own (a state name the figure does
+// not know would stand idle), and the poses move with the clip's time.
+TEST(PlayerFigurePose, EveryControllerStateIsPosedAndMovesThroughItsClip) {
+  const PlayerFigure::Pose idle = PlayerFigure::PoseFor("Idle", 0.0, 0.0f);
+  auto same = [](const PlayerFigure::Pose& a, const PlayerFigure::Pose& b) {
+    return a.torso == b.torso && a.rightArm == b.rightArm && a.leftArm == b.leftArm && a.leftLeg == b.leftLeg &&
+           a.lean == b.lean && a.lift == b.lift;
+  };
+  for (const char* file : {"player.json", "opponent.json"}) {
+    const auto controller = nlohmann::json::parse(std::ifstream(kAssets / "controllers" / file));
+    for (const auto& state : controller.at("states")) {
+      const std::string name = state.at("name");
+      SCOPED_TRACE(std::string(file) + " " + name);
+      const PlayerFigure::Pose early = PlayerFigure::PoseFor(name, 0.1, 3.0f);
+      const PlayerFigure::Pose late = PlayerFigure::PoseFor(name, 0.6, 3.0f);
+      if (name != "Idle") {
+        EXPECT_FALSE(same(late, idle));
+      }
+      if (name != "Lost") {
+        EXPECT_FALSE(same(early, late));
+      }
+    }
+  }
+  // Runs lean toward their own side; a lost point bends the body forward.
+  EXPECT_GT(PlayerFigure::PoseFor("RunRight", 0.3, 4.0f).lean, 0.0f);
+  EXPECT_LT(PlayerFigure::PoseFor("RunLeftAI", 0.3, -4.0f).lean, 0.0f);
+  EXPECT_GT(PlayerFigure::PoseFor("Lost", 0.5, 0.0f).torso.x, 25.0f);
+}
+
+TEST(BallShadowLook, LiesOnTheTableOverItAndOnTheFloorBeyondAndFadesWithHeight) {
+  EXPECT_EQ(BallShadow::SurfaceUnder(0.0f, 10.0f), CourtLayout::tableTop);
+  EXPECT_EQ(BallShadow::SurfaceUnder(CourtLayout::tableHalfWidth + 1.0f, 10.0f), CourtLayout::floorY);
+  EXPECT_EQ(BallShadow::SurfaceUnder(0.0f, CourtLayout::tableNearZ - 1.0f), CourtLayout::floorY);
+  EXPECT_GT(BallShadow::OpacityAt(0.0f), BallShadow::OpacityAt(4.0f));
+  EXPECT_GT(BallShadow::OpacityAt(4.0f), 0.0f);
+  EXPECT_EQ(BallShadow::OpacityAt(BallShadow::kFadeHeight + 1.0f), 0.0f);
+}
+
+}  // namespace
