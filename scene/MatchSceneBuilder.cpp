@@ -309,9 +309,13 @@ Hud BuildHud(Scene& scene) {
   tutorial.SetActive(false);  // the gate shows it when a song starts
   hud.tutorialOverlay = &tutorial;
 
+  // Shown when the match stops (a miss, the end of the song): the court dims behind the overlay
+  // card and the panels that answer the stop.
   GameObject& loading = scene.CreateObject("loading");
-  loading.AddComponent<engine::Canvas>(20);
-  Text(scene, "loadingText", loading, {0.5f, 0.5f}, Vec2(0.0f), {400.0f, 80.0f}, "LOADING", 40);
+  loading.AddComponent<engine::Canvas>(5);
+  UIElement(scene, "loadingVeil", loading, {0.5f, 0.5f}, Vec2(0.0f),
+            {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight})
+      .AddComponent<UIPanel>(Color::FromBytes(10, 16, 40, 120), 0.0f);
   hud.loading = &loading;
   return hud;
 }
