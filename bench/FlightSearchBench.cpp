@@ -85,11 +85,13 @@ class SearchMatch {
 
   // Plays on until the walk has reached `seconds` of the song (or the run has stopped).
   void PlayTo(float seconds) {
+    playedTo_ = seconds;
     while (rhythm_->GetCurrentTime() < seconds && match_->Step()) {
     }
   }
 
   const std::string& error() const { return error_; }
+  float playedTo() const { return playedTo_; }
   const Halvex::RhythmizationManager& rhythm() const { return *rhythm_; }
 
  private:
@@ -97,16 +99,29 @@ class SearchMatch {
   std::string error_;
   std::unique_ptr<HeadlessMatch> match_;
   const Halvex::RhythmizationManager* rhythm_ = nullptr;
+  float playedTo_ = 0.0f;
 };
+
+// The match with its walk at `seconds`. Benchmarks ask for points in ascending order and run
+// their function many times while the iteration count is found, so one match is kept and played
+// on; a point behind its walk starts a fresh one.
+SearchMatch& MatchAt(float seconds) {
+  static std::unique_ptr<SearchMatch> match;
+  if (!match || !match->error().empty() || match->playedTo() > seconds) {
+    match.reset();  // one match at a time: a match's end clears the process-wide match state
+    match = std::make_unique<SearchMatch>();
+  }
+  if (match->error().empty()) match->PlayTo(seconds);
+  return *match;
+}
 
 template <typename Search>
 void RunSearch(benchmark::State& state, Search search) {
-  SearchMatch match;
+  SearchMatch& match = MatchAt(static_cast<float>(state.range(0)));
   if (!match.error().empty()) {
     state.SkipWithError(match.error().c_str());
     return;
   }
-  match.PlayTo(static_cast<float>(state.range(0)));
   state.counters["walk_s"] = match.rhythm().GetCurrentTime();
   const long before = heapAllocations.load(std::memory_order_relaxed);
   for (auto _ : state) benchmark::DoNotOptimize(search(match.rhythm()));
