@@ -7,7 +7,9 @@
 #     frame work and interval, the song position's step minus the frame delta, and the flights'
 #     arrival against the onset they were aimed at.
 # There is no sound card here, so SDL's dummy audio driver stands in; its clock drifts up to 5 %
-# against real time, so the position figures measure the interpolation's smoothness, not sync.
+# against real time, so the position figures measure the interpolation's smoothness, not sync;
+# flight-timing.py fits that clock rate from the flights and prints their arrivals a second time
+# with it taken out.
 # Usage: scripts/measure-window.sh [BUILD_DIR] [SONG]   (needs xvfb-run for step 2)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
