@@ -37,10 +37,16 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
   for (const auto& failure : report.failures)
     out << (failure.second ? "  second at " : "  first at ") << std::setprecision(2) << failure.audioTime << " s";
   out << "\n";
-  const double speed = report.wallSeconds > 0.0 ? report.simulatedSeconds / report.wallSeconds : 0.0;
+  // The report's wall time is the time spent in the game's frames: the whole run headless; in
+  // the window, the frames' work without the pause that paces them when there is no vsync.
   out << "  simulated:  " << std::setprecision(1) << report.simulatedSeconds << " s in " << report.frames << " frames, "
-      << std::setprecision(3) << report.wallSeconds << " s of wall time (" << std::setprecision(0) << speed
-      << "x real time)\n";
+      << std::setprecision(3) << report.wallSeconds;
+  if (mode == "headless") {
+    const double speed = report.wallSeconds > 0.0 ? report.simulatedSeconds / report.wallSeconds : 0.0;
+    out << " s of wall time (" << std::setprecision(0) << speed << "x real time)\n";
+  } else {
+    out << " s of it in the game's frames\n";
+  }
   if (!reportFile.empty()) out << "  report:     " << reportFile << "\n";
 }
 
