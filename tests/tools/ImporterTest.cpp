@@ -9,11 +9,14 @@
 #include <numbers>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "engine/platform/JsonFile.h"
 #include "tests/tools/SongShape.h"
 #include "tools/audio/AudioFile.h"
 #include "tools/import/ImportCommand.h"
+#include "tools/import/OnsetDetector.h"
+#include "tools/import/SongAnalyzer.h"
 #include "tools/import/SongImporter.h"
 
 namespace {
@@ -106,6 +109,30 @@ TEST_F(ImporterClickTrack, FindsEveryClickWithin20MsAndNothingElse) {
   for (double t : onsets) {
     const bool onClick = std::any_of(clicks.begin(), clicks.end(), [&](double c) { return std::fabs(t - c) <= 0.020; });
     EXPECT_TRUE(onClick) << "onset at " << t << " is on no click";
+  }
+}
+
+// The importer cuts a song into parts whose onsets are detected side by side. Each part must
+// find exactly what one detector finds over the whole song, also at its cuts: a real song
+// (a bundled one, with soft notes near the peak-picking threshold) cut into several parts.
+TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
+  std::string error;
+  const auto audio = AudioFile::Read(fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" /
+                                         "sunrise-drive.ogg",
+                                     &error, true);
+  ASSERT_TRUE(audio) << error;
+  const OnsetSettings settings;
+  const std::vector<OnsetPoint> whole = OnsetDetector::DetectAll(audio->samples, audio->sampleRate, settings);
+  ASSERT_GT(whole.size(), 100u);
+  for (std::size_t parts : {2u, 3u, 8u}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    const std::vector<OnsetPoint> cut =
+        SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts).onsets;
+    ASSERT_EQ(cut.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_DOUBLE_EQ(cut[i].timestamp, whole[i].timestamp) << "onset " << i;
+      EXPECT_DOUBLE_EQ(cut[i].strength, whole[i].strength) << "onset " << i;
+    }
   }
 }
 

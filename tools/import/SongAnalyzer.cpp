@@ -1,8 +1,11 @@
 #include "tools/import/SongAnalyzer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
+#include <thread>
 
 #include "tools/import/BeatTracker.h"
 #include "tools/import/ChromaAnalyzer.h"
@@ -13,33 +16,53 @@
 namespace tools {
 namespace {
 
-// Onset detection is the longest stage: its two halves run on two more threads while this one
-// tracks beats and takes the spectra. The second half starts this early, so that the detector
-// has settled when it reaches the half it keeps.
+// Onset detection is the longest stage: the song is cut into parts detected on threads of their
+// own while this one tracks beats and takes the spectra. Each part starts this early, so that
+// its detector has settled when it reaches the stretch it keeps.
 constexpr double kSettleSeconds = 1.0;
+// Parts of at least this length; a shorter song is cut into fewer.
+constexpr double kShortestPartSeconds = 10.0;
+constexpr std::size_t kMostParts = 8;
+
+// One part per spare core, two at least (so that a dual-core machine still overlaps the onsets
+// with the rest), none shorter than kShortestPartSeconds.
+std::size_t OnsetParts(std::size_t samples, int sampleRate) {
+  const unsigned cores = std::thread::hardware_concurrency();  // 0 when unknown
+  const std::size_t spare = cores > 2 ? cores - 1 : 2;
+  const auto longEnough = static_cast<std::size_t>(static_cast<double>(samples) / (kShortestPartSeconds * sampleRate));
+  return std::clamp<std::size_t>(std::min(spare, longEnough), 1, kMostParts);
+}
 
 }  // namespace
 
 SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate, const OnsetSettings& onsetSettings,
-                                 const Progress& progress) {
+                                 const Progress& progress, std::size_t onsetParts) {
   // Only this thread reports progress, and only this thread makes or destroys FFT plans: the
   // detectors are made before the workers start and destroyed after they end.
-  std::atomic<double> firstDone{0.0}, secondDone{0.0};
+  const std::size_t parts = onsetParts > 0 ? onsetParts : OnsetParts(mono.size(), sampleRate);
+  std::vector<std::atomic<double>> partDone(parts);
   double ownDone = 0.0;
   auto report = [&](std::string_view stage) {
-    if (progress) progress(stage, (firstDone.load() + secondDone.load() + ownDone) / 3.0);
+    if (!progress) return;
+    double done = ownDone;
+    for (const auto& part : partDone) done += part.load();
+    progress(stage, done / static_cast<double>(parts + 1));
   };
 
-  const std::size_t middle = mono.size() / 2;
   const auto settle = static_cast<std::size_t>(kSettleSeconds * sampleRate);
-  OnsetDetector first(onsetSettings, sampleRate), second(onsetSettings, sampleRate);
-  auto firstHalf = std::async(std::launch::async, [&] {
-    return first.Detect(mono, 0, 0, middle, [&](double done) { firstDone.store(done); });
-  });
-  auto secondHalf = std::async(std::launch::async, [&] {
-    return second.Detect(mono, middle > settle ? middle - settle : 0, middle, mono.size(),
-                         [&](double done) { secondDone.store(done); });
-  });
+  const auto hop = static_cast<std::size_t>(std::max(1, onsetSettings.hopSize));
+  std::vector<std::unique_ptr<OnsetDetector>> detectors;
+  std::vector<std::future<std::vector<OnsetPoint>>> found;
+  for (std::size_t i = 0; i < parts; ++i) detectors.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
+  for (std::size_t i = 0; i < parts; ++i) {
+    const std::size_t keepFrom = mono.size() * i / parts, end = mono.size() * (i + 1) / parts;
+    // On the whole song's hop grid, so that once settled a part's frames are the very frames a
+    // single detector would see, and it finds the same onsets.
+    const std::size_t from = (keepFrom > settle ? keepFrom - settle : 0) / hop * hop;
+    found.push_back(std::async(std::launch::async, [&, i, from, keepFrom, end] {
+      return detectors[i]->Detect(mono, from, keepFrom, end, [&, i](double done) { partDone[i].store(done); });
+    }));
+  }
 
   SongTracks tracks;
   const double length = static_cast<double>(mono.size()) / sampleRate;
@@ -56,11 +79,12 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   tracks.segments = SegmentAnalyzer::Track(frames, sampleRate, length);
   tracks.volumes = VolumeAnalyzer::Track(mono, sampleRate);
   ownDone = 1.0;
-  for (auto* half : {&firstHalf, &secondHalf})
-    while (half->wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) report("onsets");
-  std::vector<OnsetPoint> onsets = firstHalf.get();
-  const std::vector<OnsetPoint> later = secondHalf.get();
-  onsets.insert(onsets.end(), later.begin(), later.end());
+  std::vector<OnsetPoint> onsets;
+  for (auto& part : found) {
+    while (part.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) report("onsets");
+    const std::vector<OnsetPoint> more = part.get();
+    onsets.insert(onsets.end(), more.begin(), more.end());
+  }
   tracks.onsets = OnsetDetector::Finish(std::move(onsets), onsetSettings);
   if (progress) progress("done", 1.0);
   return tracks;
