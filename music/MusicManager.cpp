@@ -9,6 +9,7 @@
 #include "match/EventsProvider.h"
 #include "match/GameStateManager.h"
 #include "music/RhythmizationManager.h"
+#include "music/SongLoader.h"
 #include "rally/SpawnManager.h"
 
 void MusicManager::OnCreate() {
@@ -33,7 +34,7 @@ void MusicManager::UpdateSongDatas(Halvex::SongDataRef newSongData) {
   if (!newSongData) return;
   engine::Log::Info(newSongData->title);
   songData = std::move(newSongData);
-  delayedAudioSource->SetClip(songData->audioClip);
+  delayedAudioSource->SetClip(SongLoader::Audio(*songData));
   StartMusic();
 }
 
@@ -68,7 +69,7 @@ void MusicManager::StartMusic() {
 
 engine::Routine MusicManager::DelayedStart() {
   co_await engine::WaitSeconds(0.1);
-  delayedAudioSource->SetClip(songData->audioClip);
+  delayedAudioSource->SetClip(SongLoader::Audio(*songData));
   delayedAudioSource->Stop();
   delayedAudioSource->SetPosition(0.0);
   rhythmizationManager->SetupSongTrack(songData);

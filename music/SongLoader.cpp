@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipCache.h"
 #include "engine/platform/Log.h"
 #include "services/AssetJson.h"
 
@@ -203,11 +204,11 @@ SongLoader::Result SongLoader::Load(const std::filesystem::path& folder, const s
   auto song = std::make_shared<Halvex::SongData>();
   SongReader reader(*json, folder);
   if (!reader.Read(*song)) return {nullptr, file.string() + ": " + reader.problem()};
-  // Decoded last: it is by far the slowest step, and wasted on a song that is bad anyway.
-  song->audioClip = LoadAudio(song->audioPath);
-  if (!song->audioClip || song->audioClip->empty()) {
+  // Only the header is read now: the audio is decoded when the song is played (Audio).
+  std::string unreadable;
+  if (!engine::AudioClip::Readable(song->audioPath, &unreadable)) {
     return {nullptr, file.string() + ": audioClip " + Quoted(json->at("audioClip").get<std::string>()) +
-                         " holds no audio that can be decoded"};
+                         " holds no audio that can be decoded: " + unreadable};
   }
   for (const auto& [name, value] : json->items()) {
     if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers))
@@ -218,8 +219,9 @@ SongLoader::Result SongLoader::Load(const std::filesystem::path& folder, const s
   return {std::move(song), ""};
 }
 
-std::shared_ptr<const engine::AudioClip> SongLoader::LoadAudio(const std::filesystem::path& audioPath) {
-  return engine::AudioClip::Load(audioPath);
+std::shared_ptr<const engine::AudioClip> SongLoader::Audio(const Halvex::SongData& song) {
+  if (song.audioClip) return song.audioClip;
+  return engine::AudioClipCache::Get(song.audioPath);
 }
 
 nlohmann::ordered_json SongLoader::ToJson(const Halvex::SongData& song) {

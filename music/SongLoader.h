@@ -1,7 +1,8 @@
 // Reads a song folder: its song.json (title, flags, the audio file's name and the five analysis
-// tracks) and the audio file beside it, and writes a song back in the same shape. A song comes
-// from tools and from people, so everything is checked, and the first problem is reported with
-// the file, the field and the record index. Holds no state, so any thread may load songs.
+// tracks) and the header of the audio file beside it, and writes a song back in the same shape.
+// A song comes from tools and from people, so everything is checked, and the first problem is
+// reported with the file, the field and the record index. Load and ToJson hold no state, so
+// any thread may load songs.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,8 @@ class SongLoader {
     explicit operator bool() const { return song != nullptr; }
   };
 
-  // Loads <folder>/song.json and its audio; `songType` is "song_list" for the songs that ship
+  // Loads <folder>/song.json and checks its audio file's header (decoding waits for Audio);
+  // `songType` is "song_list" for the songs that ship
   // with the game and "user_song" for imported ones.
   static Result Load(const std::filesystem::path& folder, const std::string& songType);
 
@@ -33,7 +35,8 @@ class SongLoader {
   // audio is named relative to the song's folder.
   static nlohmann::ordered_json ToJson(const Halvex::SongData& song);
 
-  // Decodes a song's audio; an undecodable file gives an empty clip (and an "AUDIO:" warning),
-  // which Load turns into an error, since a song without audio cannot be played.
-  static std::shared_ptr<const engine::AudioClip> LoadAudio(const std::filesystem::path& audioPath);
+  // The song's audio to play: its clip when it was made in memory, else its file decoded (once,
+  // and kept only for the song played last; see AudioClipCache). A file that fails to decode
+  // past its header gives an empty clip and an "AUDIO:" warning. Main thread only.
+  static std::shared_ptr<const engine::AudioClip> Audio(const Halvex::SongData& song);
 };

@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The last guard for a run that nothing ends: the song twice over and a minute more.
-double RunLimitSeconds(const Halvex::SongData& song) {
-  const double length = song.audioClip ? song.audioClip->length() : 0.0;
-  return 2.0 * length + 60.0;
-}
+double RunLimitSeconds(const Halvex::SongData& song) { return 2.0 * SongLoader::Audio(song)->length() + 60.0; }
 
 bool LoadController(const fs::path& file, engine::AnimatorControllerData& out, std::string* error) {
   std::error_code ec;
@@ -86,6 +83,16 @@ bool HeadlessMatch::LoadAssets(std::string* error) {
 }
 
 bool HeadlessMatch::LoadSong(std::string* error) {
+  if (!FindSong(error)) return false;
+  // Decoded now, so that a file damaged past its header is a clear error before play.
+  if (SongLoader::Audio(*song_)->empty()) {
+    if (error) *error = "the audio of '" + song_->title + "' (" + song_->audioPath.string() + ") does not decode";
+    return false;
+  }
+  return true;
+}
+
+bool HeadlessMatch::FindSong(std::string* error) {
   if (options_.song.empty()) {
     if (error) *error = "no song to play: give one (a title or a song folder)";
     return false;

@@ -93,6 +93,7 @@ class HeadlessMatch {
  private:
   bool LoadAssets(std::string* error);
   bool LoadSong(std::string* error);
+  bool FindSong(std::string* error);
   engine::InputFrame NextInput(double& delta);
   void StartSong();
   void Stop(RunReport::EndReason reason);

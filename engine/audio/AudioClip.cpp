@@ -46,6 +46,43 @@ std::optional<std::string> HeaderClaimsMoreData(SNDFILE* file) {
   return std::nullopt;
 }
 
+// Opens a sound file and checks its header; null with `problem` set when it cannot be used.
+SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::string& problem) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    problem = "no such file";
+    return nullptr;
+  }
+  if (std::filesystem::file_size(path, error) == 0) {
+    problem = "the file is empty";
+    return nullptr;
+  }
+  info = SF_INFO{};
+  SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) {
+    problem = std::string("not a readable sound file (") + sf_strerror(nullptr) + ")";
+    return nullptr;
+  }
+  if (info.channels <= 0 || info.samplerate <= 0) {
+    problem = "bad header (" + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz)";
+    return nullptr;
+  }
+  if (info.frames <= 0) {
+    problem = "it holds no audio";
+    return nullptr;
+  }
+  // libsndfile's "length unknown": an OGG whose last page is missing, for one.
+  if (info.frames == SF_COUNT_MAX) {
+    problem = "truncated (its length cannot be read)";
+    return nullptr;
+  }
+  if (auto truncated = HeaderClaimsMoreData(file.get())) {
+    problem = *truncated;
+    return nullptr;
+  }
+  return file;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<float> interleaved, int channels, int sampleRate, std::string name)
@@ -67,19 +104,19 @@ std::shared_ptr<const AudioClip> AudioClip::Empty(std::string name) {
   return std::shared_ptr<const AudioClip>(new AudioClip({}, 1, kDefaultRate, std::move(name)));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return Reject(path, "no such file");
-  if (std::filesystem::file_size(path, error) == 0) return Reject(path, "the file is empty");
-
+bool AudioClip::Readable(const std::filesystem::path& path, std::string* problem) {
   SF_INFO info{};
-  SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) return Reject(path, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
-  if (info.channels <= 0 || info.samplerate <= 0)
-    return Reject(path, "bad header (" + std::to_string(info.channels) + " channels at " +
-                            std::to_string(info.samplerate) + " Hz)");
-  if (info.frames <= 0) return Reject(path, "it holds no audio");
-  if (auto problem = HeaderClaimsMoreData(file.get())) return Reject(path, *problem);
+  std::string why;
+  const bool readable = OpenChecked(path, info, why) != nullptr;
+  if (problem) *problem = why;
+  return readable;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+  SF_INFO info{};
+  std::string problem;
+  SndFilePtr file = OpenChecked(path, info, problem);
+  if (!file) return Reject(path, problem);
 
   // Read in blocks rather than trusting the header's frame count: an MP3's count is an estimate.
   const auto channels = static_cast<std::size_t>(info.channels);

@@ -17,6 +17,9 @@ class AudioClip {
   // Decodes WAV, OGG, FLAC, MP3 (whatever libsndfile reads). A missing, unreadable, empty or
   // truncated file logs one "AUDIO:" warning and gives an empty clip that plays silence.
   static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+  // Whether Load would find audio in the file, from its header alone (nothing is decoded, so a
+  // file damaged past its header still passes); false with the reason in `problem`.
+  static bool Readable(const std::filesystem::path& path, std::string* problem = nullptr);
   // For tests and sounds the game generates; `interleaved` holds frames * channels samples.
   static std::shared_ptr<const AudioClip> FromSamples(std::vector<float> interleaved, int channels, int sampleRate,
                                                       std::string name);

@@ -47,6 +47,7 @@ TEST_P(AudioClipFormats, WrittenFileLoadsWithTheSameLength) {
   Write(dir.path / c.file, *written, c.format);
 
   LogCapture log;
+  EXPECT_TRUE(AudioClip::Readable(dir.path / c.file));
   const auto loaded = AudioClip::Load(dir.path / c.file);
   EXPECT_TRUE(log.Warnings().empty());
   ASSERT_NE(loaded, nullptr);
@@ -75,6 +76,7 @@ struct BadFileCase {
   const char* file;
   void (*make)(const std::filesystem::path&);
   const char* problem;
+  bool headerShows = true;  // the header alone tells (Readable is false)
 };
 
 void WriteNothing(const std::filesystem::path&) {}
@@ -90,9 +92,9 @@ void WriteNoFrames(const std::filesystem::path& path) {
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   sf_close(sf_open(path.c_str(), SFM_WRITE, &info));
 }
-template <int Format>
+template <int Format, int Seconds = 1>
 void WriteCut(const std::filesystem::path& path) {
-  Write(path, *audiotest::Sine({440.0}, 1.0, 44100), Format);
+  Write(path, *audiotest::Sine({440.0}, Seconds, 44100), Format);
   CutInHalf(path);
 }
 
@@ -106,6 +108,12 @@ TEST_P(AudioClipBadFiles, WarnOnceAndGiveAnEmptyClipThatPlaysSilence) {
   auto player = headless.audio.CreatePlayer();
 
   LogCapture log;
+  std::string problem;
+  EXPECT_EQ(AudioClip::Readable(dir.path / c.file, &problem), !c.headerShows);
+  if (c.headerShows) {
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+  }
+  EXPECT_TRUE(log.Warnings().empty());
   const auto clip = AudioClip::Load(dir.path / c.file);
   ASSERT_EQ(log.Warnings().size(), 1u);
   const std::string& warning = log.Warnings()[0];
@@ -132,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioClipBadFiles,
                                          BadFileCase{"noframes.wav", WriteNoFrames, "no audio"},
                                          BadFileCase{"cut.wav", WriteCut<SF_FORMAT_WAV | SF_FORMAT_PCM_16>, "truncated"},
                                          BadFileCase{"cut.aiff", WriteCut<SF_FORMAT_AIFF | SF_FORMAT_PCM_16>, "truncated"},
-                                         BadFileCase{"cut.flac", WriteCut<SF_FORMAT_FLAC | SF_FORMAT_PCM_16>, "truncated"},
-                                         BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "malformed"}),
+                                         BadFileCase{"cut.flac", WriteCut<SF_FORMAT_FLAC | SF_FORMAT_PCM_16>, "truncated", false},
+                                         BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "malformed"},
+                                         BadFileCase{"cutlong.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS, 10>,
+                                                     "length cannot be read"}),
                          [](const auto& param) {
                            std::string name = param.param.file;
                            name[name.find('.')] = '_';

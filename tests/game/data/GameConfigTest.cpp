@@ -1,4 +1,5 @@
 #include "music/GameConfig.h"
+#include "music/SongLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,11 @@ TEST(GameConfigTest, TheShippedConfigurationLoads) {
   const auto loaded = GameConfig::Load(root / "assets" / "config.json", {}, &error);
   ASSERT_TRUE(loaded) << error;
   EXPECT_TRUE(log.Warnings().empty());
-  // The bundled demo songs, each with its decoded audio, and at least one locked.
+  // The bundled demo songs, each with audio that decodes, and at least one locked.
   ASSERT_EQ(loaded->songsList.size(), 4u);
   int locked = 0;
   for (const auto& song : loaded->songsList) {
-    EXPECT_TRUE(song->audioClip && song->audioClip->length() > 60.0) << song->title;
+    EXPECT_GT(SongLoader::Audio(*song)->length(), 60.0) << song->title;
     EXPECT_GT(song->onsets.size(), 100u) << song->title;
     locked += song->isUnlocked ? 0 : 1;
   }

@@ -29,8 +29,9 @@ TEST(SongLoaderTest, LoadsEveryFieldOfAGoodSongAndWritesItBackUnchanged) {
   EXPECT_EQ(song.fileName, "sunrise");
   EXPECT_EQ(song.folder, folder);
   EXPECT_EQ(song.audioPath, folder / "sunrise.wav");
-  ASSERT_NE(song.audioClip, nullptr);
-  EXPECT_EQ(song.audioClip->frames(), 4410);
+  // The audio is decoded when the song is played, not when it is listed.
+  EXPECT_EQ(song.audioClip, nullptr);
+  EXPECT_EQ(SongLoader::Audio(song)->frames(), 4410);
   EXPECT_EQ(song.songType, "user_song");
   ASSERT_EQ(song.onsets.size(), 3u);
   EXPECT_FLOAT_EQ(song.onsets[0].timestamp, 0.52f);
