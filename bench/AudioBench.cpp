@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 #include "engine/audio/Mixer.h"
-#include "engine/audio/Spectrum.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void BM_PlayerSpectrum512(benchmark::State& state) {
   music.Play();
   std::vector<float> out(2 * 2048);
   mixer->Render(out.data(), 2048);
-  std::vector<float> bins(engine::Spectrum::kBins);
+  std::vector<float> bins(engine::FrequencyAnalyzer::kBins);
   for (auto _ : state) {
     music.GetSpectrumData(bins, 0);
     benchmark::DoNotOptimize(bins.data());
@@ -65,15 +65,15 @@ void BM_PlayerSpectrum512(benchmark::State& state) {
 BENCHMARK(BM_PlayerSpectrum512)->Unit(benchmark::kMicrosecond);
 
 // The transform alone, without reading the player's history.
-void BM_SpectrumCompute(benchmark::State& state) {
-  engine::Spectrum spectrum;
-  std::vector<float> samples(engine::Spectrum::kWindowSize), bins(engine::Spectrum::kBins);
+void BM_FrequencyAnalyzerCompute(benchmark::State& state) {
+  engine::FrequencyAnalyzer spectrum;
+  std::vector<float> samples(engine::FrequencyAnalyzer::kWindowSize), bins(engine::FrequencyAnalyzer::kBins);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
   for (auto _ : state) {
     spectrum.Compute(samples, bins);
     benchmark::DoNotOptimize(bins.data());
   }
 }
-BENCHMARK(BM_SpectrumCompute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrequencyAnalyzerCompute)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

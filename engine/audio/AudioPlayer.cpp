@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 #include "engine/core/Assert.h"
 
 namespace engine {
 namespace {
 
-static_assert(Mixer::kHistoryFrames == Spectrum::kWindowSize, "a player's spectrum covers its whole output history");
+static_assert(Mixer::kHistoryFrames == FrequencyAnalyzer::kWindowSize, "a player's spectrum covers its whole output history");
 
 float ClampUnit(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }  // NaN too gives 0
 
@@ -126,14 +126,14 @@ void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
 }
 
 void AudioPlayer::GetSpectrumData(std::span<float> out, int channel) {
-  RB_ASSERT(out.size() >= static_cast<std::size_t>(Spectrum::kBins), "GetSpectrumData needs room for 512 bins");
+  RB_ASSERT(out.size() >= static_cast<std::size_t>(FrequencyAnalyzer::kBins), "GetSpectrumData needs room for 512 bins");
   RB_ASSERT(channel == 0 || channel == 1, "GetSpectrumData: channel is 0 (left) or 1 (right)");
   if (!spectrum_) {
-    spectrum_ = std::make_unique<Spectrum>();
-    history_.resize(static_cast<std::size_t>(Spectrum::kWindowSize));
+    spectrum_ = std::make_unique<FrequencyAnalyzer>();
+    history_.resize(static_cast<std::size_t>(FrequencyAnalyzer::kWindowSize));
   }
   if (mixer_->ReadPlayer(slot_).applied < addedAt_) {
-    std::fill(out.begin(), out.begin() + Spectrum::kBins, 0.0f);  // the device has not started us yet
+    std::fill(out.begin(), out.begin() + FrequencyAnalyzer::kBins, 0.0f);  // the device has not started us yet
     return;
   }
   mixer_->ReadHistory(slot_, channel, history_);

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Spectrum;
+class FrequencyAnalyzer;
 
 class AudioPlayer {
  public:
@@ -60,7 +60,7 @@ class AudioPlayer {
   // alone. Scaled by volumeScale (clamped to [0, 1]) and the player's volume. Stop cuts it.
   void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
 
-  // The magnitude spectrum (Spectrum::kBins bins) of the last Spectrum::kWindowSize samples this
+  // The magnitude spectrum (FrequencyAnalyzer::kBins bins) of the last FrequencyAnalyzer::kWindowSize samples this
   // player sent to the output on `channel` (0 left, 1 right), after its volume.
   void GetSpectrumData(std::span<float> out, int channel);
 
@@ -84,7 +84,7 @@ class AudioPlayer {
   double position_ = 0.0;
   std::uint64_t positionAt_;
 
-  std::unique_ptr<Spectrum> spectrum_;  // planned on first use
+  std::unique_ptr<FrequencyAnalyzer> spectrum_;  // planned on first use
   std::vector<float> history_;
 };
 

@@ -12,9 +12,9 @@ constexpr std::size_t kSmoothing = 2;
 
 }  // namespace
 
-std::vector<ChromaStretch> ChromaAnalyzer::Track(const std::vector<SpectrumFrame>& frames, int sampleRate,
+std::vector<ChromaStretch> ChromaAnalyzer::Track(const std::vector<FrequencyFrame>& frames, int sampleRate,
                                                  double silenceRms) {
-  const double frameLength = SpectrumFrames::FrameLength(sampleRate);
+  const double frameLength = FrequencyFrames::FrameLength(sampleRate);
   std::vector<ChromaStretch> stretches;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].rms < silenceRms) continue;

@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "tools/import/FrequencyFrames.h"
 #include "tools/import/SongTracks.h"
-#include "tools/import/SpectrumFrames.h"
 
 namespace tools {
 
 class ChromaAnalyzer {
  public:
   // `silenceRms`: frames quieter than this have no pitch.
-  static std::vector<ChromaStretch> Track(const std::vector<SpectrumFrame>& frames, int sampleRate,
+  static std::vector<ChromaStretch> Track(const std::vector<FrequencyFrame>& frames, int sampleRate,
                                           double silenceRms = 1e-3);
 };
 

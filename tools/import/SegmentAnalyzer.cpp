@@ -18,7 +18,7 @@ constexpr double kContext = 4.0;
 // How much the two sides must differ: the root mean square of their feature changes, in dB.
 constexpr double kThreshold = 3.0;
 
-Energies EnergiesOf(const SpectrumFrame& frame) {
+Energies EnergiesOf(const FrequencyFrame& frame) {
   Energies e{};
   for (std::size_t b = 0; b < 4; ++b) {
     e[b] = frame.bands[b];
@@ -29,11 +29,11 @@ Energies EnergiesOf(const SpectrumFrame& frame) {
 
 }  // namespace
 
-std::vector<ValueStretch> SegmentAnalyzer::Track(const std::vector<SpectrumFrame>& frames, int sampleRate,
+std::vector<ValueStretch> SegmentAnalyzer::Track(const std::vector<FrequencyFrame>& frames, int sampleRate,
                                                  double songLength) {
   std::vector<ValueStretch> segments;
   if (frames.empty() || songLength <= 0.0) return segments;
-  const double frameLength = SpectrumFrames::FrameLength(sampleRate);
+  const double frameLength = FrequencyFrames::FrameLength(sampleRate);
   const std::size_t n = frames.size();
 
   std::vector<Energies> prefix(n + 1, Energies{});

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "tools/import/FrequencyFrames.h"
 #include "tools/import/SongTracks.h"
-#include "tools/import/SpectrumFrames.h"
 
 namespace tools {
 
@@ -14,7 +14,7 @@ class SegmentAnalyzer {
  public:
   static constexpr double kShortest = 4.0;  // seconds: no segment is shorter (but a short song)
 
-  static std::vector<ValueStretch> Track(const std::vector<SpectrumFrame>& frames, int sampleRate, double songLength);
+  static std::vector<ValueStretch> Track(const std::vector<FrequencyFrame>& frames, int sampleRate, double songLength);
 };
 
 }  // namespace tools

@@ -9,8 +9,8 @@
 
 #include "tools/import/BeatTracker.h"
 #include "tools/import/ChromaAnalyzer.h"
+#include "tools/import/FrequencyFrames.h"
 #include "tools/import/SegmentAnalyzer.h"
-#include "tools/import/SpectrumFrames.h"
 #include "tools/import/VolumeAnalyzer.h"
 
 namespace tools {
@@ -71,7 +71,7 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
     report("beats");
   });
   tracks.tempo = BeatTracker::Tempo(tracks.beats);
-  const std::vector<SpectrumFrame> frames = SpectrumFrames::Analyze(mono, sampleRate, [&](double done) {
+  const std::vector<FrequencyFrame> frames = FrequencyFrames::Analyze(mono, sampleRate, [&](double done) {
     ownDone = 0.7 + 0.3 * done;
     report("chroma");
   });

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
@@ -31,11 +31,11 @@ TEST_P(PlayerSpectrum, PureSinePeaksInItsBin) {
   player->SetClip(Sine({GetParam().hertz}, 1.0, 48000, 0.5f));
   player->Play();
   headless.Advance(0.1);
-  std::vector<float> bins(engine::Spectrum::kBins);
+  std::vector<float> bins(engine::FrequencyAnalyzer::kBins);
   player->GetSpectrumData(bins, 0);
   EXPECT_EQ(Peak(bins), GetParam().bin);
   // Far from the tone the window leaves almost nothing.
-  for (int k = 0; k < engine::Spectrum::kBins; ++k) {
+  for (int k = 0; k < engine::FrequencyAnalyzer::kBins; ++k) {
     if (std::abs(k - GetParam().bin) <= 4) continue;
     ASSERT_LT(bins[static_cast<std::size_t>(k)], 1e-3f) << "bin " << k;
   }
@@ -53,7 +53,7 @@ TEST(PlayerSpectrum, ReadsTheAskedChannelAfterTheVolume) {
   player->SetVolume(0.5f);
   player->Play();
   headless.Advance(0.1);
-  std::vector<float> left(engine::Spectrum::kBins), right(engine::Spectrum::kBins);
+  std::vector<float> left(engine::FrequencyAnalyzer::kBins), right(engine::FrequencyAnalyzer::kBins);
   player->GetSpectrumData(left, 0);
   player->GetSpectrumData(right, 1);
   EXPECT_EQ(Peak(left), 32);
@@ -70,7 +70,7 @@ TEST(PlayerSpectrum, IsSilentOnceThePlayerHasBeenQuietForAWindow) {
   headless.Advance(0.1);
   player->Stop();
   headless.Advance(512.0 / 48000.0);  // half a window of silence
-  std::vector<float> bins(engine::Spectrum::kBins);
+  std::vector<float> bins(engine::FrequencyAnalyzer::kBins);
   player->GetSpectrumData(bins, 0);
   EXPECT_GT(bins[32], 0.05f);
   headless.Advance(0.05);

@@ -1,4 +1,4 @@
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 
 #include <fftw3.h>
 
@@ -18,13 +18,13 @@ std::mutex& PlannerMutex() {
 
 }  // namespace
 
-struct Spectrum::Fft {
+struct FrequencyAnalyzer::Fft {
   float* input = nullptr;
   fftwf_complex* output = nullptr;
   fftwf_plan plan = nullptr;
 };
 
-Spectrum::Spectrum() : fft_(std::make_unique<Fft>()) {
+FrequencyAnalyzer::FrequencyAnalyzer() : fft_(std::make_unique<Fft>()) {
   // Blackman-Harris, 4 terms: side lobes below -92 dB, so a loud bass does not smear upwards.
   constexpr double a0 = 0.35875, a1 = 0.48829, a2 = 0.14128, a3 = 0.01168;
   double sum = 0.0;
@@ -43,16 +43,16 @@ Spectrum::Spectrum() : fft_(std::make_unique<Fft>()) {
   RB_ASSERT(fft_->input && fft_->output && fft_->plan, "FFTW could not plan the spectrum transform");
 }
 
-Spectrum::~Spectrum() {
+FrequencyAnalyzer::~FrequencyAnalyzer() {
   std::lock_guard lock(PlannerMutex());
   fftwf_destroy_plan(fft_->plan);
   fftwf_free(fft_->output);
   fftwf_free(fft_->input);
 }
 
-void Spectrum::Compute(std::span<const float> samples, std::span<float> magnitudes) {
-  RB_ASSERT(samples.size() >= static_cast<std::size_t>(kWindowSize), "Spectrum needs kWindowSize samples");
-  RB_ASSERT(magnitudes.size() >= static_cast<std::size_t>(kBins), "Spectrum needs room for kBins magnitudes");
+void FrequencyAnalyzer::Compute(std::span<const float> samples, std::span<float> magnitudes) {
+  RB_ASSERT(samples.size() >= static_cast<std::size_t>(kWindowSize), "FrequencyAnalyzer needs kWindowSize samples");
+  RB_ASSERT(magnitudes.size() >= static_cast<std::size_t>(kBins), "FrequencyAnalyzer needs room for kBins magnitudes");
   for (std::size_t i = 0; i < static_cast<std::size_t>(kWindowSize); ++i) fft_->input[i] = samples[i] * window_[i];
   fftwf_execute(fft_->plan);
   for (std::size_t k = 0; k < static_cast<std::size_t>(kBins); ++k)

@@ -1,4 +1,4 @@
-#include "tools/import/SpectrumFrames.h"
+#include "tools/import/FrequencyFrames.h"
 
 #include <fftw3.h>
 
@@ -32,7 +32,7 @@ int PitchClass(double hz) {
 
 }  // namespace
 
-std::vector<SpectrumFrame> SpectrumFrames::Analyze(const std::vector<float>& mono, int sampleRate,
+std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono, int sampleRate,
                                                    const std::function<void(double)>& progress) {
   constexpr int kBins = kWindow / 2 + 1;
   std::unique_ptr<float, FreeFloats> in(fftwf_alloc_real(kWindow));
@@ -48,7 +48,7 @@ std::vector<SpectrumFrame> SpectrumFrames::Analyze(const std::vector<float>& mon
   std::vector<double> magnitude(kBins);
   const double binHz = static_cast<double>(sampleRate) / kWindow;
 
-  std::vector<SpectrumFrame> frames;
+  std::vector<FrequencyFrame> frames;
   const auto total = static_cast<std::int64_t>(mono.size());
   const std::int64_t count = total / kHop + 1;
   frames.reserve(static_cast<std::size_t>(count));
@@ -61,7 +61,7 @@ std::vector<SpectrumFrame> SpectrumFrames::Analyze(const std::vector<float>& mon
     }
     fftwf_execute(plan.get());
 
-    SpectrumFrame frame;
+    FrequencyFrame frame;
     frame.time = static_cast<double>(centre) / sampleRate;
     double sumSquares = 0.0;
     std::int64_t n = 0;

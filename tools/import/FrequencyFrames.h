@@ -10,7 +10,7 @@
 
 namespace tools {
 
-struct SpectrumFrame {
+struct FrequencyFrame {
   double time = 0.0;              // the frame's centre, seconds
   double rms = 0.0;               // of the samples the frame stands for
   std::array<double, 12> chroma{};  // pitch class energy, 0 = A
@@ -18,12 +18,12 @@ struct SpectrumFrame {
   double centroid = 0.0;          // Hz
 };
 
-class SpectrumFrames {
+class FrequencyFrames {
  public:
   static constexpr int kWindow = 8192;
   static constexpr int kHop = 4096;
 
-  static std::vector<SpectrumFrame> Analyze(const std::vector<float>& mono, int sampleRate,
+  static std::vector<FrequencyFrame> Analyze(const std::vector<float>& mono, int sampleRate,
                                             const std::function<void(double)>& progress = {});
   // Seconds each frame stands for.
   static double FrameLength(int sampleRate) { return static_cast<double>(kHop) / sampleRate; }
