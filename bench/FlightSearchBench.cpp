@@ -3,18 +3,15 @@
 // song, so the walk and the audio stand where play leaves them. The search must not allocate:
 // every benchmark counts the heap allocations made inside its timed loop.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "bench/BenchSongFolder.h"
 #include "music/RhythmizationManager.h"
-#include "scene/AssetDirectory.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessMatch.h"
 
@@ -51,37 +48,21 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr float kSongSeconds = 180.0f;
 constexpr float kOnsetInterval = 0.25f;
 
-// The song, written into a folder of the bench's own that is removed when the match is done.
+// The real match scene, loaded on the song and played by the autoplayer.
 class SearchMatch {
  public:
-  SearchMatch() : folder_(fs::temp_directory_path() / ("rallybeat-bench-search-" + std::to_string(::getpid()))) {
-    engine::Log::SetConsole(false);  // every onset and flight is logged
-    ClickSongWriter::Song song;
-    song.title = "Three Minutes Even";
-    song.onsets = ClickSongWriter::EvenOnsets(0.5f, kOnsetInterval, kSongSeconds - 1.0f);
-    if (!ClickSongWriter::Write(folder_ / "song", song, &error_)) return;
-    HeadlessOptions options;
-    options.assetsDir = AssetDirectory::Find({}).value_or(fs::path("assets"));
-    options.song = (folder_ / "song").string();
-    options.dataDir = folder_ / "data";
-    options.autoplay = true;
-    match_ = std::make_unique<HeadlessMatch>(options);
+  SearchMatch()
+      : song_("search", "Three Minutes Even", ClickSongWriter::EvenOnsets(0.5f, kOnsetInterval, kSongSeconds - 1.0f)) {
+    error_ = song_.error();
+    if (!error_.empty()) return;
+    match_ = std::make_unique<HeadlessMatch>(song_.Options());
     if (!match_->Load(&error_)) return;
     rhythm_ = match_->scene().FindOne<Halvex::RhythmizationManager>();
     if (rhythm_ == nullptr) error_ = "the match scene has no rhythm walk";
   }
-  ~SearchMatch() {
-    match_.reset();
-    fs::remove_all(folder_);
-    engine::Log::SetConsole(true);
-  }
-  SearchMatch(const SearchMatch&) = delete;
-  SearchMatch& operator=(const SearchMatch&) = delete;
 
   // Plays on until the walk has reached `seconds` of the song (or the run has stopped).
   void PlayTo(float seconds) {
@@ -95,9 +76,9 @@ class SearchMatch {
   const Halvex::RhythmizationManager& rhythm() const { return *rhythm_; }
 
  private:
-  fs::path folder_;
+  BenchSongFolder song_;
   std::string error_;
-  std::unique_ptr<HeadlessMatch> match_;
+  std::unique_ptr<HeadlessMatch> match_;  // goes before the song's folder
   const Halvex::RhythmizationManager* rhythm_ = nullptr;
   float playedTo_ = 0.0f;
 };

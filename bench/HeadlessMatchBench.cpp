@@ -7,16 +7,13 @@
 // operator new of this binary lands in malloc). Under AddressSanitizer, which owns malloc, the
 // count is not taken.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/platform/Log.h"
-#include "scene/AssetDirectory.h"
+#include "bench/BenchSongFolder.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessMatch.h"
 
@@ -53,42 +50,13 @@ void* realloc(void* pointer, std::size_t size) {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr float kSongSeconds = 180.0f;
 // Far enough into the song that the rally runs at its steady pace.
 constexpr double kWarmUpSeconds = 20.0;
 
 // The song is written once per process, into a folder removed at exit.
-class BenchSong {
- public:
-  BenchSong() : folder_(fs::temp_directory_path() / ("rallybeat-bench-" + std::to_string(::getpid()))) {
-    engine::Log::SetConsole(false);  // every onset and flight is logged
-    ClickSongWriter::Song song;
-    song.title = "Three Minutes";
-    song.onsets = ClickSongWriter::VariedOnsets(2.0f, kSongSeconds, 42);
-    std::string error;
-    if (!ClickSongWriter::Write(folder_ / "song", song, &error)) error_ = error;
-  }
-  ~BenchSong() { fs::remove_all(folder_); }
-
-  HeadlessOptions Options() const {
-    HeadlessOptions options;
-    options.assetsDir = AssetDirectory::Find({}).value_or(fs::path("assets"));
-    options.song = (folder_ / "song").string();
-    options.dataDir = folder_ / "data";
-    options.autoplay = true;
-    return options;
-  }
-  const std::string& error() const { return error_; }
-
- private:
-  fs::path folder_;
-  std::string error_;
-};
-
-const BenchSong& Song() {
-  static const BenchSong song;
+const BenchSongFolder& Song() {
+  static const BenchSongFolder song("match", "Three Minutes", ClickSongWriter::VariedOnsets(2.0f, kSongSeconds, 42));
   return song;
 }
 

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The last guard for a run that nothing ends: the song twice over and a minute more.
-double RunLimitSeconds(const Halvex::SongData& song) { return 2.0 * SongLoader::Audio(song)->length() + 60.0; }
+double RunLimitSeconds(double songSeconds) { return 2.0 * songSeconds + 60.0; }
 
 bool LoadController(const fs::path& file, engine::AnimatorControllerData& out, std::string* error) {
   std::error_code ec;
@@ -85,10 +85,12 @@ bool HeadlessMatch::LoadAssets(std::string* error) {
 bool HeadlessMatch::LoadSong(std::string* error) {
   if (!FindSong(error)) return false;
   // Decoded now, so that a file damaged past its header is a clear error before play.
-  if (SongLoader::Audio(*song_)->empty()) {
+  const auto audio = SongLoader::Audio(*song_);
+  if (audio->empty()) {
     if (error) *error = "the audio of '" + song_->title + "' (" + song_->audioPath.string() + ") does not decode";
     return false;
   }
+  runLimitSeconds_ = RunLimitSeconds(audio->length());
   return true;
 }
 
@@ -226,7 +228,7 @@ bool HeadlessMatch::Step(const engine::InputFrame& input, double delta) {
     const auto& player = music_->delayedAudioSource;
     const double length = player->Clip() ? player->Clip()->length() : 0.0;
     if (!audioEndedAt_ && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
-    if ((audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds) || simulated_ >= RunLimitSeconds(*song_))
+    if ((audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds) || simulated_ >= runLimitSeconds_)
       Stop(RunReport::EndReason::none);
   }
   wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -122,4 +122,5 @@ class HeadlessMatch {
   double simulated_ = 0.0;
   double wall_ = 0.0;
   std::optional<double> audioEndedAt_;
+  double runLimitSeconds_ = 0.0;  // set with the song
 };
