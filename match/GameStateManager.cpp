@@ -18,21 +18,11 @@
 #include "rally/GameSettings.h"
 #include "rally/ObjectLogic.h"
 #include "rally/PathManager.h"
+#include "rally/RaiseAll.h"
 #include "rally/SpawnManager.h"
 #include "services/GlobalInfos.h"
 
 namespace Halvex {
-
-namespace {
-
-// A listener may register another while the list runs; it is heard from the next raise on.
-void RaiseAll(const std::vector<GameStateManager::Callback>& list) {
-  if (list.empty()) return;
-  const std::vector<GameStateManager::Callback> snapshot = list;
-  for (const auto& callback : snapshot) callback();
-}
-
-}  // namespace
 
 void GameStateManager::OnCreate() {
   if (auto* tweens = engine().GetSystem<engine::TweenSystem>()) tweens->KillAll();

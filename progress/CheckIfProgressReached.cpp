@@ -1,6 +1,7 @@
 #include "progress/CheckIfProgressReached.h"
 
 #include "match/EventsProvider.h"
+#include "rally/RaiseAll.h"
 
 void CheckIfProgressReached::OnEnable() {
   EventsProvider::onGameProgress.Subscribe(this, &CheckIfProgressReached::OnProgress);
@@ -12,8 +13,6 @@ void CheckIfProgressReached::OnDisable() {
 
 void CheckIfProgressReached::OnProgress(float progress) {
   if (!(progress >= onProgress) || checkedT) return;
-  // An action may rewire the list; the ones wired when the progress was reached all run.
-  const std::vector<Action> actions = onCheckTrue;
-  for (const Action& action : actions) action();
+  RaiseAll(onCheckTrue);
   checkedT = true;
 }

@@ -1,5 +1,6 @@
-// Raising the rally's plain callback lists. A listener may register another while a list runs;
-// the new one is heard from the next raise on. An empty list does nothing.
+// Raising the game's plain callback lists (the rally's, the match state's, progress checks'). A
+// listener may register another while a list runs; the new one is heard from the next raise
+// on. An empty list does nothing.
 #pragma once
 
 #include <functional>

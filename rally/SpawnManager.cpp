@@ -34,16 +34,6 @@ constexpr float kFinishDelay = 6.0f;
 constexpr double kSuperShotDelay = 0.03;
 constexpr double kOpponentLosesDelay = 1.0;
 
-// Replays a controller from its first state, as switching it off and on again does.
-void Restart(engine::AnimatorController& animator) {
-  animator.SetEnabled(false);
-  animator.SetEnabled(true);
-  const auto& description = animator.description();
-  std::string first = description.defaultState();
-  if (first.empty() && !description.states().empty()) first = description.states().front().name;
-  if (!first.empty()) animator.Play(first);
-}
-
 }  // namespace
 
 void SpawnManager::OnCreate() {
@@ -154,7 +144,9 @@ void SpawnManager::PlaySuperShot() {
   auto* scoreAnimator = effectScore->GetComponent<engine::AnimatorController>();
   RB_ASSERT(scoreAnimator != nullptr,
             "SpawnManager.effectScore '" + effectScore->name() + "' has no AnimatorController");
-  Restart(*scoreAnimator);
+  // Replayed from its first state, as switching it off and on again does.
+  scoreAnimator->SetEnabled(true);
+  scoreAnimator->PlayFromStart();
   // The flight under way never arrives, so the chain of flights ends here.
   currentObjectLogic->PlaySuperShot();
   Invoke(&SpawnManager::DelayedAIAnimation, kOpponentLosesDelay);

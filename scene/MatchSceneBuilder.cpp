@@ -270,9 +270,8 @@ Hud BuildHud(Scene& scene) {
   image.SetFillAmount(0.0f);
   hud.progressBar = &image;
   const char* starNames[3] = {"star1", "star2", "star3"};
-  const float starAt[3] = {0.3f, 0.6f, 0.9f};
   for (int i = 0; i < 3; ++i) {
-    GameObject& star = UIElement(scene, starNames[i], bar, {starAt[i], 0.5f}, Vec2(0.0f), {34.0f, 34.0f});
+    GameObject& star = UIElement(scene, starNames[i], bar, {ProgressBarLook::kStarThresholds[static_cast<std::size_t>(i)], 0.5f}, Vec2(0.0f), {34.0f, 34.0f});
     star.AddComponent<engine::UIImage>().SetColor(engine::kClear);
     star.AddComponent<StarIcon>(kStarGold);
     star.SetActive(false);

@@ -87,19 +87,24 @@ void AnimatorController::Compile() {
   transitions_.insert(transitions_.end(), std::make_move_iterator(fromStates.begin()),
                       std::make_move_iterator(fromStates.end()));
 
+  start_ = -1;
   current_ = -1;
   normalizedTime_ = 0.0;
   if (data.states().empty()) return;
-  int start = 0;
+  start_ = 0;
   if (!data.defaultState().empty()) {
     if (auto it = stateIndex_.find(data.defaultState()); it != stateIndex_.end()) {
-      start = it->second;
+      start_ = it->second;
     } else {
       Log::Warning(where + "default state '" + data.defaultState() + "' does not exist, starting in '" +
                    data.states().front().name + "'");
     }
   }
-  Enter(start);
+  Enter(start_);
+}
+
+void AnimatorController::PlayFromStart() {
+  if (start_ >= 0) Enter(start_);
 }
 
 bool AnimatorController::CompileTransition(const AnimatorControllerData::Transition& described,

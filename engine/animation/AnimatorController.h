@@ -61,6 +61,8 @@ class AnimatorController : public Component {
 
   // Starts the state from its beginning, even if it is already playing.
   void Play(const std::string& stateName);
+  // Starts over from the state the controller began in (its default state, else the first).
+  void PlayFromStart();
 
   double speed() const { return speed_; }
   // A negative speed plays backwards down to the start of the clip.
@@ -116,6 +118,7 @@ class AnimatorController : public Component {
   std::vector<double> clipLengths_;  // checked copies of the states' lengths
   std::vector<Transition> transitions_;
   std::vector<Value> values_;
+  int start_ = -1;  // the state entered first; -1 without states
   int current_ = -1;
   double normalizedTime_ = 0.0;
   double speed_ = 1.0;

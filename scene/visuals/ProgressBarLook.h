@@ -8,10 +8,14 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Drawable.h"
+#include "progress/StarRule.h"
 
 class ProgressBarLook : public engine::Drawable {
  public:
-  static constexpr std::array<float, 3> kStarThresholds = {0.3f, 0.6f, 0.9f};
+  // Where the star slots sit along the bar: the star rule's thresholds, since the fill is the
+  // song progress.
+  static constexpr std::array<float, 3> kStarThresholds = {StarRule::kOneStar, StarRule::kTwoStars,
+                                                            StarRule::kThreeStars};
 
   ProgressBarLook(const engine::Color& fill, const engine::Color& track) : fill_(fill), track_(track) {}
 

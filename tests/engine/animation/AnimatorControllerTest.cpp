@@ -128,6 +128,27 @@ TEST_F(AnimatorControllerTest, PlayRestartsTheStateFromItsStart) {
   EXPECT_EQ(animator->history()[animator->history().size() - 2], (Entry{Kind::StateEntered, "Win"}));
 }
 
+TEST_F(AnimatorControllerTest, PlayFromStartGoesBackToTheStateItBeganIn) {
+  struct Case {
+    const char* defaultState;
+    const char* began;
+  };
+  // Named and present; not named (the first state); named but missing (the first state too).
+  for (const Case c : {Case{"Win", "Win"}, Case{"", "Idle"}, Case{"Gone", "Idle"}}) {
+    SCOPED_TRACE(c.defaultState);
+    engine::LogCapture log;
+    AnimatorControllerData data = PlayerDescription();
+    data.SetDefaultState(c.defaultState);
+    Load(data);
+    ASSERT_EQ(animator->currentState(), c.began);
+    animator->Play("Hit");
+    engine.RunFrames(3, kFrame);
+    animator->PlayFromStart();
+    EXPECT_EQ(animator->currentState(), c.began);
+    EXPECT_EQ(animator->normalizedTime(), 0.0);
+  }
+}
+
 TEST_F(AnimatorControllerTest, AnyStateTransitionsWinButDoNotReenterTheirOwnState) {
   animator->SetTrigger("Swing");
   animator->SetTrigger("Hit");
