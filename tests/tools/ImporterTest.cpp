@@ -243,6 +243,10 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
     const double t = static_cast<double>(i) / kRate;
     fadeIn[2 * i] = fadeIn[2 * i + 1] = static_cast<float>(0.5 * t / 6.0 * std::sin(2.0 * std::numbers::pi * 220.0 * t));
   }
+  // A WAV whose last third is gone: libsndfile reads what is left, the game refuses the file.
+  const fs::path cut = dir_ / "cut.wav";
+  fs::copy_file(clicks_, cut);
+  fs::resize_file(cut, fs::file_size(clicks_) * 2 / 3);
   // An existing song of the same title stays as it is.
   ASSERT_EQ(RunImport({clicks_.string(), "--title", "Taken", "--out", songs_.string()}).code, 0);
 
@@ -260,6 +264,7 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
        "silent"},
       {"too short", {Wav("short.wav", ClickTrack(3.0, false)).string(), "--title", "A", "--out", out}, "too short"},
       {"no onset", {Wav("swell.wav", fadeIn).string(), "--title", "A", "--out", out}, "no onset"},
+      {"cut off", {cut.string(), "--title", "A", "--out", out}, "truncated"},
       {"record separator", {clicks_.string(), "--title", "Rock; Roll", "--out", out}, "\";\""},
       {"title marker", {clicks_.string(), "--title", "The title: Intro", "--out", out}, "\"title:\""},
       {"stars marker", {clicks_.string(), "--title", "Five stars: Live", "--out", out}, "\"stars:\""},

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/JsonFile.h"
 #include "tools/audio/AudioFile.h"
@@ -121,6 +122,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   const std::string name = audio.string();
   if (decoded->Frames() == 0) {
     *error = name + ": the file holds no audio (0 samples)";
+    return std::nullopt;
+  }
+  // The game refuses a file whose header does not match what it holds (cut off, for one); a
+  // song made from it would never play.
+  if (std::string problem; !engine::AudioClip::Readable(audio, &problem)) {
+    *error = name + ": the game cannot play it: " + problem;
     return std::nullopt;
   }
   if (decoded->Seconds() < kShortestSong) {
