@@ -12,7 +12,6 @@
 #include "engine/render/sdl/Renderer.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
-#include "music/MusicManager.h"
 #include "scene/Autoplayer.h"
 #include "scene/HeadlessMatch.h"
 
@@ -34,10 +33,8 @@ WindowGame::~WindowGame() {
 }
 
 double WindowGame::SongPosition() const {
-  const auto* music = match_.scene().FindOne<MusicManager>();
-  return music && music->delayedAudioSource && music->delayedAudioSource->IsPlaying()
-             ? music->delayedAudioSource->Position()
-             : -1.0;
+  const auto* player = match_.songPlayer();
+  return player && player->IsPlaying() ? player->Position() : -1.0;
 }
 
 bool WindowGame::PlayRuns() const {

@@ -19,11 +19,8 @@
 #include "app/WindowGame.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/sdl/Window.h"
-#include "music/GameConfig.h"
-#include "music/MusicManager.h"
 #include "scene/AssetDirectory.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessMatch.h"
@@ -51,20 +48,10 @@ void SetUpLog(const std::string& logFile, bool verbose) {
 // A chosen SDL video driver (dummy, offscreen) counts as a display: it was asked for.
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
-// The first unlocked song of the configuration; empty when there is none.
-std::string FirstUnlockedSong(const fs::path& assets, const std::string& dataDir) {
-  std::string error;
-  auto config = GameConfig::Load(assets / "config.json", engine::DataDirectory::Resolve(dataDir), &error);
-  if (!config) return {};
-  for (const auto& song : config->songsList)
-    if (song && song->isUnlocked) return song->title;
-  return {};
-}
-
 // What the player hears now; 0 while the song has not started.
-double SongPosition(HeadlessMatch& match) {
-  const auto* music = match.scene().FindOne<MusicManager>();
-  return music && music->delayedAudioSource ? music->delayedAudioSource->Position() : 0.0;
+double SongPosition(const HeadlessMatch& match) {
+  const auto* player = match.songPlayer();
+  return player ? player->Position() : 0.0;
 }
 
 struct Screenshot {
@@ -84,17 +71,23 @@ bool TakeScreenshot(HeadlessMatch& match, const HeadlessOptions& options, const 
   return true;
 }
 
-// `playOn`: after a screenshot the run goes on to its end.
-int RunHeadless(HeadlessOptions options, const std::string& reportFile, const Screenshot& shot, bool playOn) {
-  HeadlessMatch match(options);
+// Plays a loaded match; `playOn`: after a screenshot the run goes on to its end.
+int PlayLoaded(HeadlessMatch& match, const HeadlessOptions& options, const std::string& reportFile,
+               const Screenshot& shot, bool playOn) {
   std::string error;
-  if (!match.Load(&error)) return Fail(error);
   if (!shot.file.empty() && !TakeScreenshot(match, options, shot, &error)) return Fail(error);
   if (shot.file.empty() || playOn) match.Play();
   if (!match.SaveRecording(&error)) return Fail(error);
   if (!reportFile.empty() && !match.report().Write(reportFile, &error)) return Fail(error);
   app::RunSummary::Print(match.report(), options.frameSeconds, reportFile, std::cout);
   return 0;
+}
+
+int RunHeadless(const HeadlessOptions& options, const std::string& reportFile, const Screenshot& shot) {
+  HeadlessMatch match(options);
+  std::string error;
+  if (!match.Load(&error)) return Fail(error);
+  return PlayLoaded(match, options, reportFile, shot, false);
 }
 
 // The first unlocked song (or the one asked for), else a click track written to a temporary
@@ -106,22 +99,27 @@ int RunDemo(const fs::path& assets, std::string song) {
   options.assetsDir = assets;
   options.autoplay = true;
   options.dataDir = folder / "data";
-  if (song.empty()) song = FirstUnlockedSong(assets, options.dataDir.string());
+  options.song = song;
   std::string error;
-  if (song.empty()) {
+  auto match = std::make_unique<HeadlessMatch>(options);
+  if (!match->Load(&error)) {
+    if (!song.empty()) return Fail(error);
+    // No unlocked song to show: a click track of the demo's own.
+    match.reset();  // one match at a time
     ClickSongWriter::Song clicks;
     clicks.title = "Demo Clicks";
     clicks.onsets = ClickSongWriter::VariedOnsets(2.0f, 40.0f, 7);
     const fs::path songFolder = folder / "demo-clicks";
     if (!ClickSongWriter::Write(songFolder, clicks, &error)) return Fail(error);
-    song = songFolder.string();
+    options.song = songFolder.string();
+    match = std::make_unique<HeadlessMatch>(options);
+    if (!match->Load(&error)) return Fail(error);
   }
-  options.song = song;
-  std::cout << "No display: a headless demo of '" << song
+  std::cout << "No display: a headless demo of '" << match->song()->title
             << "' with the autoplayer (rallybeat --help lists the options).\n";
   const Screenshot shot{(folder / "screenshot.png").string(), 20.0};
   const std::string report = (folder / "report.json").string();
-  const int code = RunHeadless(options, report, shot, true);
+  const int code = PlayLoaded(*match, options, report, shot, true);
   if (code == 0) std::cout << "screenshot: " << shot.file << "\nreport: " << report << "\n";
   return code;
 }
@@ -230,9 +228,8 @@ int main(int argc, char** argv) {
     if (shot.file.empty() && !options.autoplay && replayOption->count() == 0)
       return Fail("--headless needs --autoplay, --replay FILE or --screenshot FILE");
     if (song.empty() && replay.empty() && shot.file.empty()) return Fail("--headless needs --song");
-    if (song.empty() && replay.empty()) song = FirstUnlockedSong(*assetsDir, dataDir);
-    options.song = song;
-    return RunHeadless(options, report, shot, false);
+    options.song = song;  // empty: the first unlocked song (or the recording's)
+    return RunHeadless(options, report, shot);
   }
   if (!replay.empty() || !record.empty()) return Fail("--replay and --record need --headless");
 
@@ -242,8 +239,7 @@ int main(int argc, char** argv) {
     game.seed = options.seed;
     game.screenshotFile = shot.file;
     game.screenshotAt = shot.at;
-    options.song = song.empty() ? FirstUnlockedSong(*assetsDir, dataDir) : song;
-    if (options.song.empty()) return Fail("no unlocked song in the game configuration; give one with --song");
+    options.song = song;  // empty: the first unlocked song
     const int code = RunWindow(options, game, !noVsync, measure, report);
     if (code >= 0) return code;
     std::cout << "No window could be opened.\n";

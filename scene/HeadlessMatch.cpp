@@ -96,7 +96,12 @@ bool HeadlessMatch::LoadSong(std::string* error) {
 
 bool HeadlessMatch::FindSong(std::string* error) {
   if (options_.song.empty()) {
-    if (error) *error = "no song to play: give one (a title or a song folder)";
+    for (const auto& candidate : gameConfig_.songsList)
+      if (candidate && candidate->isUnlocked) {
+        song_ = candidate;
+        return true;
+      }
+    if (error) *error = "no unlocked song in the game configuration; give one with --song";
     return false;
   }
   std::error_code ec;
@@ -234,6 +239,8 @@ bool HeadlessMatch::Step(const engine::InputFrame& input, double delta) {
   wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return !stopped_;
 }
+
+const engine::AudioPlayer* HeadlessMatch::songPlayer() const { return music_ ? music_->delayedAudioSource.get() : nullptr; }
 
 const RunReport& HeadlessMatch::report() {
   const auto* rhythm = scene().FindOne<Halvex::RhythmizationManager>();

@@ -34,11 +34,15 @@
 #include "scene/RunReport.h"
 
 class MusicManager;
+namespace engine {
+class AudioPlayer;
+}
 
 struct HeadlessOptions {
   // Holds settings.json, config.json, songs/ and controllers/.
   std::filesystem::path assetsDir;
-  // A song title from the configuration, or the folder of a song.
+  // A song title from the configuration, or the folder of a song; empty: the configuration's
+  // first unlocked song.
   std::string song;
   // Replaces assetsDir/settings.json when set.
   std::filesystem::path settingsFile;
@@ -89,6 +93,8 @@ class HeadlessMatch {
   engine::Scene& scene() { return *engine_.scene(); }
   const Halvex::SongDataRef& song() const { return song_; }
   const Autoplayer* autoplayer() const { return autoplayer_.get(); }
+  // The player of the song's audio, found once at load; null before it.
+  const engine::AudioPlayer* songPlayer() const;
 
  private:
   bool LoadAssets(std::string* error);
