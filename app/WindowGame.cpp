@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "app/DeveloperKeys.h"
 #include "engine/audio/AudioPlayer.h"
@@ -18,7 +17,7 @@
 namespace app {
 
 WindowGame::WindowGame(HeadlessMatch& match, engine::Window& window, const Options& options)
-    : match_(match), window_(window), options_(options), target_(window) {
+    : match_(match), window_(window), options_(options), target_(window), loop_(match.engine(), window) {
   renderer_ = &match_.engine().AddSystem<engine::Renderer>(match_.engine(), target_);
   if (options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
@@ -38,7 +37,7 @@ double WindowGame::SongPosition() const {
 }
 
 bool WindowGame::PlayRuns() const {
-  return frames_ > 0 && !stopped_ && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
+  return loop_.frames() > 0 && !stopped_ && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
 }
 
 void WindowGame::OnFocusChanged(bool focused) {
@@ -50,19 +49,13 @@ void WindowGame::OnFocusChanged(bool focused) {
 }
 
 void WindowGame::Run() {
-  while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || frames_ < options_.maxFrames)) Step();
+  while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames)) Step();
 }
 
 void WindowGame::Step() {
-  const int target = match_.engine().time().targetFrameRate();
-  const int fps = target >= 1 ? target : engine::RunLoop::kFallbackFrameRate;
-  const Clock::time_point start = Clock::now();
-  // The first frame has no previous one to measure from: it counts as one nominal frame.
-  const double delta = last_ ? std::chrono::duration<double>(start - *last_).count() : 1.0 / fps;
-  last_ = start;
-
-  window_.PollEvents(input_);
-  engine::InputFrame frame = input_.TakeFrame();
+  const engine::RunLoop::FrameStart start = loop_.BeginFrame();
+  const double delta = start.delta;
+  engine::InputFrame frame = start.input;
   DeveloperKeys::Filter(frame, options_.developerMode);
   if (autoplayer_) {
     // The autoplayer's finger goes on from where it left it last frame, not from the mouse.
@@ -92,10 +85,9 @@ void WindowGame::Step() {
     if (options_.quitAtEnd && std::chrono::duration<double>(Clock::now() - *stoppedAt_).count() >= kQuitAtEndSeconds)
       done_ = true;
   }
-  ++frames_;
   samples_.frameDelta.push_back(delta);
-  samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  if (!window_.vsync()) std::this_thread::sleep_until(pacer_.NextFrameStart(Clock::now(), fps));
+  samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start.at).count());
+  loop_.EndFrame();
 }
 
 namespace {

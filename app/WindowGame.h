@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/InputCollector.h"
-#include "engine/platform/sdl/FramePacer.h"
+#include "engine/input/InputFrame.h"
+#include "engine/platform/sdl/RunLoop.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
 
@@ -75,11 +75,11 @@ class WindowGame {
   static void PrintMeasurements(const WindowGameSamples& samples, std::ostream& out);
 
   bool matchStopped() const { return stopped_; }
-  std::int64_t frames() const { return frames_; }
+  std::int64_t frames() const { return loop_.frames(); }
   const WindowGameSamples& samples() const { return samples_; }
 
  private:
-  using Clock = engine::FramePacer::Clock;
+  using Clock = engine::RunLoop::Clock;
   double SongPosition() const;
   bool PlayRuns() const;
 
@@ -90,15 +90,12 @@ class WindowGame {
   engine::Renderer* renderer_ = nullptr;
   std::unique_ptr<Autoplayer> autoplayer_;
   engine::InputFrame autoplayerFinger_;
-  engine::InputCollector input_;
-  engine::FramePacer pacer_;
-  std::optional<Clock::time_point> last_;
+  engine::RunLoop loop_;
   std::optional<Clock::time_point> stoppedAt_;
   std::optional<double> lastPosition_;
   bool stopped_ = false;
   bool done_ = false;
   bool screenshotAsked_ = false;
-  std::int64_t frames_ = 0;
   WindowGameSamples samples_;
 };
 

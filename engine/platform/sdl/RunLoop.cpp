@@ -12,18 +12,30 @@ void RunLoop::Run(std::int64_t maxFrames) {
 }
 
 void RunLoop::Step() {
-  using Clock = FramePacer::Clock;
-  const int target = engine_.time().targetFrameRate();
-  const int fps = target >= 1 ? target : kFallbackFrameRate;
-  const Clock::time_point now = Clock::now();
-  // The first frame has no previous one to measure from: it counts as one nominal frame.
-  const double delta = last_ ? std::chrono::duration<double>(now - *last_).count() : 1.0 / fps;
-  last_ = now;
+  const FrameStart frame = BeginFrame();
+  engine_.Frame(frame.delta, frame.input);
+  EndFrame();
+}
 
+int RunLoop::FramesPerSecond() const {
+  const int target = engine_.time().targetFrameRate();
+  return target >= 1 ? target : kFallbackFrameRate;
+}
+
+RunLoop::FrameStart RunLoop::BeginFrame() {
+  FrameStart frame;
+  frame.at = Clock::now();
+  // The first frame has no previous one to measure from: it counts as one nominal frame.
+  frame.delta = last_ ? std::chrono::duration<double>(frame.at - *last_).count() : 1.0 / FramesPerSecond();
+  last_ = frame.at;
   window_.PollEvents(input_);
-  engine_.Frame(delta, input_.TakeFrame());
+  frame.input = input_.TakeFrame();
+  return frame;
+}
+
+void RunLoop::EndFrame() {
   ++frames_;
-  if (!window_.vsync()) std::this_thread::sleep_until(pacer_.NextFrameStart(Clock::now(), fps));
+  if (!window_.vsync()) std::this_thread::sleep_until(pacer_.NextFrameStart(Clock::now(), FramesPerSecond()));
 }
 
 }  // namespace engine

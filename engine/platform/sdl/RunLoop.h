@@ -2,7 +2,9 @@
 // engine.Frame() with the real time since the previous frame on a monotonic clock, and, when
 // the window has no vsync, sleeps to keep to Time::targetFrameRate (60 when it asks for the
 // display's rate). Drawing happens inside the frame, in the render step of an attached
-// Renderer. Main thread only.
+// Renderer. A game that does its own work between the events and the frame (the window game
+// replaces the input, for one) calls BeginFrame and EndFrame around it instead of Step. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,23 @@ class RunLoop {
 
   RunLoop(Engine& engine, Window& window) : engine_(engine), window_(window) {}
 
+  using Clock = FramePacer::Clock;
+
+  // What a frame starts with: when it started, the real seconds since the previous frame (one
+  // nominal frame for the first), and the window's input since then.
+  struct FrameStart {
+    Clock::time_point at;
+    double delta = 0.0;
+    InputFrame input;
+  };
+
   // Runs frames until the window is asked to close, or `maxFrames` of them when not negative.
   void Run(std::int64_t maxFrames = -1);
+  // BeginFrame, engine.Frame with its delta and input, EndFrame.
   void Step();
+  FrameStart BeginFrame();
+  // Counts the frame and, without vsync, sleeps until the next one is due.
+  void EndFrame();
 
   std::int64_t frames() const { return frames_; }
   InputCollector& input() { return input_; }
@@ -34,8 +50,10 @@ class RunLoop {
   Engine& engine_;
   Window& window_;
   InputCollector input_;
+  int FramesPerSecond() const;
+
   FramePacer pacer_;
-  std::optional<FramePacer::Clock::time_point> last_;
+  std::optional<Clock::time_point> last_;
   std::int64_t frames_ = 0;
 };
 
