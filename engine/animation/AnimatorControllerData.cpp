@@ -1,10 +1,8 @@
 #include "engine/animation/AnimatorControllerData.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonFile.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -174,14 +172,13 @@ AnimatorControllerData AnimatorControllerData::Parse(std::string_view text, std:
 }
 
 AnimatorControllerData AnimatorControllerData::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Warn(path, "cannot be opened, empty controller used");
+  std::string problem;
+  const auto root = JsonFile::Read(path, &problem);
+  if (!root) {
+    Log::Warning("ANIM: " + problem + ", empty controller used");  // the problem names the file
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  return FromJson(*root, path);
 }
 
 AnimatorControllerData::State& AnimatorControllerData::AddState(std::string name, std::string clip, double length,

@@ -20,39 +20,28 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  // Build the whole copy inactive, then activate it once, so every callback sees it complete.
+  GameObject& copy = CopyObject(original, parent, false);
+  copy.SetActive(original.activeSelf());
+  return copy;
+}
+
+GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, bool active) {
   GameObject& copy = CreateObject(original.name(), parent);
   copy.SetTag(original.tag());
+  copy.SetActive(active);
   copy.transform().SetLocalPosition(original.transform().localPosition());
   copy.transform().SetLocalEulerAngles(original.transform().localEulerAngles());
   copy.transform().SetLocalScale(original.transform().localScale());
-  // Build the whole copy inactive, then activate it once, so every callback sees it complete.
-  const bool wasActive = original.activeSelf();
-  copy.SetActive(false);
   for (const auto& component : original.components()) {
     RB_ASSERT(component->cloner_, component->TypeName() + " on '" + original.name() + "' cannot be copied");
     copy.Attach(component->cloner_(*component), component->callbacks_, component->cloner_);
   }
-  CopyChildren(original, copy);
-  copy.SetActive(wasActive);
-  return copy;
-}
-
-void Scene::CopyChildren(const GameObject& from, GameObject& to) {
-  for (const Transform* child : from.transform().children()) {
-    const GameObject& original = child->gameObject();
-    if (original.IsDestroyed()) continue;
-    GameObject& copy = CreateObject(original.name(), &to.transform());
-    copy.SetTag(original.tag());
-    copy.SetActive(original.activeSelf());
-    copy.transform().SetLocalPosition(child->localPosition());
-    copy.transform().SetLocalEulerAngles(child->localEulerAngles());
-    copy.transform().SetLocalScale(child->localScale());
-    for (const auto& component : original.components()) {
-      RB_ASSERT(component->cloner_, component->TypeName() + " on '" + original.name() + "' cannot be copied");
-      copy.Attach(component->cloner_(*component), component->callbacks_, component->cloner_);
-    }
-    CopyChildren(original, copy);
+  for (const Transform* child : original.transform().children()) {
+    const GameObject& childObject = child->gameObject();
+    if (!childObject.IsDestroyed()) CopyObject(childObject, &copy.transform(), childObject.activeSelf());
   }
+  return copy;
 }
 
 void Scene::Destroy(GameObject& object) {

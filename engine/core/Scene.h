@@ -64,7 +64,9 @@ class Scene {
   template <typename Fn>
   void RunPhase(std::vector<Component*>& list, Fn callback);
   void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
-  void CopyChildren(const GameObject& from, GameObject& to);
+  // Copies `original` with its children that are not being destroyed under `parent`; the copy
+  // itself gets the active flag `active`, its children those of their originals.
+  GameObject& CopyObject(const GameObject& original, Transform* parent, bool active);
 
   Engine* engine_;
   std::string name_;

@@ -60,6 +60,7 @@ Tween& Tween::SetResolution(int samplesPerSegment) {
                  owner_->name() + "' (id '" + id_ + "'); using 1");
     samplesPerSegment = 1;
   }
+  if (samplesPerSegment == resolution_) return *this;  // a started path is already built at it
   resolution_ = samplesPerSegment;
   if (started_) OnResolutionChanged();
   return *this;
