@@ -74,8 +74,6 @@ class WindowGame {
   // Medians and 99th percentiles of the samples, one line each.
   static void PrintMeasurements(const WindowGameSamples& samples, std::ostream& out);
 
-  bool matchStopped() const { return stopped_; }
-  std::int64_t frames() const { return loop_.frames(); }
   const WindowGameSamples& samples() const { return samples_; }
 
  private:

@@ -22,7 +22,6 @@ class TouchSurface : public engine::Component {
   void OnFrame() override;
 
   // A press that began on the surface is still held.
-  bool IsPressed() const { return pressed_; }
 
  private:
   bool PointerOnSurface() const;

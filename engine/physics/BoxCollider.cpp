@@ -7,7 +7,7 @@
 
 namespace engine {
 
-BoxCollider::BoxCollider(const Vec3& size, const Vec3& localCenter) : Collider(Shape::Box) {
+BoxCollider::BoxCollider(const Vec3& size, const Vec3& localCenter) {
   SetSize(size);
   SetCenter(localCenter);
 }

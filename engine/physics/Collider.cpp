@@ -24,10 +24,10 @@ bool SphereBox(const Collider::Volume& sphere, const Collider::Volume& box) {
 
 }  // namespace
 
-Collider::Collider(Shape shape) : shape_(shape), id_(NextId()) {}
+Collider::Collider() : id_(NextId()) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), shape_(other.shape_), center_(other.center_), id_(NextId()) {}
+    : Component(other), center_(other.center_), id_(NextId()) {}
 
 Vec3 Collider::worldCenter() const { return transform().TransformPoint(center_); }
 

@@ -22,7 +22,6 @@ class Collider : public Component {
     Vec3 halfExtents;  // boxes
   };
 
-  Shape shape() const { return shape_; }
   // Where the volume's centre sits, in the object's local space.
   const Vec3& center() const { return center_; }
   void SetCenter(const Vec3& localCenter) { center_ = localCenter; }
@@ -38,11 +37,10 @@ class Collider : public Component {
   static bool Overlap(const Collider& a, const Collider& b) { return Overlap(a.worldVolume(), b.worldVolume()); }
 
  protected:
-  explicit Collider(Shape shape);
+  Collider();
   Collider(const Collider& other);
 
  private:
-  Shape shape_;
   Vec3 center_{0.0f};
   std::uint64_t id_;
 };

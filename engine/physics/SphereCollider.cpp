@@ -8,7 +8,7 @@
 
 namespace engine {
 
-SphereCollider::SphereCollider(float radius, const Vec3& localCenter) : Collider(Shape::Sphere) {
+SphereCollider::SphereCollider(float radius, const Vec3& localCenter) {
   SetRadius(radius);
   SetCenter(localCenter);
 }

@@ -10,7 +10,6 @@
 namespace engine {
 
 void ParticleSystem::SetSeed(std::uint32_t seed) {
-  seed_ = seed;
   random_.seed(seed);
 }
 

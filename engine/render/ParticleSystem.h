@@ -4,7 +4,7 @@
 // any time. Particles live in world space and are read by the renderer, which may fade them by
 // age / lifetime. Main thread only.
 //
-// Directions come from a std::mt19937 owned by each system, seeded with seed() (1 unless set),
+// Directions come from a std::mt19937 owned by each system, seeded with 1 unless set,
 // so a run replays the same sparks; the game's shared seedable random source will replace it.
 #pragma once
 
@@ -30,7 +30,7 @@ class ParticleSystem : public Component {
     float lifetime;  // seconds it lives in all
   };
 
-  explicit ParticleSystem(std::uint32_t seed = 1) : seed_(seed), random_(seed) {}
+  explicit ParticleSystem(std::uint32_t seed = 1) : random_(seed) {}
 
   Color startColor() const { return startColor_; }
   void SetStartColor(const Color& color) { startColor_ = color; }
@@ -47,7 +47,6 @@ class ParticleSystem : public Component {
   std::size_t maxParticles() const { return maxParticles_; }
   void SetMaxParticles(std::size_t count) { maxParticles_ = count; }
 
-  std::uint32_t seed() const { return seed_; }
   // Restarts the random sequence.
   void SetSeed(std::uint32_t seed);
 
@@ -73,7 +72,6 @@ class ParticleSystem : public Component {
   float lifetime_ = 1.0f;
   float emissionRate_ = 10.0f;
   std::size_t maxParticles_ = 1000;
-  std::uint32_t seed_;
   std::mt19937 random_;
   bool playing_ = false;
   double emissionDue_ = 0.0;  // fractional particles owed to continuous emission

@@ -56,7 +56,6 @@ class PlayerFigure : public engine::Drawable {
   // The pose for a controller state at a normalised time, with the run speed parameter.
   static Pose PoseFor(const std::string& state, double normalizedTime, float speed);
 
-  const Look& look() const { return look_; }
   Pose currentPose() const;
   void Draw(engine::DrawList& list) const override;
 

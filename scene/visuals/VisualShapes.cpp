@@ -72,12 +72,3 @@ void VisualShapes::Disc(DrawList& list, const Vec2& centre, float radius, const 
   Fan(list, centre, rim, color);
 }
 
-void VisualShapes::GroundEllipse(DrawList& list, const Vec3& centre, float radiusX, float radiusZ, const Color& color) {
-  for (int i = 0; i < kRoundSteps; ++i) {
-    const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSteps;
-    const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kRoundSteps;
-    // Counter-clockwise seen from above, so the face looks up.
-    list.AddTriangle(centre, centre + Vec3(radiusX * std::cos(a1), 0.0f, radiusZ * std::sin(a1)),
-                     centre + Vec3(radiusX * std::cos(a0), 0.0f, radiusZ * std::sin(a0)), color, {.lit = false});
-  }
-}

@@ -21,7 +21,4 @@ class VisualShapes {
   // A five-pointed star inside a circle of `radius` around `centre`, point up.
   static void Star(engine::DrawList& list, const engine::Vec2& centre, float radius, const engine::Color& color);
   static void Disc(engine::DrawList& list, const engine::Vec2& centre, float radius, const engine::Color& color);
-  // A flat ellipse lying on the plane y = `y` in the world, unlit.
-  static void GroundEllipse(engine::DrawList& list, const engine::Vec3& centre, float radiusX, float radiusZ,
-                            const engine::Color& color);
 };
