@@ -3,6 +3,7 @@
 # one build directory. Used by ./play and ./test; safe to run again (it only installs what is
 # missing and rebuilds what changed).
 #   deps/setup.sh BUILD_DIR BUILD_TYPE [extra cmake args...]
+# RALLYBEAT_JOBS limits how many compile jobs run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$1; build_type=$2; shift 2
@@ -27,4 +28,4 @@ install_missing_packages
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${RALLYBEAT_JOBS:-$(nproc)}"
