@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
@@ -45,6 +46,12 @@ bool LoadController(const fs::path& file, engine::AnimatorControllerData& out, s
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(HeadlessOptions options) : options_(std::move(options)) {
+  if (!options_.audioOut.empty() && !options_.audioDevice) {
+    audioOut_ = engine::AudioCapture::Create(options_.audioOut, &audioOutError_);
+    options_.audioDevice = [file = audioOut_](const engine::AudioConfiguration& c) {
+      return std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, file);
+    };
+  }
   engine_.AddSystem<engine::AudioSystem>(engine::AudioConfiguration{}, options_.audioDevice);
   engine_.AddSystem<engine::TweenSystem>();
   engine_.AddSystem<engine::PhysicsSystem>(engine_);
@@ -126,6 +133,10 @@ bool HeadlessMatch::FindSong(std::string* error) {
 }
 
 bool HeadlessMatch::Load(std::string* error) {
+  if (!audioOutError_.empty()) {
+    if (error) *error = audioOutError_;
+    return false;
+  }
   if (!options_.replayFile.empty()) {
     replay_.emplace();
     if (!engine::InputRecording::Load(options_.replayFile, *replay_, error)) return false;

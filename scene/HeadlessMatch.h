@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputRecording.h"
@@ -61,6 +62,8 @@ struct HeadlessOptions {
   double frameSeconds = 1.0 / 60.0;
   // Opens the audio output; null: the virtual device that keeps in step with the manual clock.
   engine::AudioSystem::DeviceFactory audioDevice;
+  // With the virtual device: writes the mix it plays to this WAV file, at the output rate.
+  std::filesystem::path audioOut;
 };
 
 class HeadlessMatch {
@@ -107,6 +110,8 @@ class HeadlessMatch {
   void StoreResult() const;
 
   HeadlessOptions options_;
+  std::shared_ptr<engine::AudioCapture> audioOut_;
+  std::string audioOutError_;
   engine::Engine engine_;
   engine::Haptics haptics_;
   std::unique_ptr<engine::PreferenceStore> store_;
