@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "scene/AssetDirectory.h"
+#include "bench/BenchAssets.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessMatch.h"
 
@@ -35,7 +35,7 @@ class BenchSongFolder {
 
   HeadlessOptions Options() const {
     HeadlessOptions options;
-    options.assetsDir = AssetDirectory::Find({}).value_or(std::filesystem::path("assets"));
+    options.assetsDir = BenchAssets();
     options.song = (folder_ / "song").string();
     options.dataDir = folder_ / "data";
     options.autoplay = true;
