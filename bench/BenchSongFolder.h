@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
 #include "bench/BenchAssets.h"
+#include "engine/platform/Log.h"
 #include "scene/ClickSongWriter.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 class BenchSongFolder {
  public:
