@@ -80,6 +80,8 @@ class WindowGame {
   using Clock = engine::RunLoop::Clock;
   double SongPosition() const;
   bool PlayRuns() const;
+  // Once the preference store reports trouble: a small line at the bottom of the window that stays.
+  void ShowStoreNoticeIfNeeded();
 
   HeadlessMatch& match_;
   engine::Window& window_;
@@ -94,6 +96,7 @@ class WindowGame {
   bool stopped_ = false;
   bool done_ = false;
   bool screenshotAsked_ = false;
+  bool storeNoticeShown_ = false;
   WindowGameSamples samples_;
 };
 

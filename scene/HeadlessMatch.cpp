@@ -246,10 +246,10 @@ const RunReport& HeadlessMatch::report() {
   const auto* rhythm = scene().FindOne<Halvex::RhythmizationManager>();
   report_.progress = rhythm->GetProgress();
   report_.stars = StarRule::StarsForProgress(report_.progress);
-  if (store_->HasKey(song_->title))
-    report_.storedRecord = store_->GetString(song_->title);
-  else
-    report_.storedRecord.reset();
+  // From the file itself: a store that fell back to memory must not pass for a saved result.
+  report_.storedRecord = engine::PreferenceStore::ReadStringFromFile(store_->Path(), song_->title);
+  report_.storeStatus = store_->InMemory() ? RunReport::StoreStatus::memoryOnly : RunReport::StoreStatus::persistent;
+  report_.storeProblem = store_->Problem().empty() ? std::nullopt : std::optional<std::string>(store_->Problem());
   report_.flights = recorder_.flights();
   report_.failures = recorder_.failures();
   report_.simulatedSeconds = simulated_;

@@ -93,6 +93,8 @@ class HeadlessMatch {
   engine::Scene& scene() { return *engine_.scene(); }
   const Halvex::SongDataRef& song() const { return song_; }
   const Autoplayer* autoplayer() const { return autoplayer_.get(); }
+  // The preference store; null before Load.
+  const engine::PreferenceStore* store() const { return store_.get(); }
   // The player of the song's audio, found once at load; null before it.
   const engine::AudioPlayer* songPlayer() const;
 
