@@ -35,7 +35,7 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
     std::optional<std::string> stored;
   };
   auto earlierStore = [](const fs::path& data) {
-    engine::PreferenceStore::Open(data / HeadlessMatch::kPreferencesFile)->SetString(kTitle, kEarlier);
+    engine::PreferenceStore::Open(data / GameSession::kPreferencesFile)->SetString(kTitle, kEarlier);
   };
   auto nothing = [](testsupport::FaultySqliteVfs&) {};
   const Case cases[] = {
@@ -46,20 +46,20 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
       {"the store is a link into a folder that is gone",
        [&](const fs::path& data) {
          fs::create_directories(data);
-         fs::create_symlink(data / "gone" / "preferences.db", data / HeadlessMatch::kPreferencesFile);
+         fs::create_symlink(data / "gone" / "preferences.db", data / GameSession::kPreferencesFile);
        },
        nothing, nothing, Status::memoryOnly, "unable to open", std::nullopt},
       {"the store is a link to a store elsewhere",
        [&](const fs::path& data) {
          earlierStore(data / "elsewhere");
-         fs::create_symlink(data / "elsewhere" / HeadlessMatch::kPreferencesFile,
-                            data / HeadlessMatch::kPreferencesFile);
+         fs::create_symlink(data / "elsewhere" / GameSession::kPreferencesFile,
+                            data / GameSession::kPreferencesFile);
        },
        nothing, nothing, Status::persistent, nullptr, kEarlier + kNew},
       {"a damaged store",
        [](const fs::path& data) {
          fs::create_directories(data);
-         std::ofstream(data / HeadlessMatch::kPreferencesFile) << std::string(5000, '\x7f');
+         std::ofstream(data / GameSession::kPreferencesFile) << std::string(5000, '\x7f');
        },
        nothing, nothing, Status::persistent, nullptr, kNew},
       {"a nearly full disk: the log's index cannot be sized", earlierStore,
@@ -79,7 +79,7 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
     std::optional<testsupport::FaultySqliteVfs> vfs;
     vfs.emplace();
     c.beforeOpen(*vfs);
-    HeadlessMatch match(options);
+    HeadlessRun match(options);
     std::string error;
     ASSERT_TRUE(match.Load(&error)) << error;
     c.afterOpen(*vfs);
