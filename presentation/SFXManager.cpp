@@ -74,6 +74,9 @@ double SFXManager::NextArrival() const {
 void SFXManager::PlayAt(const std::shared_ptr<const engine::AudioClip>& clip, float volume, double arrival) {
   if (!clip) return;
   audioSource->SetVolume(volume);
-  (void)arrival;
-  audioSource->PlayOneShot(clip);
+  const engine::AudioPlayer* clock = MusicClock();
+  if (clock && arrival >= 0.0)
+    audioSource->PlayOneShotAt(clip, *clock, arrival);
+  else
+    audioSource->PlayOneShot(clip);
 }
