@@ -46,12 +46,11 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
       ->check(CLI::IsMember({"energy", "hfc", "complex", "phase", "wphase", "specdiff", "kl", "mkl", "specflux"}))
       ->capture_default_str();
   cli.add_option("--onset-threshold", request.onsets.threshold, "aubio peak-picking threshold")->capture_default_str();
-  cli.add_option("--onset-window", request.onsets.bufferSize, "onset FFT window, samples")
-      ->check(CLI::IsMember({256, 512, 1024, 2048, 4096}))
+  double windowMs = request.onsets.window * 1000.0, hopMs = request.onsets.hop * 1000.0;
+  cli.add_option("--onset-window", windowMs, "onset FFT window, milliseconds")
+      ->check(CLI::Range(5.0, 200.0))
       ->capture_default_str();
-  cli.add_option("--onset-hop", request.onsets.hopSize, "samples between onset frames")
-      ->check(CLI::IsMember({64, 128, 256, 512, 1024}))
-      ->capture_default_str();
+  cli.add_option("--onset-hop", hopMs, "milliseconds between onset frames")->check(CLI::Range(1.0, 50.0))->capture_default_str();
   double delay = -1.0;
   cli.add_option("--onset-delay", delay, "seconds taken off every onset time (default: window/2 + hop)");
   cli.add_option("--onset-floor", request.onsets.strengthFloor, "drop onsets weaker than this share of a strong one")
@@ -67,7 +66,10 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     if (e.get_exit_code() == 0) return cli.exit(e, out, err);
     return Fail(err, e.what());
   }
-  if (request.onsets.hopSize > request.onsets.bufferSize) return Fail(err, "--onset-hop cannot exceed --onset-window");
+  if (hopMs > windowMs) return Fail(err, "--onset-hop cannot exceed --onset-window");
+  // Unchanged, the defaults stay exact (in samples at 44.1 kHz).
+  if (windowMs != request.onsets.window * 1000.0) request.onsets.window = windowMs / 1000.0;
+  if (hopMs != request.onsets.hop * 1000.0) request.onsets.hop = hopMs / 1000.0;
   if (delay >= 0.0) request.onsets.delay = delay;
   request.audio = audio;
   request.songsFolder = songsFolder;
@@ -85,7 +87,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     if (!song) return Fail(err, error);
     const OnsetSettings& o = request.onsets;
     out << groundTruth->song << " (onsets: " << o.method << ", threshold " << o.threshold << ", window "
-        << o.bufferSize << ", hop " << o.hopSize << ", compression "
+        << o.Frames(song->sampleRate).window << ", hop " << o.Frames(song->sampleRate).hop << " samples, compression "
         << o.compression << ", whitening " << (o.whitening ? "on" : "off") << ", floor " << o.strengthFloor << ", delay "
         << std::fixed << std::setprecision(1) << o.DelaySeconds(song->sampleRate) * 1000.0 << " ms)\n";
     out.unsetf(std::ios::floatfield);
