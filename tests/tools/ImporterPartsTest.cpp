@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tools/audio/AudioFile.h"
 #include "tools/import/PngWriter.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"
@@ -55,6 +56,22 @@ TEST(ImporterPng, DecodesToTheSamePixels) {
   }
   SDL_FreeSurface(rgb);
   EXPECT_EQ(wrong, 0);
+}
+
+// A long file is decoded in parts side by side; the parts put together are the very samples a
+// decoding from start to end gives, mixed to mono or not.
+TEST(ImporterAudio, DecodingInPartsGivesTheSameSamples) {
+  const fs::path song = fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" / "sunrise-drive.ogg";
+  for (bool mono : {false, true}) {
+    std::string error;
+    const auto whole = AudioFile::Read(song, &error, mono);
+    ASSERT_TRUE(whole) << error;
+    const auto parts = AudioFile::Read(song, &error, mono, 8);
+    ASSERT_TRUE(parts) << error;
+    EXPECT_EQ(parts->channels, whole->channels);
+    ASSERT_EQ(parts->samples.size(), whole->samples.size()) << (mono ? "mono" : "stereo");
+    EXPECT_TRUE(parts->samples == whole->samples) << (mono ? "mono" : "stereo");
+  }
 }
 
 TEST(ImporterEvaluation, MatchesOnsetsOneToOneWithinTheTolerance) {
