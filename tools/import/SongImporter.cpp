@@ -258,7 +258,7 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
     }
   }
 
-  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, song->mono, song->sampleRate, song->tracks, &error))
+  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
   outcome.folder = folder;
