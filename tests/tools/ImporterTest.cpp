@@ -18,6 +18,7 @@
 #include "tools/import/OnsetDetector.h"
 #include "tools/import/SongAnalyzer.h"
 #include "tools/import/SongImporter.h"
+#include "tools/import/WaveformPlot.h"
 
 namespace {
 
@@ -184,9 +185,38 @@ TEST_F(ImporterClickTrack, WritesTheSongFolderInTheGameShape) {
   // Nothing but the song's two files, and the plot where it was asked for.
   EXPECT_EQ(std::distance(fs::directory_iterator(*dir_ / "songs"), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(outcome_->folder), fs::directory_iterator()), 2);
-  SDL_Surface* plot = IMG_Load((*dir_ / "plot.png").c_str());
-  ASSERT_NE(plot, nullptr) << IMG_GetError();
-  EXPECT_EQ(plot->h, 360);
+}
+
+// The plot shows the song's own tracks where its layout puts them: a tick for every beat, a bar
+// for every onset as tall as it is strong, and text in the header.
+TEST_F(ImporterClickTrack, PlotsTheBeatsAndOnsetsWithATitle) {
+  SDL_Surface* loaded = IMG_Load((*dir_ / "plot.png").c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* plot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(plot, nullptr);
+  const WaveformPlot::Layout at = WaveformPlot::Layout::For(8.0);
+  EXPECT_EQ(plot->w, at.width);
+  EXPECT_EQ(plot->h, at.height);
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(plot->pixels) + y * plot->pitch + 3 * x;
+    return static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2];
+  };
+  const SongTracks& tracks = outcome_->song.tracks;
+  for (const auto& beat : tracks.beats) EXPECT_EQ(pixel(at.X(beat.timestamp), at.beatsTop + 5), WaveformPlot::Colors::kBeat);
+  EXPECT_NE(pixel(at.X((tracks.beats[0].timestamp + tracks.beats[1].timestamp) / 2), at.beatsTop + 5),
+            WaveformPlot::Colors::kBeat);
+  for (const auto& onset : tracks.onsets) {
+    const int x = at.X(onset.timestamp), rows = at.onsetsBottom - at.onsetsTop;
+    EXPECT_EQ(pixel(x, at.onsetsBottom - 1), WaveformPlot::Colors::kOnset) << onset.timestamp;
+    EXPECT_EQ(pixel(x, at.onsetsBottom - static_cast<int>(onset.strength * rows * 0.9)), WaveformPlot::Colors::kOnset);
+    if (onset.strength < 0.9) {
+      EXPECT_NE(pixel(x, at.onsetsTop + 2), WaveformPlot::Colors::kOnset);
+    }
+  }
+  int text = 0;
+  for (int x = at.left; x < at.left + 200; ++x) text += pixel(x, 18) != WaveformPlot::Colors::kBackground;
+  EXPECT_GT(text, 10) << "no title drawn";
   SDL_FreeSurface(plot);
 }
 

@@ -116,7 +116,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     out.unsetf(std::ios::floatfield);
     SongEvaluation::Print(SongEvaluation::Score(*groundTruth, song->tracks), out);
     PrintSpeed(out, *song);
-    if (!request.plot.empty() && !WaveformPlot::Write(request.plot, song->mono, song->sampleRate, song->tracks, &error))
+    if (!request.plot.empty() && !WaveformPlot::Write(request.plot, groundTruth->song, song->mono, song->sampleRate, song->tracks, &error))
       err << kProgram << ": warning: no plot: " << error << "\n";
     return 0;
   }

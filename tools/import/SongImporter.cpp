@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/DataDirectory.h"
@@ -131,7 +132,8 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   const auto started = std::chrono::steady_clock::now();
   if (progress) progress("decoding", 0.0);
   std::string readError;
-  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true);
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true, std::min<std::size_t>(cores, 8));
   if (!decoded) {
     *error = readError;
     return std::nullopt;
@@ -256,7 +258,7 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
     }
   }
 
-  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, song->mono, song->sampleRate, song->tracks, &error))
+  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
   outcome.folder = folder;
