@@ -201,12 +201,17 @@ TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) 
 TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLine) {
   const fs::path tmp = dir / "tmp";
   fs::create_directories(tmp);
-  // No server answers on display 99 here; the demo keeps its files in the test's folder.
-  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 TMPDIR='" +
+  // A display number no server listens on; the demo keeps its files in the test's folder.
+  int display = 700;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+    ++display;
+  std::string name(":");
+  name += std::to_string(display);
+  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + name + " TMPDIR='" +
                                                tmp.string() + "' ");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
-  EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=:99 cannot be opened", 0), 0u) << ran.out;
+  EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=" + name + " cannot be opened", 0), 0u) << ran.out;
   EXPECT_NE(ran.out.find("a headless demo of 'Low Tide'"), std::string::npos) << ran.out;
   EXPECT_TRUE(fs::exists(tmp / ("rallybeat-demo-" + std::to_string(::getuid())) / "report.json"));
 }
