@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAssets.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/Log.h"
 #include "engine/render/sdl/OffscreenTarget.h"
 #include "engine/render/sdl/Renderer.h"
 #include "music/MusicManager.h"
-#include "scene/AssetDirectory.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ void BM_MatchRenderSoftware540x960(benchmark::State& state) {
   engine::Log::SetConsole(false);
   const fs::path data = fs::temp_directory_path() / ("rallybeat-render-bench-" + std::to_string(::getpid()));
   HeadlessOptions options;
-  options.assetsDir = AssetDirectory::Find({}).value_or(fs::path("assets"));
+  options.assetsDir = BenchAssets();
   options.song = "Sunrise Drive";
   options.dataDir = data;
   options.autoplay = true;
   {
-    HeadlessMatch match(options);
+    HeadlessRun match(options);
     std::string error;
     if (!match.Load(&error)) {
       state.SkipWithError(error.c_str());
