@@ -1,7 +1,7 @@
 // Starts the services when the scene starts: the frame rate of 60, then the analytics
 // service, then the ad service (each only when bound). It also passes the app's pause and
 // resume on to the ad service, from the application it is given (or from whoever calls
-// OnApplicationPause). Main thread only.
+// OnApplicationPause); the application must outlive the scene. Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"

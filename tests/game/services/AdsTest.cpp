@@ -76,6 +76,8 @@ class AdsTest : public ::testing::Test {
 
   datatest::TempFolder folder;
   engine::LogCapture capture;
+  // Outlives the scenes, whose components listen to it.
+  engine::Application application;
   engine::Engine engine;
   engine::AnswerPolicyPresenter policy;
   engine::AdMediation* sdk = nullptr;
@@ -253,7 +255,6 @@ class AdComponentsTest : public AdsTest {
     engine.RunFrames(1, kFrame);
   }
 
-  engine::Application application;
   CountingAnalytics analytics;
   ApplicationActions* actions = nullptr;
   LoadAds* loadAds = nullptr;
