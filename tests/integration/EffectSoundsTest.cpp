@@ -61,8 +61,8 @@ struct Heard {
   double length;
 };
 
-// Every sound after at least 30 ms of quiet: its first sample above 0.02, until it has stayed
-// under 0.01 for 10 ms.
+// Every sound after at least 30 ms under 0.01: from its first sample at 0.01 or more, until it
+// has stayed under 0.01 for 10 ms.
 std::vector<Heard> Sounds(const engine::AudioClip& mix) {
   const int rate = mix.sampleRate();
   const auto quietFrames = static_cast<std::int64_t>(0.03 * rate), endFrames = static_cast<std::int64_t>(0.01 * rate);
@@ -75,7 +75,7 @@ std::vector<Heard> Sounds(const engine::AudioClip& mix) {
       inSound = false;
       heard.back().length = static_cast<double>(lastLoud) / rate - heard.back().start;
     }
-    if (v > 0.02f && !inSound && quiet >= quietFrames) {
+    if (v >= 0.01f && !inSound && quiet >= quietFrames) {
       heard.push_back({static_cast<double>(i) / rate, 0.0});
       inSound = true;
     }
@@ -95,6 +95,7 @@ std::vector<Heard> Sounds(const engine::AudioClip& mix) {
 double SongOffset(const std::vector<Heard>& heard, std::vector<bool>& isMarker) {
   // The long marker lasts about 12 ms: longer than the others, shorter than the rally's sounds.
   std::vector<std::size_t> longOnes;
+
   for (std::size_t k = 0; k < heard.size(); ++k)
     if (heard[k].length > 0.008 && heard[k].length < 0.02) longOnes.push_back(k);
   if (longOnes.size() != 1) {
