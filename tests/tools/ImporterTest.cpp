@@ -125,10 +125,21 @@ TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
   const OnsetSettings settings;
   const std::vector<OnsetPoint> whole = OnsetDetector::DetectAll(audio->samples, audio->sampleRate, settings);
   ASSERT_GT(whole.size(), 100u);
+  // Two parts take the spectra in one, eight in four: the chroma and segments stay the same.
+  const SongTracks two = SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, 2);
+  const SongTracks eight = SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, 8);
+  ASSERT_EQ(eight.chromas.size(), two.chromas.size());
+  for (std::size_t i = 0; i < two.chromas.size(); ++i) {
+    EXPECT_EQ(eight.chromas[i].note, two.chromas[i].note) << "chroma " << i;
+    EXPECT_DOUBLE_EQ(eight.chromas[i].timestamp, two.chromas[i].timestamp) << "chroma " << i;
+  }
+  ASSERT_EQ(eight.segments.size(), two.segments.size());
+  for (std::size_t i = 0; i < two.segments.size(); ++i)
+    EXPECT_DOUBLE_EQ(eight.segments[i].timestamp, two.segments[i].timestamp) << "segment " << i;
   for (std::size_t parts : {2u, 3u, 8u}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
     const std::vector<OnsetPoint> cut =
-        SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts).onsets;
+        (parts == 2 ? two : parts == 8 ? eight : SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts)).onsets;
     ASSERT_EQ(cut.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) {
       EXPECT_DOUBLE_EQ(cut[i].timestamp, whole[i].timestamp) << "onset " << i;
