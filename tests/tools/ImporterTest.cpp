@@ -263,7 +263,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 struct RefusedCase {
   const char* what;
   std::vector<std::string> args;
-  const char* says;
+  std::string says;
 };
 
 class ImporterCommand : public ::testing::Test {
@@ -327,6 +327,8 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
       {"stars marker", {clicks_.string(), "--title", "Five stars: Live", "--out", out}, "\"stars:\""},
       {"no title", {clicks_.string(), "--out", out}, "--title"},
       {"existing title", {clicks_.string(), "--title", "Taken", "--out", out}, "--force"},
+      {"out under a file", {clicks_.string(), "--title", "A", "--out", (clicks_ / "songs").string()},
+       "cannot create " + (clicks_ / "songs" / "a").string()},
   };
   for (const RefusedCase& c : cases) {
     const auto before = Snapshot(songs_);
@@ -335,6 +337,7 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
     ASSERT_EQ(run.errLines.size(), 1u) << c.what;
     EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: error: ", 0), 0u) << c.what << ": " << run.errLines[0];
     EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
+    EXPECT_EQ(run.errLines[0].find(".import-"), std::string::npos) << "names a staging folder: " << run.errLines[0];
     EXPECT_EQ(Snapshot(songs_), before) << c.what;
   }
 }
