@@ -10,6 +10,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenSystem.h"
+#include "match/ContinueButton.h"
 #include "match/EventsProvider.h"
 #include "match/GameStateManager.h"
 #include "music/MusicManager.h"
@@ -77,6 +78,8 @@ bool HeadlessMatch::LoadAssets(std::string* error) {
   assets_.gameData = &gameData_;
   assets_.gameConfig = &gameConfig_;
   assets_.haptics = &haptics_;
+  assets_.adsProvider = &ads_;
+  assets_.analytics = {&analytics_};
   return LoadController(controllers / "player.json", assets_.playerController, error) &&
          LoadController(controllers / "opponent.json", assets_.opponentController, error) &&
          LoadController(controllers / "ball.json", assets_.ballController, error);
@@ -150,6 +153,9 @@ bool HeadlessMatch::Load(std::string* error) {
   recording_.meta["continue"] = options_.continueOnFailure ? "yes" : "no";
   if (!options_.recordFile.empty()) engine_.SetRecording(&recording_);
 
+  // The song is the current song, as if chosen in the song list: the menu starts it once the
+  // scene is up, and the result screen stores its stars.
+  GlobalInfos::currentSongData = song_;
   MatchSceneBuilder::Register(engine_, assets_);
   engine_.LoadSceneNow(MatchSceneBuilder::kSceneName);
   music_ = scene().FindOne<MusicManager>();
@@ -180,16 +186,6 @@ engine::InputFrame HeadlessMatch::NextInput(double& delta) {
   return autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
 }
 
-void HeadlessMatch::StartSong() {
-  // What the menu does after the scene has come up with a current song.
-  GlobalInfos::currentSongData = song_;
-  music_->UpdateSongDatas(song_);
-}
-
-void HeadlessMatch::StoreResult() const {
-  const auto* rhythm = engine_.scene()->FindOne<Halvex::RhythmizationManager>();
-  CustomUserData::SaveSongInfo(song_->title, StarRule::StarsForProgress(rhythm->GetProgress()));
-}
 
 void HeadlessMatch::Stop(RunReport::EndReason reason) {
   stopped_ = true;
@@ -214,17 +210,15 @@ bool HeadlessMatch::Step(const engine::InputFrame& input, double delta) {
   engine_.Frame(delta, input);
   ++frames_;
   simulated_ += delta;
-  if (frames_ == 1) StartSong();
 
   if (recorder_.completed()) {
-    StoreResult();
     Stop(RunReport::EndReason::completed);
   } else if (recorder_.failurePending()) {
     recorder_.TakeFailure();
     if (options_.continueOnFailure && !continued_) {
       // The continue button's answer, at once: the game is still held by the failure.
       continued_ = true;
-      scene().FindOne<Halvex::GameStateManager>()->GameResume();
+      scene().FindOne<ContinueButton>()->ContinueGame();
     } else {
       Stop(RunReport::EndReason::failed);
     }

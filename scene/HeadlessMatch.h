@@ -1,9 +1,9 @@
 // One match played without a window, as fast as the CPU allows: the assets are loaded, the
-// match scene is built on an engine with the virtual audio output and a manual clock, the song
-// is handed to the music manager after the scene's first frame, and frames run with input from
-// the autoplayer or from an input recording until the run stops:
-//  - the game ends it: the song is completed (a finish or a second failure; the stars are then
-//    stored as the result screen stores them), or a first failure with nothing to answer it;
+// match scene is built on an engine with the virtual audio output and a manual clock with the
+// song as the current song (the menu starts it), and frames run with input from the autoplayer
+// or from an input recording until the run stops:
+//  - the game ends it: the song is completed (a finish or a second failure; the result screen
+//    stores the stars), or a first failure with nothing to answer it;
 //  - the game never ends it: the song's audio has played to its end and 10 s more have passed,
 //    or, as a last guard for a run held still forever, 2 x the song's length + 60 s of frames.
 // With continueOnFailure, a first failure is answered at once by continuing, as the continue
@@ -32,6 +32,8 @@
 #include "scene/MatchSceneAssets.h"
 #include "scene/RallyRecorder.h"
 #include "scene/RunReport.h"
+#include "services/Ads.h"
+#include "services/FirebaseAnalytics.h"
 
 class MusicManager;
 namespace engine {
@@ -101,14 +103,13 @@ class HeadlessMatch {
   bool LoadSong(std::string* error);
   bool FindSong(std::string* error);
   engine::InputFrame NextInput(double& delta);
-  void StartSong();
   void Stop(RunReport::EndReason reason);
-  // Stores the stars of a completed song as the result screen does.
-  void StoreResult() const;
 
   HeadlessOptions options_;
   engine::Engine engine_;
   engine::Haptics haptics_;
+  Ads ads_;
+  FirebaseAnalytics analytics_;
   std::unique_ptr<engine::PreferenceStore> store_;
   Halvex::GameData gameData_;
   GameConfig gameConfig_;
