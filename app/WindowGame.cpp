@@ -9,30 +9,64 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
+#include "match/ContinueButton.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
 #include "scene/Autoplayer.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/GameSession.h"
 
 namespace app {
 
-WindowGame::WindowGame(HeadlessMatch& match, engine::Window& window, const Options& options)
-    : match_(match), window_(window), options_(options), target_(window), loop_(match.engine(), window) {
-  renderer_ = &match_.engine().AddSystem<engine::Renderer>(match_.engine(), target_);
+WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
+    : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
+  renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
   if (options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
-    autoplayer_->Attach(match_.scene());
+    autoplayer_->Attach(session_.scene());
   }
+  recorder_.Attach(session_);
+  session_.onSceneLoaded.Subscribe(this, &WindowGame::OnSceneLoaded);
   window_.onFocusChanged.Subscribe(this, &WindowGame::OnFocusChanged);
 }
 
 WindowGame::~WindowGame() {
   window_.onFocusChanged.Unsubscribe(this, &WindowGame::OnFocusChanged);
+  session_.onSceneLoaded.Unsubscribe(this, &WindowGame::OnSceneLoaded);
   if (autoplayer_) autoplayer_->Detach();
 }
 
+void WindowGame::OnSceneLoaded() {
+  if (autoplayer_) autoplayer_->Attach(session_.scene());
+}
+
+RunReport WindowGame::report() const {
+  return recorder_.Report(options_.seed, endReason_, simulated_, inFrames_);
+}
+
+bool WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
+  const auto start = Clock::now();
+  session_.Frame(input, delta);
+  simulated_ += delta;
+  inFrames_ += std::chrono::duration<double>(Clock::now() - start).count();
+  if (recorder_.completed()) {
+    endReason_ = RunReport::EndReason::completed;
+    return false;
+  }
+  if (recorder_.failurePending()) {
+    recorder_.TakeFailure();
+    if (!options_.continueOnFailure || continued_) {
+      endReason_ = RunReport::EndReason::failed;
+      return false;
+    }
+    // The continue button's answer, at once: the game is still held by the failure.
+    continued_ = true;
+    session_.scene().FindOne<ContinueButton>()->ContinueGame();
+  }
+  return true;
+}
+
 double WindowGame::SongPosition() const {
-  const auto* player = match_.songPlayer();
+  const auto* player = session_.songPlayer();
   return player && player->IsPlaying() ? player->Position() : -1.0;
 }
 
@@ -42,7 +76,7 @@ bool WindowGame::PlayRuns() const {
 
 void WindowGame::OnFocusChanged(bool focused) {
   if (focused || !PlayRuns()) return;
-  auto* tutorial = match_.scene().FindOne<Halvex::TutorialManager>();
+  auto* tutorial = session_.scene().FindOne<Halvex::TutorialManager>();
   if (!tutorial || tutorial->IsHoldingGame()) return;
   engine::Log::Info("WINDOW: focus lost, the match waits behind the overlay");
   tutorial->ShowTutorial();
@@ -66,7 +100,7 @@ void WindowGame::Step() {
   }
 
   if (!stopped_) {
-    const bool running = match_.Step(frame, delta);
+    const bool running = StepMatch(frame, delta);
     const double position = SongPosition();
     if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
       samples_.positionJitter.push_back((position - *lastPosition_) - delta);
@@ -81,7 +115,7 @@ void WindowGame::Step() {
     }
   } else {
     // The match has stopped: its last frame stays on screen.
-    renderer_->Render(&match_.scene());
+    renderer_->Render(&session_.scene());
     if (options_.quitAtEnd && std::chrono::duration<double>(Clock::now() - *stoppedAt_).count() >= kQuitAtEndSeconds)
       done_ = true;
   }

@@ -1,10 +1,10 @@
-// A match played in the game's window: frames run on the monotonic clock with the window's
-// mouse, touch and keyboard as input (developer shortcuts only in developer mode, or the
-// autoplayer's drag when asked), the renderer draws each frame into the window and the sound
-// goes to the match's audio output. Losing focus while play runs holds the match behind the
-// tutorial overlay; the next press lets it run again. When the match stops (a failure nothing
-// answers, or the end of the song) the last frame stays on screen until the window is closed,
-// or for a few seconds with quitAtEnd. Main thread only.
+// The game session played in the game's window: frames run on the monotonic clock with the
+// window's mouse, touch and keyboard as input (developer shortcuts only in developer mode, or
+// the autoplayer's drag when asked), the renderer draws each frame into the window and the
+// sound goes to the session's audio output. Losing focus while play runs holds the match behind
+// the tutorial overlay; the next press lets it run again. When the match stops (a failure
+// nothing answers, or the end of the song) the last frame stays on screen until the window is
+// closed, or for a few seconds with quitAtEnd. Main thread only.
 #pragma once
 
 #include <chrono>
@@ -19,9 +19,11 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
+#include "scene/RallyRecorder.h"
+#include "scene/RunReport.h"
 
 class Autoplayer;
-class HeadlessMatch;
+class GameSession;
 
 namespace engine {
 class Renderer;
@@ -36,6 +38,8 @@ struct WindowGameOptions {
   bool autoplay = false;
   float missRate = 0.0f;
   std::uint64_t seed = 1;
+  // Answer a first failure by continuing at once.
+  bool continueOnFailure = false;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
   // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
@@ -57,8 +61,8 @@ class WindowGame {
   // How long the last frame stays up with quitAtEnd.
   static constexpr double kQuitAtEndSeconds = 3.0;
 
-  // `match` must be loaded; the window must be open. Both outlive this.
-  WindowGame(HeadlessMatch& match, engine::Window& window, const Options& options);
+  // `session` must be started; the window must be open. Both outlive this.
+  WindowGame(GameSession& session, engine::Window& window, const Options& options);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
@@ -75,19 +79,29 @@ class WindowGame {
   static void PrintMeasurements(const WindowGameSamples& samples, std::ostream& out);
 
   const WindowGameSamples& samples() const { return samples_; }
+  // The run's report as it stands; its wall time is the time spent in the game's frames.
+  RunReport report() const;
 
  private:
   using Clock = engine::RunLoop::Clock;
   double SongPosition() const;
   bool PlayRuns() const;
+  void OnSceneLoaded();
+  // Runs the session's frame; false once the match has stopped.
+  bool StepMatch(const engine::InputFrame& input, double delta);
 
-  HeadlessMatch& match_;
+  GameSession& session_;
   engine::Window& window_;
   Options options_;
   engine::WindowTarget target_;
   engine::Renderer* renderer_ = nullptr;
   std::unique_ptr<Autoplayer> autoplayer_;
   engine::InputFrame autoplayerFinger_;
+  RallyRecorder recorder_;
+  RunReport::EndReason endReason_ = RunReport::EndReason::none;
+  bool continued_ = false;
+  double simulated_ = 0.0;
+  double inFrames_ = 0.0;
   engine::RunLoop loop_;
   std::optional<Clock::time_point> stoppedAt_;
   std::optional<double> lastPosition_;

@@ -13,7 +13,7 @@
 #include "engine/platform/Log.h"
 #include "scene/AssetDirectory.h"
 #include "scene/ClickSongWriter.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 class BenchSongFolder {
  public:

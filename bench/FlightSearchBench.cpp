@@ -13,7 +13,7 @@
 #include "bench/BenchSongFolder.h"
 #include "music/RhythmizationManager.h"
 #include "scene/ClickSongWriter.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 namespace {
 std::atomic<long> heapAllocations{0};
@@ -58,7 +58,7 @@ class SearchMatch {
       : song_("search", "Three Minutes Even", ClickSongWriter::EvenOnsets(0.5f, kOnsetInterval, kSongSeconds - 1.0f)) {
     error_ = song_.error();
     if (!error_.empty()) return;
-    match_ = std::make_unique<HeadlessMatch>(song_.Options());
+    match_ = std::make_unique<HeadlessRun>(song_.Options());
     if (!match_->Load(&error_)) return;
     rhythm_ = match_->scene().FindOne<Halvex::RhythmizationManager>();
     if (rhythm_ == nullptr) error_ = "the match scene has no rhythm walk";
@@ -78,7 +78,7 @@ class SearchMatch {
  private:
   BenchSongFolder song_;
   std::string error_;
-  std::unique_ptr<HeadlessMatch> match_;  // goes before the song's folder
+  std::unique_ptr<HeadlessRun> match_;  // goes before the song's folder
   const Halvex::RhythmizationManager* rhythm_ = nullptr;
   float playedTo_ = 0.0f;
 };

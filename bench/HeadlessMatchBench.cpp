@@ -15,7 +15,7 @@
 
 #include "bench/BenchSongFolder.h"
 #include "scene/ClickSongWriter.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RB_COUNT_ALLOCATIONS 0
@@ -61,8 +61,8 @@ const BenchSongFolder& Song() {
 }
 
 // A match loaded and played `kWarmUpSeconds` into the song.
-std::unique_ptr<HeadlessMatch> WarmMatch(benchmark::State& state) {
-  auto match = std::make_unique<HeadlessMatch>(Song().Options());
+std::unique_ptr<HeadlessRun> WarmMatch(benchmark::State& state) {
+  auto match = std::make_unique<HeadlessRun>(Song().Options());
   std::string error;
   if (!Song().error().empty() || !match->Load(&error)) {
     state.SkipWithError((Song().error() + error).c_str());
@@ -78,7 +78,7 @@ void BM_WholeSongHeadless(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    HeadlessMatch match(Song().Options());
+    HeadlessRun match(Song().Options());
     std::string error;
     if (!Song().error().empty() || !match.Load(&error)) {
       state.SkipWithError((Song().error() + error).c_str());

@@ -19,7 +19,7 @@
 #include "engine/render/sdl/Renderer.h"
 #include "music/MusicManager.h"
 #include "scene/AssetDirectory.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void BM_MatchRenderSoftware540x960(benchmark::State& state) {
   options.dataDir = data;
   options.autoplay = true;
   {
-    HeadlessMatch match(options);
+    HeadlessRun match(options);
     std::string error;
     if (!match.Load(&error)) {
       state.SkipWithError(error.c_str());

@@ -6,8 +6,10 @@
 #include "match/EventsProvider.h"
 #include "music/MusicManager.h"
 #include "music/RhythmizationManager.h"
+#include "progress/StarRule.h"
 #include "rally/GameSettings.h"
 #include "rally/ObjectLogic.h"
+#include "scene/GameSession.h"
 #include "services/GlobalInfos.h"
 
 namespace {
@@ -19,8 +21,25 @@ constexpr float kFirstFlightMinimum = 0.5f;
 
 RallyRecorder::~RallyRecorder() { Detach(); }
 
-void RallyRecorder::Attach(engine::Scene& scene) {
+void RallyRecorder::Attach(GameSession& session) {
   Detach();
+  session_ = &session;
+  session.onSceneLoaded.Subscribe(this, &RallyRecorder::OnSceneLoaded);
+  AttachToScene(session.scene());
+}
+
+void RallyRecorder::Detach() {
+  DetachFromScene();
+  if (session_) session_->onSceneLoaded.Unsubscribe(this, &RallyRecorder::OnSceneLoaded);
+  session_ = nullptr;
+}
+
+void RallyRecorder::OnSceneLoaded() {
+  DetachFromScene();
+  AttachToScene(session_->scene());
+}
+
+void RallyRecorder::AttachToScene(engine::Scene& scene) {
   ball_ = scene.FindOne<ObjectLogic>();
   music_ = scene.FindOne<MusicManager>();
   rhythm_ = scene.FindOne<Halvex::RhythmizationManager>();
@@ -32,7 +51,7 @@ void RallyRecorder::Attach(engine::Scene& scene) {
   subscribedToHub_ = true;
 }
 
-void RallyRecorder::Detach() {
+void RallyRecorder::DetachFromScene() {
   if (ball_) {
     ball_->onFlightStarted.Unsubscribe(this, 0);
     ball_->onFlightArrived.Unsubscribe(this, 0);
@@ -42,6 +61,26 @@ void RallyRecorder::Detach() {
   ball_ = nullptr;
   music_ = nullptr;
   rhythm_ = nullptr;
+}
+
+RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason, double simulatedSeconds,
+                                double wallSeconds) const {
+  RunReport report;
+  report.seed = seed;
+  report.endReason = reason;
+  report.simulatedSeconds = simulatedSeconds;
+  report.wallSeconds = wallSeconds;
+  if (!session_) return report;
+  report.frames = session_->frames();
+  if (const auto& song = session_->song()) {
+    report.song = song->title;
+    if (session_->store().HasKey(song->title)) report.storedRecord = session_->store().GetString(song->title);
+  }
+  report.progress = session_->progress();
+  report.stars = StarRule::StarsForProgress(report.progress);
+  report.flights = flights_;
+  report.failures = failures_;
+  return report;
 }
 
 double RallyRecorder::AudioTime() const {

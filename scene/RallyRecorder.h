@@ -1,4 +1,4 @@
-// Follows a match for the headless report: every ball flight (its target, its start and aimed
+// Follows a match for a run's report: every ball flight (its target, its start and aimed
 // arrival on the audio clock, whether it is an onset flight or one of the fixed closing
 // flights, its real arrival) and every failure and end the game announces. It only watches.
 //
@@ -6,14 +6,17 @@
 // enough away; the recorder repeats that search with the same minimum (the configured duration
 // of the previous flight's destination, 0.5 s for the scene's first flight) at the moment the
 // flight starts, when the walk and the audio stand exactly where the spawn manager left them.
-// Main thread only.
+// It follows the session's scene across reloads. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "match/EndGameData.h"
 #include "rally/DestinationTargets.h"
 #include "scene/RunReport.h"
+
+class GameSession;
 
 namespace engine {
 class Scene;
@@ -33,9 +36,14 @@ class RallyRecorder {
   RallyRecorder(const RallyRecorder&) = delete;
   RallyRecorder& operator=(const RallyRecorder&) = delete;
 
-  // Starts following the match in `scene`; Detach before the scene goes away.
-  void Attach(engine::Scene& scene);
+  // Starts following the match of `session`; Detach (or destroy this) before the session goes.
+  void Attach(GameSession& session);
   void Detach();
+
+  // The report as the match stands: the song, its progress and stars, its stored record, the
+  // flights and failures seen so far, the session's frames, with what the front-end knows: the
+  // run's seed, how it ended, the game time it simulated and the wall time its frames took.
+  RunReport Report(std::uint64_t seed, RunReport::EndReason reason, double simulatedSeconds, double wallSeconds) const;
 
   const std::vector<RunReport::Flight>& flights() const { return flights_; }
   const std::vector<RunReport::Failure>& failures() const { return failures_; }
@@ -47,10 +55,14 @@ class RallyRecorder {
   double AudioTime() const;
 
  private:
+  void AttachToScene(engine::Scene& scene);
+  void DetachFromScene();
+  void OnSceneLoaded();
   void OnFlightStarted(DestinationTargets target, float duration);
   void OnFlightArrived(DestinationTargets target);
   void OnGameEnd(const EndGameData& data);
 
+  GameSession* session_ = nullptr;
   ObjectLogic* ball_ = nullptr;
   MusicManager* music_ = nullptr;
   Halvex::RhythmizationManager* rhythm_ = nullptr;

@@ -34,7 +34,7 @@ class FailureTest : public HeadlessRunTest {
 TEST_F(FailureTest, AFirstMissWithNothingToAnswerItEndsTheRunFailed) {
   HeadlessOptions options = Options(song);
   options.missRate = 1.0f;
-  HeadlessMatch match(options);
+  HeadlessRun match(options);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();
@@ -54,7 +54,7 @@ TEST_F(FailureTest, AContinueLetsTheSongGoOnUntilTheSecondMissCompletesIt) {
   HeadlessOptions options = Options(song);
   options.missRate = 1.0f;
   options.continueOnFailure = true;
-  HeadlessMatch match(options);
+  HeadlessRun match(options);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();
@@ -83,7 +83,7 @@ TEST_F(FailureTest, WithGodModeOnTheSameMissesFailNothing) {
   HeadlessOptions options = Options(song);
   options.missRate = 1.0f;
   options.settingsFile = SettingsWith([](nlohmann::json& settings) { settings["godMode"] = true; });
-  HeadlessMatch match(options);
+  HeadlessRun match(options);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();

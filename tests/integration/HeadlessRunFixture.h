@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "music/SongData.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 
 namespace integration {
 

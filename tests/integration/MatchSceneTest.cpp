@@ -24,7 +24,7 @@ class MatchSceneTest : public HeadlessRunTest {
   void LoadWithoutPlayer() {
     HeadlessOptions options = Options(WriteSong("Scene", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 12.0f)));
     options.autoplay = false;
-    match = std::make_unique<HeadlessMatch>(options);
+    match = std::make_unique<HeadlessRun>(options);
     std::string error;
     ASSERT_TRUE(match->Load(&error)) << error;
   }
@@ -44,7 +44,7 @@ class MatchSceneTest : public HeadlessRunTest {
     Frame(input);
   }
 
-  std::unique_ptr<HeadlessMatch> match;
+  std::unique_ptr<HeadlessRun> match;
 };
 
 TEST_F(MatchSceneTest, TheCourtPlacesEveryLandingWithinThePaddlesReach) {

@@ -40,7 +40,7 @@ TEST_F(RallyTimingTest, EveryOnsetFlightLandsOnItsOnsetWithinAFrame) {
     SCOPED_TRACE(c.title);
     HeadlessOptions options = Options(WriteSong(c.title, c.onsets));
     options.frameSeconds = c.frameSeconds;
-    HeadlessMatch match(options);
+    HeadlessRun match(options);
     std::string error;
     ASSERT_TRUE(match.Load(&error)) << error;
     match.Play();
@@ -70,7 +70,7 @@ TEST_F(RallyTimingTest, EveryOnsetFlightLandsOnItsOnsetWithinAFrame) {
 
 TEST_F(RallyTimingTest, FlightsWalkTheCycleAndWaitTheirDestinationsMinimum) {
   const auto onsets = ClickSongWriter::VariedOnsets(2.0f, 24.0f, 5);
-  HeadlessMatch match(Options(WriteSong("Cycle", onsets)));
+  HeadlessRun match(Options(WriteSong("Cycle", onsets)));
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();
@@ -110,7 +110,7 @@ TEST_F(RallyTimingTest, TheSongEndsWithClosingFlightsTheFinishAndTheSuperShot) {
   for (float last : {20.0f, 20.25f, 20.5f, 20.75f, 21.0f, 21.25f, 21.5f, 21.75f}) {
     const std::string title = "Ending " + std::to_string(last);
     SCOPED_TRACE(title);
-    HeadlessMatch match(Options(WriteSong(title, ClickSongWriter::EvenOnsets(2.0f, 0.25f, last))));
+    HeadlessRun match(Options(WriteSong(title, ClickSongWriter::EvenOnsets(2.0f, 0.25f, last))));
     std::string error;
     ASSERT_TRUE(match.Load(&error)) << error;
     std::vector<double> finishesScheduled;
@@ -155,7 +155,7 @@ TEST_F(RallyTimingTest, TheSongEndsWithClosingFlightsTheFinishAndTheSuperShot) {
 }
 
 TEST_F(RallyTimingTest, TheStarsOfTheSongReachTheScoreboard) {
-  HeadlessMatch match(Options(WriteSong("Stars", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 24.0f))));
+  HeadlessRun match(Options(WriteSong("Stars", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 24.0f))));
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   const auto* tracker = match.scene().FindOne<Halvex::GameProgress>();

@@ -20,7 +20,7 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   HeadlessOptions options = Options(WriteSong("Members", ClickSongWriter::EvenOnsets(2.0f, 0.25f, 16.0f)));
   options.seed = 77;
-  HeadlessMatch match(options);
+  HeadlessRun match(options);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();
@@ -65,7 +65,7 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
   options.recordFile = dir / "run.input";
   RunReport recorded;
   {
-    HeadlessMatch match(options);
+    HeadlessRun match(options);
     std::string error;
     ASSERT_TRUE(match.Load(&error)) << error;
     match.Play();
@@ -81,7 +81,7 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
   replay.continueOnFailure = false;  // and so does its continue
   replay.recordFile.clear();
   replay.replayFile = dir / "run.input";
-  HeadlessMatch match(replay);
+  HeadlessRun match(replay);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();
@@ -107,7 +107,7 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
 // Every onset comes before the serve delay: no ball ever launches, and the run stops 10 s after
 // the audio has played out.
 TEST_F(ReportTest, ASongThatNeverLaunchesStopsTenSecondsAfterItsAudio) {
-  HeadlessMatch match(Options(WriteSong("Too Early", {{0.4f, 1.0f}, {0.8f, 1.0f}, {1.2f, 1.0f}}, 3.0)));
+  HeadlessRun match(Options(WriteSong("Too Early", {{0.4f, 1.0f}, {0.8f, 1.0f}, {1.2f, 1.0f}}, 3.0)));
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
   match.Play();
@@ -120,8 +120,8 @@ TEST_F(ReportTest, ASongThatNeverLaunchesStopsTenSecondsAfterItsAudio) {
   EXPECT_EQ(report.stars, StarRule::StarsForProgress(report.progress));
   // The audio starts a few frames in, and the first onset (at 0.4 s, less than the music delay)
   // puts it back to its start.
-  EXPECT_GT(report.simulatedSeconds, audioLength + HeadlessMatch::kAfterSongSeconds + 0.4);
-  EXPECT_LT(report.simulatedSeconds, audioLength + HeadlessMatch::kAfterSongSeconds + 0.8);
+  EXPECT_GT(report.simulatedSeconds, audioLength + HeadlessRun::kAfterSongSeconds + 0.4);
+  EXPECT_LT(report.simulatedSeconds, audioLength + HeadlessRun::kAfterSongSeconds + 0.8);
 }
 
 }  // namespace

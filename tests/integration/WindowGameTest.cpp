@@ -15,6 +15,8 @@
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
 #include "scene/ClickSongWriter.h"
+#include "scene/GameSession.h"
+#include "scene/SongFinder.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {
@@ -81,15 +83,16 @@ class WindowGameTest : public HeadlessRunTest {
 TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
   engine::Window window;
   ASSERT_TRUE(window.isOpen());
-  HeadlessOptions options = Options(song);
-  options.autoplay = false;
-  HeadlessMatch match(options);
+  GameSession session(Options(song));
   std::string error;
-  ASSERT_TRUE(match.Load(&error)) << error;
+  ASSERT_TRUE(session.Load(&error)) << error;
+  const auto found = SongFinder::Find(session.gameConfig(), song.string());
+  ASSERT_TRUE(found) << found.error;
+  ASSERT_TRUE(session.Start(found.song, &error)) << error;
   app::WindowGameOptions gameOptions;
   gameOptions.autoplay = true;  // it presses through the overlay whenever the gate holds
-  app::WindowGame game(match, window, gameOptions);
-  auto* tutorial = match.scene().FindOne<Halvex::TutorialManager>();
+  app::WindowGame game(session, window, gameOptions);
+  auto* tutorial = session.scene().FindOne<Halvex::TutorialManager>();
   ASSERT_NE(tutorial, nullptr);
 
   // Before the first frame nothing runs yet: losing focus changes nothing.
@@ -97,7 +100,7 @@ TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
   EXPECT_FALSE(tutorial->IsHoldingGame());
   for (int i = 0; i < 30; ++i) game.Step();
   ASSERT_FALSE(tutorial->IsHoldingGame());
-  const double before = match.engine().time().time();
+  const double before = session.engine().time().time();
 
   window.onFocusChanged.Raise(false);
   EXPECT_TRUE(tutorial->IsHoldingGame());
@@ -105,7 +108,7 @@ TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
   EXPECT_TRUE(tutorial->IsHoldingGame());
   for (int i = 0; i < 5; ++i) game.Step();  // the autoplayer's press lets it run again
   EXPECT_FALSE(tutorial->IsHoldingGame());
-  EXPECT_GT(match.engine().time().time(), before);
+  EXPECT_GT(session.engine().time().time(), before);
 
   // After a failure the game is held by the failure, not by the overlay.
   Halvex::GameStateManager::die = true;

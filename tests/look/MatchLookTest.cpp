@@ -26,7 +26,7 @@
 #include "engine/ui/UIImage.h"
 #include "rally/ObjectLogic.h"
 #include "scene/CourtLayout.h"
-#include "scene/HeadlessMatch.h"
+#include "scene/HeadlessRun.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/MatchScreenshot.h"
 #include "scene/visuals/PlayerFigure.h"
@@ -63,7 +63,7 @@ class MatchLookTest : public ::testing::Test {
     options.song = "Sunrise Drive";
     options.dataDir = dir_ / "data";
     options.autoplay = true;
-    match_ = std::make_unique<HeadlessMatch>(options);
+    match_ = std::make_unique<HeadlessRun>(options);
     std::string error;
     ASSERT_TRUE(match_->Load(&error)) << error;
   }
@@ -104,7 +104,7 @@ class MatchLookTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::unique_ptr<HeadlessMatch> match_;
+  std::unique_ptr<HeadlessRun> match_;
   engine::OffscreenTarget target_{kWidth, kHeight};
   engine::Renderer renderer_{target_};
 };

@@ -61,25 +61,22 @@ int Window::drawableHeight() const {
 
 Rect Window::gameArea() const { return Letterbox::Fit(drawableWidth(), drawableHeight()); }
 
-Vec2 Window::ToGameArea(float windowX, float windowY) const {
+Vec2 Window::ToDrawable(float windowX, float windowY) const {
   int windowW = 0, windowH = 0;
   if (window_) SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-  const int pixelsW = drawableWidth(), pixelsH = drawableHeight();
-  const float sx = windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.0f;
-  const float sy = windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.0f;
-  const Rect area = Letterbox::Fit(pixelsW, pixelsH);
-  return {std::clamp(windowX * sx - area.x, 0.0f, std::max(0.0f, area.width - 1.0f)),
-          std::clamp(windowY * sy - area.y, 0.0f, std::max(0.0f, area.height - 1.0f))};
+  const float sx = windowW > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(drawableHeight()) / static_cast<float>(windowH) : 1.0f;
+  return {windowX * sx, windowY * sy};
 }
 
-bool Window::InGameArea(float windowX, float windowY) const {
-  int windowW = 0, windowH = 0;
-  if (window_) SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-  const int pixelsW = drawableWidth(), pixelsH = drawableHeight();
-  const float sx = windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.0f;
-  const float sy = windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.0f;
-  return Letterbox::Fit(pixelsW, pixelsH).Contains({windowX * sx, windowY * sy});
+Vec2 Window::ToGameArea(float windowX, float windowY) const {
+  const Vec2 p = ToDrawable(windowX, windowY);
+  const Rect area = gameArea();
+  return {std::clamp(p.x - area.x, 0.0f, std::max(0.0f, area.width - 1.0f)),
+          std::clamp(p.y - area.y, 0.0f, std::max(0.0f, area.height - 1.0f))};
 }
+
+bool Window::InGameArea(float windowX, float windowY) const { return gameArea().Contains(ToDrawable(windowX, windowY)); }
 
 void Window::PollEvents(InputCollector& input) {
   const Rect area = gameArea();

@@ -1,0 +1,76 @@
+#include "app/HeadlessFrontEnd.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/RunSummary.h"
+#include "scene/ClickSongWriter.h"
+#include "scene/visuals/MatchScreenshot.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+namespace {
+
+// Plays a loaded run; `playOn`: after a screenshot the run goes on to its end.
+int PlayLoaded(HeadlessRun& run, const HeadlessOptions& options, const HeadlessOutputs& outputs, bool playOn) {
+  std::string error;
+  if (!outputs.screenshot.empty()) {
+    if (!run.ScreenshotAt(outputs.screenshotAt, outputs.screenshot, &error)) return CommandLine::Fail(error);
+    std::cout << "wrote " << outputs.screenshot.string() << " (" << MatchScreenshot::kWidth << "x"
+              << MatchScreenshot::kHeight << ") at song time " << run.SongPosition() << " s\n";
+  }
+  if (outputs.screenshot.empty() || playOn) run.Play();
+  if (!run.SaveRecording(&error)) return CommandLine::Fail(error);
+  if (!outputs.report.empty() && !run.report().Write(outputs.report, &error)) return CommandLine::Fail(error);
+  RunSummary::Print(run.report(), options.frameSeconds, outputs.report.string(), std::cout);
+  return 0;
+}
+
+}  // namespace
+
+int HeadlessFrontEnd::Run(const HeadlessOptions& options, const HeadlessOutputs& outputs) {
+  HeadlessRun run(options);
+  std::string error;
+  if (!run.Load(&error)) return CommandLine::Fail(error);
+  return PlayLoaded(run, options, outputs, false);
+}
+
+int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song) {
+  const fs::path folder = fs::temp_directory_path() / ("rallybeat-demo-" + std::to_string(::getuid()));
+  HeadlessOptions options;
+  options.assetsDir = assets;
+  options.autoplay = true;
+  options.dataDir = folder / "data";
+  options.song = song;
+  std::string error;
+  auto run = std::make_unique<HeadlessRun>(options);
+  if (!run->Load(&error)) {
+    if (!song.empty()) return CommandLine::Fail(error);
+    // No unlocked song to show: a click track of the demo's own.
+    run.reset();  // one run at a time
+    ClickSongWriter::Song clicks;
+    clicks.title = "Demo Clicks";
+    clicks.onsets = ClickSongWriter::VariedOnsets(2.0f, 40.0f, 7);
+    const fs::path songFolder = folder / "demo-clicks";
+    if (!ClickSongWriter::Write(songFolder, clicks, &error)) return CommandLine::Fail(error);
+    options.song = songFolder.string();
+    run = std::make_unique<HeadlessRun>(options);
+    if (!run->Load(&error)) return CommandLine::Fail(error);
+  }
+  std::cout << "No display: a headless demo of '" << run->song()->title
+            << "' with the autoplayer (rallybeat --help lists the options).\n";
+  HeadlessOutputs outputs;
+  outputs.screenshot = folder / "screenshot.png";
+  outputs.screenshotAt = 20.0;
+  outputs.report = folder / "report.json";
+  const int code = PlayLoaded(*run, options, outputs, true);
+  if (code == 0) std::cout << "screenshot: " << outputs.screenshot.string() << "\nreport: " << outputs.report.string() << "\n";
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// The game played without a window from the command line: a headless run with its screenshot,
+// report, recording and summary, and the demo that plays when there is no display.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "scene/HeadlessRun.h"
+
+namespace app {
+
+struct HeadlessOutputs {
+  // When not empty: the frame at song time `screenshotAt`, after which the run stops.
+  std::filesystem::path screenshot;
+  double screenshotAt = 0.0;
+  std::filesystem::path report;
+};
+
+class HeadlessFrontEnd {
+ public:
+  HeadlessFrontEnd() = delete;
+
+  // Plays the run, writes what was asked for and prints the summary; the exit code.
+  static int Run(const HeadlessOptions& options, const HeadlessOutputs& outputs);
+  // The first unlocked song (or the one asked for), else a click track written to a temporary
+  // folder, with the autoplayer; the demo keeps its records, screenshot and report there too,
+  // away from the player's own. The exit code.
+  static int Demo(const std::filesystem::path& assets, const std::string& song);
+};
+
+}  // namespace app

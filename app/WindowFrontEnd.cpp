@@ -1,0 +1,57 @@
+#include "app/WindowFrontEnd.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/RunSummary.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/platform/sdl/Window.h"
+#include "scene/SongFinder.h"
+
+namespace app {
+
+namespace {
+
+void PrintDrivers(engine::Window& window) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window.sdlRenderer(), &info);
+  std::cout << "video driver " << SDL_GetCurrentVideoDriver() << ", renderer " << info.name
+            << ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : " (software)")
+            << (window.vsync() ? ", vsync" : ", paced by the game") << "\n";
+}
+
+}  // namespace
+
+int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& game, const WindowRunOptions& run) {
+  engine::WindowOptions windowOptions;
+  windowOptions.vsync = run.vsync;
+  engine::Window window(windowOptions);
+  if (!window.isOpen()) return kNoWindow;
+  if (run.measure) PrintDrivers(window);
+  sessionOptions.audioDevice = &engine::SdlAudioDevice::Open;
+  GameSession session(sessionOptions);
+  std::string error;
+  if (!session.Load(&error)) return CommandLine::Fail(error);
+  const auto found =
+      run.song.empty() ? SongFinder::FirstUnlocked(session.gameConfig()) : SongFinder::Find(session.gameConfig(), run.song);
+  if (!found) return CommandLine::Fail(found.error);
+  if (!session.Start(found.song, &error)) return CommandLine::Fail(error);
+  RunReport report;
+  {
+    WindowGame play(session, window, game);
+    play.Run();
+    if (run.measure) {
+      const char* audio = SDL_GetCurrentAudioDriver();
+      std::cout << "audio driver " << (audio ? audio : "none") << "\n";
+      WindowGame::PrintMeasurements(play.samples(), std::cout);
+    }
+    report = play.report();
+  }
+  if (!run.reportFile.empty() && !report.Write(run.reportFile, &error)) return CommandLine::Fail(error);
+  RunSummary::Print(report, 1.0 / 60.0, run.reportFile, std::cout, "window");
+  return 0;
+}
+
+}  // namespace app

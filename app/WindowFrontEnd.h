@@ -1,0 +1,31 @@
+// The game played in its window from the command line: the window opened, a game session with
+// the sound card's output, the window game run until it closes, then the measurements and the
+// summary.
+#pragma once
+
+#include <string>
+
+#include "app/WindowGame.h"
+#include "scene/GameSession.h"
+
+namespace app {
+
+struct WindowRunOptions {
+  // A song title or song folder; empty: the first unlocked song.
+  std::string song;
+  bool vsync = true;
+  // Print the drivers, the frame times and the smoothness of the song position.
+  bool measure = false;
+  std::string reportFile;
+};
+
+class WindowFrontEnd {
+ public:
+  WindowFrontEnd() = delete;
+
+  // The exit code, or kNoWindow when no window could be opened (the caller falls back).
+  static constexpr int kNoWindow = -1;
+  static int Run(SessionOptions session, const WindowGameOptions& game, const WindowRunOptions& run);
+};
+
+}  // namespace app

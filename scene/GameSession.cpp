@@ -1,0 +1,129 @@
+#include "scene/GameSession.h"
+
+#include <system_error>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Assert.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/tween/TweenSystem.h"
+#include "match/GameStateManager.h"
+#include "music/MusicManager.h"
+#include "music/RhythmizationManager.h"
+#include "music/SongLoader.h"
+#include "progress/CustomUserData.h"
+#include "scene/MatchSceneBuilder.h"
+#include "services/GlobalInfos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool LoadController(const fs::path& file, engine::AnimatorControllerData& out, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    if (error) *error = file.string() + ": animation controller description not found";
+    return false;
+  }
+  out = engine::AnimatorControllerData::LoadFile(file.string());
+  if (out.states().empty()) {
+    if (error) *error = file.string() + ": animation controller description has no states";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
+  engine_.AddSystem<engine::AudioSystem>(engine::AudioConfiguration{}, options_.audioDevice);
+  engine_.AddSystem<engine::TweenSystem>();
+  engine_.AddSystem<engine::PhysicsSystem>(engine_);
+}
+
+GameSession::~GameSession() {
+  // The scene goes first: its components leave the event hub as they are disabled.
+  engine_.RegisterScene("empty", [](engine::Scene&) {});
+  engine_.LoadSceneNow("empty");
+  engine_.SetRecording(nullptr);
+  if (loaded_) CustomUserData::SetStore(nullptr);
+}
+
+bool GameSession::Load(std::string* error) {
+  const fs::path settingsFile =
+      options_.settingsFile.empty() ? options_.assetsDir / "settings.json" : options_.settingsFile;
+  auto data = Halvex::GameData::Load(settingsFile, error);
+  if (!data) return false;
+  gameData_ = *data;
+
+  dataDir_ = engine::DataDirectory::Resolve(options_.dataDir.string());
+  auto config = GameConfig::Load(options_.assetsDir / "config.json", dataDir_, error);
+  if (!config) return false;
+  gameConfig_ = std::move(*config);
+
+  const fs::path controllers = options_.assetsDir / "controllers";
+  assets_.gameData = &gameData_;
+  assets_.gameConfig = &gameConfig_;
+  assets_.haptics = &haptics_;
+  assets_.adsProvider = &ads_;
+  assets_.analytics = {&analytics_};
+  if (!LoadController(controllers / "player.json", assets_.playerController, error) ||
+      !LoadController(controllers / "opponent.json", assets_.opponentController, error) ||
+      !LoadController(controllers / "ball.json", assets_.ballController, error))
+    return false;
+  store_ = engine::PreferenceStore::Open(dataDir_ / kPreferencesFile);
+
+  // A fresh launch's process-wide state.
+  GlobalInfos::ResetForNewLaunch();
+  Halvex::GameStateManager::die = false;
+  Halvex::GameStateManager::finish = false;
+  CustomUserData::SetStore(store_.get());
+  engine_.random().Seed(options_.seed);
+  MatchSceneBuilder::Register(engine_, assets_);
+  loaded_ = true;
+  return true;
+}
+
+bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
+  RB_ASSERT(loaded_ && song, "GameSession started before a successful Load, or with no song");
+  const auto audio = SongLoader::Audio(*song);
+  if (audio->empty()) {
+    if (error) *error = "the audio of '" + song->title + "' (" + song->audioPath.string() + ") does not decode";
+    return false;
+  }
+  songSeconds_ = audio->length();
+  song_ = std::move(song);
+  frames_ = 0;
+  // As if chosen in the song list: the menu starts the current song once the scene is up.
+  GlobalInfos::currentSongData = song_;
+  engine_.LoadSceneNow(MatchSceneBuilder::kSceneName);
+  sceneLoads_ = engine_.sceneLoads();
+  FindSceneParts();
+  return true;
+}
+
+void GameSession::FindSceneParts() {
+  music_ = scene().FindOne<MusicManager>();
+  RB_ASSERT(music_, "the match scene has no music manager");
+}
+
+void GameSession::Frame(const engine::InputFrame& input, double delta) {
+  RB_ASSERT(engine_.scene(), "GameSession run before Start");
+  engine_.Frame(delta, input);
+  ++frames_;
+  if (engine_.sceneLoads() != sceneLoads_) {
+    sceneLoads_ = engine_.sceneLoads();
+    FindSceneParts();
+    onSceneLoaded.Raise();
+  }
+}
+
+const engine::AudioPlayer* GameSession::songPlayer() const {
+  return music_ ? music_->delayedAudioSource.get() : nullptr;
+}
+
+float GameSession::progress() const {
+  const auto* rhythm = engine_.scene() ? engine_.scene()->FindOne<Halvex::RhythmizationManager>() : nullptr;
+  return rhythm ? rhythm->GetProgress() : 0.0f;
+}
