@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
       ->needs(screenshot);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
+  cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
+      ->type_name("FILE.wav");
   cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock")
       ->check(CLI::Range(0.001, 0.1));
   cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S P L Q B T D A R E G) reach the game");
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, report});
   }
   if (!replay.empty() || !record.empty()) return CommandLine::Fail("--replay and --record need --headless");
+  if (!options.audioOut.empty()) return CommandLine::Fail("--audio-out needs --headless");
 
   if (HasDisplay()) {
     game.autoplay = options.autoplay;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAssets.h"
 #include "engine/platform/Log.h"
-#include "scene/AssetDirectory.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessRun.h"
 
@@ -35,7 +35,7 @@ class BenchSongFolder {
 
   HeadlessOptions Options() const {
     HeadlessOptions options;
-    options.assetsDir = AssetDirectory::Find({}).value_or(std::filesystem::path("assets"));
+    options.assetsDir = BenchAssets();
     options.song = (folder_ / "song").string();
     options.dataDir = folder_ / "data";
     options.autoplay = true;

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAssets.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/Log.h"
 #include "engine/render/sdl/OffscreenTarget.h"
 #include "engine/render/sdl/Renderer.h"
 #include "music/MusicManager.h"
-#include "scene/AssetDirectory.h"
 #include "scene/HeadlessRun.h"
 
 namespace {
@@ -31,7 +31,7 @@ void BM_MatchRenderSoftware540x960(benchmark::State& state) {
   engine::Log::SetConsole(false);
   const fs::path data = fs::temp_directory_path() / ("rallybeat-render-bench-" + std::to_string(::getpid()));
   HeadlessOptions options;
-  options.assetsDir = AssetDirectory::Find({}).value_or(fs::path("assets"));
+  options.assetsDir = BenchAssets();
   options.song = "Sunrise Drive";
   options.dataDir = data;
   options.autoplay = true;

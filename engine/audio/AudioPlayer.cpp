@@ -125,6 +125,19 @@ void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   });
 }
 
+void AudioPlayer::PlayOneShotAt(std::shared_ptr<const AudioClip> clip, const AudioPlayer& clock, double clockPosition,
+                                float volumeScale) {
+  if (!clip || clip->empty()) return;
+  const bool waits = clock.mixer_ == mixer_ && std::isfinite(clockPosition) && clock.IsPlaying();
+  Send(Mixer::Op::OneShot, [&](Mixer::Command& c) {
+    c.gain = ClampUnit(volumeScale);
+    c.clip = std::move(clip);
+    if (!waits) return;
+    c.clockSlot = clock.slot_;
+    c.seconds = clockPosition;
+  });
+}
+
 void AudioPlayer::GetSpectrumData(std::span<float> out, int channel) {
   RB_ASSERT(out.size() >= static_cast<std::size_t>(FrequencyAnalyzer::kBins), "GetSpectrumData needs room for 512 bins");
   RB_ASSERT(channel == 0 || channel == 1, "GetSpectrumData: channel is 0 (left) or 1 (right)");

@@ -104,6 +104,34 @@ void Mixer::CollectReleased() {
   while (released_.TryPop(clip)) clip.reset();
 }
 
+void Mixer::HoldHeardPositions(double stoppedAt) {
+  heldAt_ = stoppedAt;
+  for (int slot = 0; slot < kMaxPlayers; ++slot) {
+    Track& track = tracks_[static_cast<std::size_t>(slot)];
+    if (!track.active) continue;
+    track.heard = PositionSeconds(track.music);
+    if (!realTime_) continue;
+    const Published& p = published_[static_cast<std::size_t>(slot)];
+    track.heard -= latencySeconds_;
+    if (track.transport == Transport::Playing)
+      track.heard += std::clamp(stoppedAt - p.renderedAt.load(std::memory_order_relaxed), 0.0,
+                                p.blockSeconds.load(std::memory_order_relaxed));
+  }
+}
+
+void Mixer::ContinueHeardPositions(double startingAt) {
+  for (auto& track : tracks_) {
+    if (!track.active || !track.music.clip || track.transport == Transport::Stopped) continue;
+    double position = track.heard;
+    if (realTime_) {
+      if (track.transport == Transport::Playing) position += std::max(0.0, startingAt - heldAt_);
+      position += latencySeconds_;
+    }
+    Seek(track.music, position);
+  }
+  Publish(startingAt, 0);
+}
+
 void Mixer::SetDeviceTiming(double latencySeconds, bool realTime) {
   latencySeconds_ = latencySeconds;
   realTime_ = realTime;
@@ -117,6 +145,7 @@ void Mixer::Render(float* out, int frames) {
   std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
   for (int done = 0; done < frames;) {
     const int n = std::min(kBlockFrames, frames - done);
+    ScheduleWaitingOneShots(n);
     for (int slot = 0; slot < kMaxPlayers; ++slot)
       if (tracks_[static_cast<std::size_t>(slot)].active) MixTrack(slot, out + 2 * done, n);
     done += n;
@@ -155,6 +184,7 @@ void Mixer::Apply(Command& command) {
     case Op::Remove:
       Retire(track.music.clip);
       CutOneShots(command.slot);
+      ReleaseClockOf(command.slot);
       track.active = false;
       break;
     case Op::SetClip:
@@ -205,6 +235,36 @@ void Mixer::StartOneShot(Command& command) {
   target->gain = command.gain;
   target->started = ++oneShotsStarted_;
   target->finished = false;
+  target->clockSlot = command.clockSlot;
+  target->clockAt = command.seconds;
+  target->startOffset = 0;
+}
+
+void Mixer::ScheduleWaitingOneShots(int frames) {
+  for (auto& shot : oneShots_) {
+    if (!shot.voice.clip || shot.finished || shot.clockSlot < 0) continue;
+    const Track& clock = tracks_[static_cast<std::size_t>(shot.clockSlot)];
+    if (clock.active && clock.music.clip && clock.transport == Transport::Paused) continue;  // waits with its clock
+    if (!clock.active || !clock.music.clip || clock.transport != Transport::Playing) {
+      shot.clockSlot = -1;  // no clock left to wait for
+      shot.startOffset = 0;
+      continue;
+    }
+    // Each output frame moves the clock's clip on by exactly 1/outputRate_ seconds.
+    const double ahead = (shot.clockAt - PositionSeconds(clock.music)) * outputRate_;
+    const double offset = std::ceil(ahead - 1e-6);
+    if (offset >= frames) continue;
+    shot.clockSlot = -1;
+    shot.startOffset = offset > 0.0 ? static_cast<int>(offset) : 0;
+  }
+}
+
+void Mixer::ReleaseClockOf(int slot) {
+  for (auto& shot : oneShots_)
+    if (shot.clockSlot == slot) {
+      shot.clockSlot = -1;
+      shot.startOffset = 0;
+    }
 }
 
 void Mixer::CutOneShots(int slot) {
@@ -221,17 +281,20 @@ void Mixer::MixTrack(int slot, float* out, int frames) {
   Track& track = tracks_[static_cast<std::size_t>(slot)];
   float* scratch = scratch_.data();
   bool sounding = false;
-  auto render = [&](Voice& voice, float gain, bool loop) {
+  auto render = [&](Voice& voice, float gain, bool loop, int offset) {
     if (!sounding) std::fill(scratch, scratch + 2 * frames, 0.0f);
     sounding = true;
-    return voice.clip->channels() > 1 ? RenderVoice<true>(voice, scratch, frames, gain, loop)
-                                      : RenderVoice<false>(voice, scratch, frames, gain, loop);
+    float* from = scratch + 2 * offset;
+    return voice.clip->channels() > 1 ? RenderVoice<true>(voice, from, frames - offset, gain, loop)
+                                      : RenderVoice<false>(voice, from, frames - offset, gain, loop);
   };
-  if (track.transport == Transport::Playing && track.music.clip && !render(track.music, 1.0f, track.loop))
+  if (track.transport == Transport::Playing && track.music.clip && !render(track.music, 1.0f, track.loop, 0))
     track.transport = Transport::Stopped;
-  for (auto& shot : oneShots_)
-    if (shot.slot == slot && shot.voice.clip && !shot.finished && !render(shot.voice, shot.gain, false))
-      shot.finished = true;
+  for (auto& shot : oneShots_) {
+    if (shot.slot != slot || !shot.voice.clip || shot.finished || shot.clockSlot >= 0) continue;
+    if (!render(shot.voice, shot.gain, false, shot.startOffset)) shot.finished = true;
+    shot.startOffset = 0;
+  }
 
   if (!sounding) {
     // Silence: the history needs it only until it is full of silence.

@@ -1,5 +1,7 @@
 // Mixes every player (its song plus its one-shot sound effects) into interleaved float stereo at
-// the output rate, resampling each clip from its own rate with linear interpolation.
+// the output rate, resampling each clip from its own rate with linear interpolation. A one-shot
+// may wait for another player's clip to reach a moment: it then begins on the very output
+// sample that carries that moment of the other clip, so both are heard together.
 //
 // Threads: Render runs on the audio device's thread; everything else is game-thread only.
 // Render never allocates, locks or blocks. Commands cross to it through a lock-free queue;
@@ -40,6 +42,7 @@ class Mixer {
     double seconds = 0;          // Seek
     float gain = 1;              // SetVolume (already clamped to [0,1]); OneShot
     bool flag = false;           // SetLoop
+    int clockSlot = -1;          // OneShot: starts when this player's clip reaches `seconds`; -1: at once
     std::shared_ptr<const AudioClip> clip;  // SetClip, OneShot
   };
 
@@ -61,6 +64,13 @@ class Mixer {
   int OutputRate() const { return outputRate_; }
   // Only while no device is running (between Stop and Start); positions are kept exactly.
   void SetOutputRate(int rate);
+  // Only while no device is running. Hold notes where every player is heard at `stoppedAt` (by
+  // the timing of the device that was running); Continue, once the next device's timing is set
+  // and before it starts, moves each player so that it is heard from where it left off, as if
+  // the sound had never been interrupted: a real-time device picks the song up where it would
+  // be heard now, after the time the reopening took, ahead by that device's own latency.
+  void HoldHeardPositions(double stoppedAt);
+  void ContinueHeardPositions(double startingAt);
   // Reserves a player slot (then Send an Add for it). Asserts when all are taken.
   int AcquireSlot();
   // After sending its Remove; the slot may be handed out again at once (commands stay ordered).
@@ -104,6 +114,10 @@ class Mixer {
     float gain = 0;
     std::uint64_t started = 0;
     bool finished = false;  // done playing, clip still waiting to go back to the game
+    // Waiting for another player's clip to reach clockAt (seconds); -1 once sounding.
+    int clockSlot = -1;
+    double clockAt = 0;
+    int startOffset = 0;  // frames into the current block where it begins
   };
   // Device-thread state of one player.
   struct Track {
@@ -114,6 +128,7 @@ class Mixer {
     bool loop = false;
     std::uint64_t applied = 0;
     int silentFrames = 0;  // trailing silence already in the history
+    double heard = 0;      // HoldHeardPositions: clip seconds heard when the device stopped
   };
   // What the device publishes for one player.
   struct Published {
@@ -132,6 +147,9 @@ class Mixer {
   void Apply(Command& command);
   void StartOneShot(Command& command);
   void CutOneShots(int slot);
+  // Sets where each waiting one-shot begins in the next `frames`, or leaves it waiting.
+  void ScheduleWaitingOneShots(int frames);
+  void ReleaseClockOf(int slot);
   void MixTrack(int slot, float* out, int frames);
   template <bool Stereo>
   bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) const;
@@ -165,6 +183,7 @@ class Mixer {
   std::uint64_t nextSequence_ = 0;
   double latencySeconds_ = 0;
   bool realTime_ = false;
+  double heldAt_ = 0;  // HoldHeardPositions' moment
 };
 
 }  // namespace engine
