@@ -11,8 +11,10 @@
 #include <iostream>
 #include <string>
 
+#include "app/AlsaMessages.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessFrontEnd.h"
+#include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/platform/Log.h"
 #include "scene/AssetDirectory.h"
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
   bool headless = false, noVsync = false;
   std::string shotFile, assets, song, settings, dataDir, replay, record, report, logFile;
   double shotAt = 0.0;
-  bool verbose = false;
+  bool verbose = false, listSongs = false;
   cli.add_flag("--headless", headless, "play without a window, on the manual clock, as fast as the CPU allows");
   cli.add_option("--song", song, "a song title from the game configuration, or the folder of a song")
       ->type_name("TITLE|DIR");
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--no-vsync", noVsync, "window: do not wait for the display's refresh (frames are paced at 60/s)");
   cli.add_flag("--measure", window.measure, "window: print the frame times and the smoothness of the song position");
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
+  cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
   try {
     cli.parse(argc, argv);
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
     return CommandLine::Fail(bad.what());
   }
   SetUpLog(logFile, verbose);
+  if (!verbose) app::AlsaMessages::Silence();
 
   const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_DIR) / "assets");
   if (!assetsDir)
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
   options.replayFile = replay;
   options.recordFile = record;
 
+  if (listSongs) return app::SongListing::Run(options);
   if (headless) {
     if (shotFile.empty() && !options.autoplay && replayOption->count() == 0)
       return CommandLine::Fail("--headless needs --autoplay, --replay FILE or --screenshot FILE");
@@ -126,9 +131,10 @@ int main(int argc, char** argv) {
     window.song = song;  // empty: the first unlocked song
     window.vsync = !noVsync;
     window.reportFile = report;
-    const int code = app::WindowFrontEnd::Run(options, game, window);
+    std::string noWindow;
+    const int code = app::WindowFrontEnd::Run(options, game, window, &noWindow);
     if (code != app::WindowFrontEnd::kNoWindow) return code;
-    std::cout << "No window could be opened.\n";
+    return app::HeadlessFrontEnd::Demo(*assetsDir, song, "No window (" + noWindow + ")");
   }
-  return app::HeadlessFrontEnd::Demo(*assetsDir, song);
+  return app::HeadlessFrontEnd::Demo(*assetsDir, song, "No display");
 }
