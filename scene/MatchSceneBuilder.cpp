@@ -14,9 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "match/GameController.h"
 #include "match/GameStateManager.h"
-#include "match/MenuController.h"
 #include "match/TutorialManager.h"
 #include "music/GameConfig.h"
 #include "music/MusicManager.h"
@@ -38,12 +36,10 @@
 #include "rally/ObjectLogic.h"
 #include "rally/PathManager.h"
 #include "rally/SpawnManager.h"
-#include "scene/ContinuePanelBuilder.h"
 #include "scene/CourtLayout.h"
-#include "scene/LoadingPanelBuilder.h"
+#include "scene/EffectsSceneBuilder.h"
+#include "scene/MenusBuilder.h"
 #include "scene/PanelParts.h"
-#include "scene/ResultPanelBuilder.h"
-#include "scene/SongListPanelBuilder.h"
 #include "scene/TouchSurface.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/CourtVisual.h"
@@ -174,7 +170,7 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   const float tableMidZ = 0.5f * (CourtLayout::tableNearZ + CourtLayout::tableFarZ);
   // The floor, the table with its lines and the net draw as one piece; the stands behind.
   Child(scene, "table", root, {0.0f, CourtLayout::tableTop, tableMidZ}).AddComponent<CourtVisual>();
-  Child(scene, "stands", root).AddComponent<StandsVisual>();
+  Child(scene, "stands", root).AddComponent<StandsVisual>(EffectsSceneBuilder::FanSeats());
 
   // The court markers, in rally order along z.
   const Vec3 markerPositions[4] = {CourtLayout::paddlePoint, CourtLayout::fromAIMidPoint,
@@ -336,19 +332,6 @@ Hud BuildHud(Scene& scene) {
   return hud;
 }
 
-// The menus over the court: the song list, the continue offer, the result screen and the
-// loading overlay, switched by the menu controller.
-void BuildMenus(Scene& scene, GameObject& managers) {
-  auto& menu = managers.AddComponent<MenuController>();
-  managers.AddComponent<GameController>();
-  const SongListPanelBuilder::Panels list = SongListPanelBuilder::Build(scene);
-  menu.bg = list.background;
-  menu.songLiist = list.songList;
-  menu.continuePanel = &ContinuePanelBuilder::Build(scene);
-  menu.endGamePanel = &ResultPanelBuilder::Build(scene, menu);
-  menu.loading = &LoadingPanelBuilder::Build(scene);
-}
-
 // The composition root: the scene's installer, the service installer and the project installer
 // declare every binding, plus the device's own services.
 void Bind(Scene& scene, GameObject& installers, const MatchSceneAssets& assets) {
@@ -394,7 +377,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
 
   const Court court = BuildCourt(scene, assets);
   const Hud hud = BuildHud(scene);
-  BuildMenus(scene, managers);
+  EffectsSceneBuilder::Build(scene, {court.root, court.ball, court.paddle, court.opponent, &managers}, assets);
+  MenusBuilder::Build(scene, managers);
 
   GameObject& camera = scene.CreateObject("camera");
   camera.transform().SetLocalPosition(CourtLayout::cameraPosition);

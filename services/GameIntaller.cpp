@@ -12,6 +12,8 @@
 #include "players/MoveAIPaddle.h"
 #include "players/PaddleController.h"
 #include "presentation/BallEffects.h"
+#include "presentation/FansDanceAnimation.h"
+#include "presentation/SFXManager.h"
 #include "progress/EffectTrigger.h"
 #include "rally/PathManager.h"
 #include "rally/SpawnManager.h"
@@ -31,6 +33,8 @@ void GameIntaller::InstallBindings(engine::Injector& container) const {
   container.BindComponent<BoardViev>();
   container.BindComponent<CharacterAnimation>();
   container.BindComponent<BallEffects>();
+  container.BindComponent<FansDanceAnimation>();
+  container.BindComponent<SFXManager>();
   container.BindComponent<PaddleController>();
 }
 
