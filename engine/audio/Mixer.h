@@ -1,5 +1,7 @@
 // Mixes every player (its song plus its one-shot sound effects) into interleaved float stereo at
-// the output rate, resampling each clip from its own rate with linear interpolation. A one-shot
+// the output rate. Every clip arrives already converted to the output rate (AudioClip::AtRate),
+// beside the clip it was made from, so mixing is adding samples; positions are kept in seconds
+// to the fraction of a sample, so they stay exact however the clip was converted. A one-shot
 // may wait for another player's clip to reach a moment: it then begins on the very output
 // sample that carries that moment of the other clip, so both are heard together.
 //
@@ -43,7 +45,8 @@ class Mixer {
     float gain = 1;              // SetVolume (already clamped to [0,1]); OneShot
     bool flag = false;           // SetLoop
     int clockSlot = -1;          // OneShot: starts when this player's clip reaches `seconds`; -1: at once
-    std::shared_ptr<const AudioClip> clip;  // SetClip, OneShot
+    std::shared_ptr<const AudioClip> clip;    // SetClip, OneShot: at the output rate
+    std::shared_ptr<const AudioClip> source;  // the clip it was made from (may be the same)
   };
 
   // A player as of the end of the last rendered block.
@@ -62,7 +65,9 @@ class Mixer {
 
   // --- game thread ---
   int OutputRate() const { return outputRate_; }
-  // Only while no device is running (between Stop and Start); positions are kept exactly.
+  // Only while no device is running (between Stop and Start): applies every command still
+  // queued, then converts every clip in play to the new rate from its source; positions are
+  // kept exactly.
   void SetOutputRate(int rate);
   // Only while no device is running. Hold notes where every player is heard at `stoppedAt` (by
   // the timing of the device that was running); Continue, once the next device's timing is set
@@ -100,13 +105,16 @@ class Mixer {
   static constexpr int kBlockFrames = 1024;
   static constexpr std::size_t kCommandCapacity = 2048;
   static constexpr std::size_t kReleaseCapacity = 1024;
+  // The most clips one command can hand back (a replaced voice, and its own two unused).
+  static constexpr std::size_t kReleasedPerCommand = 4;
 
-  // A read head in a clip: a whole frame plus a fraction counted in 1/outputRate_ of a frame,
-  // so stepping by clipRate/outputRate per output frame is exact integer arithmetic.
+  // A read head in a clip at the output rate: the next frame to play, and how far past it (a
+  // fraction of a frame) the position lies after a seek, so positions read back exactly.
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioClip> source;
     std::int64_t frame = 0;
-    std::int64_t fraction = 0;
+    double fraction = 0;
   };
   struct OneShot {
     Voice voice;
@@ -152,13 +160,17 @@ class Mixer {
   void ReleaseClockOf(int slot);
   void MixTrack(int slot, float* out, int frames);
   template <bool Stereo>
-  bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) const;
+  static bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop);
   void WriteHistory(int slot, const float* samples, int frames, float gain);
   void ClearHistory(int slot);
   void RetireFinishedOneShots();
   void Publish(double now, int frames);
   // Hands a clip back to the game thread; false (clip kept) when the return queue is full.
   bool Retire(std::shared_ptr<const AudioClip>& clip);
+  // Both clips of a voice; false (both kept) when the return queue has no room for them.
+  bool Retire(Voice& voice);
+  // Game thread, no device running: applies what the queue holds and frees what it gives back.
+  void ApplyQueued();
   void Seek(Voice& voice, double seconds) const;
   double PositionSeconds(const Voice& voice) const;
   void FlushBacklog();
