@@ -17,8 +17,7 @@ using engine::Vec2;
 GameObject& ContinuePanelBuilder::Build(engine::Scene& scene) {
   GameObject& panel = PanelParts::Canvas(scene, "continue", kOrder);
   // The court dims behind the offer, and no press reaches it while the offer is open.
-  PanelParts::PressCatcher(scene, "continueVeil", panel)
-      .AddComponent<UIPanel>(engine::Color::FromBytes(6, 10, 30, 150), 0.0f);
+  PanelParts::Backdrop(scene, "continueVeil", panel, engine::Color::FromBytes(6, 10, 30, 150));
 
   GameObject& card = PanelParts::Panel(scene, "continueCard", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {460.0f, 600.0f},
                                        PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);

@@ -48,6 +48,13 @@ GameObject& PanelParts::PressCatcher(engine::Scene& scene, const std::string& na
   return catcher;
 }
 
+GameObject& PanelParts::Backdrop(engine::Scene& scene, const std::string& name, GameObject& parent,
+                                 const engine::Color& color) {
+  GameObject& backdrop = PressCatcher(scene, name, parent);
+  backdrop.AddComponent<UIPanel>(color, 0.0f);
+  return backdrop;
+}
+
 engine::UIButton& PanelParts::Button(engine::Scene& scene, const std::string& name, GameObject& parent,
                                      const Vec2& anchor, const Vec2& position, const Vec2& size,
                                      const std::string& label, const engine::Color& fill, int fontSize) {

@@ -22,7 +22,7 @@ class PanelParts {
 
   // The HUD's colours.
   static constexpr engine::Color kInk = engine::Color::FromBytes(20, 30, 60, 200);
-  static constexpr engine::Color kDeepInk = engine::Color::FromBytes(12, 20, 48, 235);
+  static constexpr engine::Color kDeepInk = engine::Color::FromBytes(12, 20, 48);
   static constexpr engine::Color kText = engine::Color::FromBytes(255, 255, 255);
   static constexpr engine::Color kSoftText = engine::Color::FromBytes(190, 205, 235);
   static constexpr engine::Color kGold = engine::Color::FromBytes(255, 205, 40);
@@ -48,6 +48,10 @@ class PanelParts {
   static engine::GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder);
   // A full-canvas element that takes every press on it (nothing below it gets them).
   static engine::GameObject& PressCatcher(engine::Scene& scene, const std::string& name, engine::GameObject& parent);
+  // A press catcher painted in one colour: the backdrop of a screen or the veil over the court.
+  static engine::GameObject& Backdrop(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                                      const engine::Color& color);
+  static constexpr engine::Color kBackdrop = engine::Color::FromBytes(16, 26, 58);
   // A pressable rounded button with a centred label; the caller wires its onClick.
   static engine::UIButton& Button(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                                   const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,

@@ -9,14 +9,13 @@
 #include "progress/StarsController.h"
 #include "scene/PanelParts.h"
 #include "scene/SuggestionsPanelBuilder.h"
-#include "scene/visuals/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;
 
 GameObject& ResultPanelBuilder::Build(engine::Scene& scene, MenuController& menu) {
   GameObject& panel = PanelParts::Canvas(scene, "result", kOrder);
-  PanelParts::PressCatcher(scene, "resultVeil", panel).AddComponent<UIPanel>(engine::Color::FromBytes(6, 10, 30, 200), 0.0f);
+  PanelParts::Backdrop(scene, "resultVeil", panel, engine::Color::FromBytes(6, 10, 30, 240));
 
   GameObject& card = PanelParts::Panel(scene, "resultCard", panel, {0.5f, 0.0f}, {0.0f, 250.0f}, {480.0f, 420.0f},
                                        PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);

@@ -20,7 +20,6 @@ constexpr float kWidth = engine::Canvas::kReferenceWidth;
 constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
-constexpr engine::Color kBackdrop = engine::Color::FromBytes(16, 26, 58);
 
 }  // namespace
 
@@ -28,8 +27,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   GameObject& background = PanelParts::Canvas(scene, "menuBackground", kBackgroundOrder);
   // The whole screen, taking every press that no control of the list takes: the court below
   // never sees a press on the menu.
-  GameObject& backdrop = PanelParts::PressCatcher(scene, "menuBackdrop", background);
-  backdrop.AddComponent<UIPanel>(kBackdrop, 0.0f);
+  PanelParts::Backdrop(scene, "menuBackdrop", background, PanelParts::kBackdrop);
   background.SetActive(false);
 
   GameObject& list = PanelParts::Canvas(scene, "songList", kListOrder);
@@ -46,14 +44,14 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   // Header and footer come after the content, so they cover what has scrolled past them.
   GameObject& header = PanelParts::Element(scene, "songListHeader", list, {0.5f, 0.0f}, Vec2(0.0f), {kWidth, kListTop},
                                            {0.5f, 0.0f});
-  header.AddComponent<UIPanel>(kBackdrop, 0.0f);
+  header.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
   PanelParts::Text(scene, "gameTitle", header, {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 80.0f}, "RALLY BEAT", 64,
                    PanelParts::kGold);
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 30,
                    PanelParts::kSoftText);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
-  footer.AddComponent<UIPanel>(kBackdrop, 0.0f);
+  footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
   PanelParts::Text(scene, "songListHint", footer, Vec2(0.5f), Vec2(0.0f), {500.0f, 40.0f},
                    "Drag or scroll for more songs", 20, PanelParts::kSoftText);
 

@@ -8,7 +8,6 @@
 #include "scene/PanelParts.h"
 #include "scene/SceneSwitch.h"
 #include "scene/visuals/StarIcon.h"
-#include "scene/visuals/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -19,7 +18,7 @@ void SplashSceneBuilder::Register(engine::Engine& engine, const std::string& nex
 
 void SplashSceneBuilder::Build(engine::Scene& scene, const std::string& nextScene, engine::Application* application) {
   GameObject& splash = PanelParts::Canvas(scene, "splash", 50);
-  PanelParts::PressCatcher(scene, "splashBackdrop", splash).AddComponent<UIPanel>(engine::Color::FromBytes(16, 26, 58), 0.0f);
+  PanelParts::Backdrop(scene, "splashBackdrop", splash, PanelParts::kBackdrop);
   PanelParts::Element(scene, "splashBall", splash, {0.5f, 0.4f}, Vec2(0.0f), Vec2(140.0f))
       .AddComponent<StarIcon>(PanelParts::kGold);
   PanelParts::Text(scene, "splashTitle", splash, {0.5f, 0.55f}, Vec2(0.0f), {520.0f, 100.0f}, "RALLY BEAT", 76,
