@@ -1,5 +1,6 @@
-// The default ad service: shows nothing, is never ready. The game's components hold the ad
-// service as an Ads; the service the game ships with overrides every operation.
+// The default ad service: it shows no ad, both readiness checks answer false, and no reward
+// callback ever runs. Every reference to the ad service in the game has this type; the game
+// ships IronsourceAds, which shows ads through our ad-mediation layer. Main thread only.
 #pragma once
 
 #include "services/IAds.h"
@@ -12,7 +13,7 @@ class Ads : public Service, public IAds {
   void LoadInterstitital() override {}
   void LoadRewardedAd() override {}
   void ShowInterstitialIfAble() override {}
-  void ShowRewardedAdIfAble(std::function<void()> /*rewardedAction*/) override {}
+  void ShowRewardedAdIfAble(RewardedAction /*rewardedAction*/) override {}
   void SendInfoAboutAppPause(bool /*isPaused*/) override {}
   bool CheckIfInterstitialReady() override { return false; }
   bool CheckIfRewardedReady() override { return false; }

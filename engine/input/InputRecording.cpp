@@ -115,11 +115,16 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
         std::istringstream value(wheel.substr(1));
         if (wheel[0] != 'w' || !(value >> f.input.wheel) || !std::isfinite(f.input.wheel)) return fail("bad wheel");
       }
+      if (rec.frames_.size() >= kMaxFrames) return fail("more than " + std::to_string(kMaxFrames) + " frames");
       rec.frames_.push_back(f);
     } else if (kind == "r") {
       long long n = 0;
       if (!(fields >> n) || n <= 0) return fail("bad repeat count");
       if (rec.frames_.empty()) return fail("repeat before any frame");
+      // A count from a damaged or hostile file must not ask for more memory than any run needs.
+      if (static_cast<unsigned long long>(n) > kMaxFrames - rec.frames_.size())
+        return fail("repeat count " + std::to_string(n) + " makes the recording longer than " +
+                    std::to_string(kMaxFrames) + " frames");
       const Frame repeated{rec.frames_.back().delta, rec.frames_.back().input.WithoutEdges()};
       rec.frames_.insert(rec.frames_.end(), static_cast<std::size_t>(n), repeated);
     } else {
