@@ -17,6 +17,7 @@
 namespace engine {
 
 class Collider;
+class CopyMap;
 class Engine;
 class GameObject;
 class Injector;
@@ -76,6 +77,9 @@ class Component {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   // Declares the collaborators this component receives from the scene's injector.
   virtual void Inject(Injector& /*injector*/) {}
+  // This component is a copy made by Scene::Instantiate: references it holds into the copied
+  // hierarchy are moved onto the copy here, before the copy becomes active.
+  virtual void RemapCopiedReferences(const CopyMap& /*map*/) {}
 
  protected:
   Component() = default;

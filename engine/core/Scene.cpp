@@ -21,13 +21,17 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   // Build the whole copy inactive, then activate it once, so every callback sees it complete.
-  GameObject& copy = CopyObject(original, parent, false);
+  CopyMap map;
+  GameObject& copy = CopyObject(original, parent, false, map);
+  for (const auto& entry : map.copies())
+    for (const auto& component : entry.second->components()) component->RemapCopiedReferences(map);
   copy.SetActive(original.activeSelf());
   return copy;
 }
 
-GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, bool active) {
+GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, bool active, CopyMap& map) {
   GameObject& copy = CreateObject(original.name(), parent);
+  map.Add(original, copy);
   copy.SetTag(original.tag());
   copy.SetActive(active);
   copy.transform().SetLocalPosition(original.transform().localPosition());
@@ -39,7 +43,7 @@ GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, boo
   }
   for (const Transform* child : original.transform().children()) {
     const GameObject& childObject = child->gameObject();
-    if (!childObject.IsDestroyed()) CopyObject(childObject, &copy.transform(), childObject.activeSelf());
+    if (!childObject.IsDestroyed()) CopyObject(childObject, &copy.transform(), childObject.activeSelf(), map);
   }
   return copy;
 }
