@@ -14,6 +14,8 @@ std::optional<fs::path> AssetDirectory::Find(const fs::path& chosen, const fs::p
   std::error_code ec;
   const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    const fs::path installed = executable.parent_path().parent_path() / "share" / "rallybeat";
+    if (Holds(installed)) return installed;
     for (fs::path folder = executable.parent_path(); !folder.empty(); folder = folder.parent_path()) {
       if (Holds(folder / "assets")) return folder / "assets";
       if (folder == folder.root_path()) break;

@@ -1,0 +1,47 @@
+# Installing Rally Beat like a Linux game, and packaging it for Debian:
+#   bin/rallybeat, bin/rallybeat-import
+#   share/rallybeat/                the game's assets (found from the executable's prefix)
+#   share/applications/ID.desktop   the desktop entry
+#   share/metainfo/ID.metainfo.xml  the AppStream description
+#   share/icons/hicolor/NxN/apps/ID.png   the icon, drawn by rallybeat-icon at build time
+# The player's data (saved progress, imported songs) lives in the XDG data directory, never
+# under the prefix. `cpack -G DEB` turns the same layout into a package installed under /usr.
+include(GNUInstallDirs)
+
+set(RB_APP_ID "net.rallybeat.RallyBeat")
+# Where the project would publish its page and screenshots; the metainfo names it.
+set(RB_HOMEPAGE "https://rallybeat.example" CACHE STRING "The project's home page, as the package metadata names it")
+
+set(RB_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/rallybeat.desktop.in ${RB_PACKAGING_OUT}/${RB_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/rallybeat.metainfo.xml.in ${RB_PACKAGING_OUT}/${RB_APP_ID}.metainfo.xml
+               @ONLY)
+
+# The icon tree is drawn by code of our own (app/IconMain.cpp).
+set(RB_ICON_STAMP ${RB_PACKAGING_OUT}/icons/48x48/apps/${RB_APP_ID}.png)
+add_custom_command(OUTPUT ${RB_ICON_STAMP}
+  COMMAND rallybeat-icon --out ${RB_PACKAGING_OUT}/icons --name ${RB_APP_ID}
+  DEPENDS rallybeat-icon
+  COMMENT "Drawing the icon at the usual sizes")
+add_custom_target(rb_icons ALL DEPENDS ${RB_ICON_STAMP})
+
+install(TARGETS rallybeat rallybeat-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rallybeat)
+install(FILES ${RB_PACKAGING_OUT}/${RB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${RB_PACKAGING_OUT}/${RB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${RB_PACKAGING_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+set(CPACK_PACKAGE_NAME rallybeat)
+set(CPACK_PACKAGE_VENDOR "The Rally Beat developers")
+set(CPACK_PACKAGE_CONTACT "The Rally Beat developers <developers@rallybeat.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rhythm game: a table-tennis rally played to a song")
+set(CPACK_PACKAGE_DESCRIPTION "Every flight of the ball lands on a beat of the song; drag to keep the paddle under it.\nFour songs come with the game, and rallybeat-import brings your own music.")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${RB_HOMEPAGE})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The shared libraries the executables link are found by dpkg-shlibdeps; the font is read by
+# path at run time, so it is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+include(CPack)
