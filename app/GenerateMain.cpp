@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/generate/DemoSongs.h"
+#include "tools/generate/EffectSounds.h"
 #include "tools/generate/SongGenerator.h"
 
 int main(int argc, char** argv) {
@@ -16,11 +17,24 @@ int main(int argc, char** argv) {
   std::string out = ".";
   double quality = tools::SongGenerator::kDefaultQuality;
   bool list = false;
+  std::string effects;
   cli.add_option("--song", names, "songs to make (default: all)");
   cli.add_option("--out", out, "folder that receives one folder per song");
   cli.add_option("--quality", quality, "Vorbis quality, 0 (smallest) to 1 (best)")->check(CLI::Range(0.0, 1.0));
   cli.add_flag("--list", list, "list the songs and stop");
+  cli.add_option("--effects", effects, "write the rally's sound effects (stroke.wav, bounce.wav) into this folder and stop");
   CLI11_PARSE(cli, argc, argv);
+
+  if (!effects.empty()) {
+    std::string error;
+    if (!tools::EffectSounds::Write(effects, &error)) {
+      std::cerr << "rallybeat-generate: error: " << error << "\n";
+      return 1;
+    }
+    std::cout << effects << "/" << tools::EffectSounds::kStrokeFile << "  " << effects << "/"
+              << tools::EffectSounds::kBounceFile << "\n";
+    return 0;
+  }
 
   if (list) {
     for (const auto& song : tools::DemoSongs::All())

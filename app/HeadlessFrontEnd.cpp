@@ -40,7 +40,7 @@ int HeadlessFrontEnd::Run(const HeadlessOptions& options, const HeadlessOutputs&
   return PlayLoaded(run, options, outputs, false);
 }
 
-int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song) {
+int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, const std::string& why) {
   const fs::path folder = fs::temp_directory_path() / ("rallybeat-demo-" + std::to_string(::getuid()));
   HeadlessOptions options;
   options.assetsDir = assets;
@@ -62,7 +62,7 @@ int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song) {
     run = std::make_unique<HeadlessRun>(options);
     if (!run->Load(&error)) return CommandLine::Fail(error);
   }
-  std::cout << "No display: a headless demo of '" << run->song()->title
+  std::cout << why << ": a headless demo of '" << run->song()->title
             << "' with the autoplayer (rallybeat --help lists the options).\n";
   HeadlessOutputs outputs;
   outputs.screenshot = folder / "screenshot.png";

@@ -24,8 +24,9 @@ class HeadlessFrontEnd {
   static int Run(const HeadlessOptions& options, const HeadlessOutputs& outputs);
   // The first unlocked song (or the one asked for), else a click track written to a temporary
   // folder, with the autoplayer; the demo keeps its records, screenshot and report there too,
-  // away from the player's own. The exit code.
-  static int Demo(const std::filesystem::path& assets, const std::string& song);
+  // away from the player's own. It starts with one line: `why` there is no window, and what it
+  // plays instead. The exit code.
+  static int Demo(const std::filesystem::path& assets, const std::string& song, const std::string& why);
 };
 
 }  // namespace app

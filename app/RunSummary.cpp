@@ -4,7 +4,19 @@
 #include <cmath>
 #include <iomanip>
 
+#include "progress/CustomUserData.h"
+
 namespace app {
+
+namespace {
+
+std::string StoredStars(const RunReport& report) {
+  if (!report.storedRecord) return "nothing stored";
+  const int stars = CustomUserData::ParseSongRecord(*report.storedRecord, report.song).stars;
+  return std::to_string(stars) + " star" + (stars == 1 ? "" : "s") + " stored";
+}
+
+}  // namespace
 
 void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile,
                        std::ostream& out, std::string_view mode) {
@@ -29,8 +41,10 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
   out << "Rally Beat, " << mode << ": \"" << report.song << "\" (seed " << report.seed << ")\n"
       << "  ended:      " << ended << "\n"
       << "  progress:   " << report.progress << " -> " << report.stars << " star" << (report.stars == 1 ? "" : "s")
-      << ", stored record " << (report.storedRecord ? "\"" + *report.storedRecord + "\"" : std::string("none")) << "\n"
-      << "  flights:    " << report.flights.size() << " (" << onset << " landed on onsets, " << onTime
+      << ", " << StoredStars(report) << "\n";
+  // A run whose saves did not reach the file says so instead of passing for a stored result.
+  if (report.storeProblem) out << "  saving:     progress is not being saved: " << *report.storeProblem << "\n";
+  out << "  flights:    " << report.flights.size() << " (" << onset << " landed on onsets, " << onTime
       << " within a frame, worst " << std::setprecision(1) << worst * 1000.0 << " ms; " << closing << " closing; "
       << cut << " cut short)\n";
   out << "  failures:   " << report.failures.size();

@@ -24,11 +24,15 @@ void PrintDrivers(engine::Window& window) {
 
 }  // namespace
 
-int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& game, const WindowRunOptions& run) {
+int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& game, const WindowRunOptions& run,
+                        std::string* noWindow) {
   engine::WindowOptions windowOptions;
   windowOptions.vsync = run.vsync;
   engine::Window window(windowOptions);
-  if (!window.isOpen()) return kNoWindow;
+  if (!window.isOpen()) {
+    if (noWindow) *noWindow = window.error();
+    return kNoWindow;
+  }
   if (run.measure) PrintDrivers(window);
   sessionOptions.audioDevice = &engine::SdlAudioDevice::Open;
   GameSession session(sessionOptions);

@@ -23,9 +23,11 @@ class WindowFrontEnd {
  public:
   WindowFrontEnd() = delete;
 
-  // The exit code, or kNoWindow when no window could be opened (the caller falls back).
+  // The exit code, or kNoWindow when no window could be opened (the caller falls back), with
+  // the reason in `noWindow`.
   static constexpr int kNoWindow = -1;
-  static int Run(SessionOptions session, const WindowGameOptions& game, const WindowRunOptions& run);
+  static int Run(SessionOptions session, const WindowGameOptions& game, const WindowRunOptions& run,
+                 std::string* noWindow);
 };
 
 }  // namespace app

@@ -7,8 +7,13 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
 #include "scene/Autoplayer.h"
@@ -36,6 +41,7 @@ WindowGame::~WindowGame() {
 
 void WindowGame::OnSceneLoaded() {
   if (autoplayer_) autoplayer_->Attach(session_.scene());
+  storeNoticeShown_ = false;  // the notice went with the old scene
 }
 
 RunReport WindowGame::report() const {
@@ -81,6 +87,26 @@ void WindowGame::OnFocusChanged(bool focused) {
   tutorial->ShowTutorial();
 }
 
+void WindowGame::ShowStoreNoticeIfNeeded() {
+  const engine::PreferenceStore& store = session_.store();
+  if (storeNoticeShown_ || store.Problem().empty()) return;
+  storeNoticeShown_ = true;
+  engine::Scene& scene = session_.scene();
+  engine::GameObject& canvas = scene.CreateObject("storeNoticeCanvas");
+  canvas.AddComponent<engine::Canvas>(100);  // over everything the match draws
+  // A dark strip along the bottom edge keeps the line readable over the floor.
+  engine::GameObject& strip = scene.CreateObject("storeNotice", &canvas.transform());
+  strip.AddComponent<engine::RectTransform>(engine::Vec2(0.5f, 1.0f), engine::Vec2(0.0f),
+                                            engine::Vec2(engine::Canvas::kReferenceWidth, 46.0f),
+                                            engine::Vec2(0.5f, 1.0f));
+  strip.AddComponent<engine::UIImage>().SetColor(engine::kBlack.WithAlpha(0.6f));
+  engine::GameObject& line = scene.CreateObject("storeNoticeText", &strip.transform());
+  line.AddComponent<engine::RectTransform>(engine::Vec2(0.5f, 0.5f), engine::Vec2(0.0f),
+                                           engine::Vec2(engine::Canvas::kReferenceWidth - 16.0f, 40.0f));
+  auto& text = line.AddComponent<engine::UIText>("Progress is not being saved: " + store.Problem(), 13);
+  text.SetColor(engine::Color::FromBytes(255, 190, 90));
+}
+
 void WindowGame::Run() {
   while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames)) Step();
 }
@@ -100,6 +126,7 @@ void WindowGame::Step() {
 
   if (!stopped_) {
     const bool running = StepMatch(frame, delta);
+    ShowStoreNoticeIfNeeded();
     const double position = SongPosition();
     if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
       samples_.positionJitter.push_back((position - *lastPosition_) - delta);

@@ -89,6 +89,8 @@ class WindowGame {
   void OnSceneLoaded();
   // Runs the session's frame; false once the match has stopped.
   bool StepMatch(const engine::InputFrame& input, double delta);
+  // Once the preference store reports trouble: a small line at the bottom of the window that stays.
+  void ShowStoreNoticeIfNeeded();
 
   GameSession& session_;
   engine::Window& window_;
@@ -108,6 +110,7 @@ class WindowGame {
   bool stopped_ = false;
   bool done_ = false;
   bool screenshotAsked_ = false;
+  bool storeNoticeShown_ = false;
   WindowGameSamples samples_;
 };
 

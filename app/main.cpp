@@ -11,8 +11,10 @@
 #include <iostream>
 #include <string>
 
+#include "app/AlsaMessages.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessFrontEnd.h"
+#include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/platform/Log.h"
 #include "scene/AssetDirectory.h"
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
   bool headless = false, noVsync = false;
   std::string shotFile, assets, song, settings, dataDir, replay, record, report, logFile;
   double shotAt = 0.0;
-  bool verbose = false;
+  bool verbose = false, listSongs = false;
   cli.add_flag("--headless", headless, "play without a window, on the manual clock, as fast as the CPU allows");
   cli.add_option("--song", song, "a song title from the game configuration, or the folder of a song")
       ->type_name("TITLE|DIR");
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
       ->needs(screenshot);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
+  cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
+      ->type_name("FILE.wav");
   cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock")
       ->check(CLI::Range(0.001, 0.1));
   cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S P L Q B T D A R E G) reach the game");
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--no-vsync", noVsync, "window: do not wait for the display's refresh (frames are paced at 60/s)");
   cli.add_flag("--measure", window.measure, "window: print the frame times and the smoothness of the song position");
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
+  cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
   try {
     cli.parse(argc, argv);
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
     return CommandLine::Fail(bad.what());
   }
   SetUpLog(logFile, verbose);
+  if (!verbose) app::AlsaMessages::Silence();
 
   const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_DIR) / "assets");
   if (!assetsDir)
@@ -104,6 +110,7 @@ int main(int argc, char** argv) {
   options.replayFile = replay;
   options.recordFile = record;
 
+  if (listSongs) return app::SongListing::Run(options);
   if (headless) {
     if (shotFile.empty() && !options.autoplay && replayOption->count() == 0)
       return CommandLine::Fail("--headless needs --autoplay, --replay FILE or --screenshot FILE");
@@ -112,6 +119,7 @@ int main(int argc, char** argv) {
     return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, report});
   }
   if (!replay.empty() || !record.empty()) return CommandLine::Fail("--replay and --record need --headless");
+  if (!options.audioOut.empty()) return CommandLine::Fail("--audio-out needs --headless");
 
   if (HasDisplay()) {
     game.autoplay = options.autoplay;
@@ -123,9 +131,10 @@ int main(int argc, char** argv) {
     window.song = song;  // empty: the first unlocked song
     window.vsync = !noVsync;
     window.reportFile = report;
-    const int code = app::WindowFrontEnd::Run(options, game, window);
+    std::string noWindow;
+    const int code = app::WindowFrontEnd::Run(options, game, window, &noWindow);
     if (code != app::WindowFrontEnd::kNoWindow) return code;
-    std::cout << "No window could be opened.\n";
+    return app::HeadlessFrontEnd::Demo(*assetsDir, song, "No window (" + noWindow + ")");
   }
-  return app::HeadlessFrontEnd::Demo(*assetsDir, song);
+  return app::HeadlessFrontEnd::Demo(*assetsDir, song, "No display");
 }

@@ -1,6 +1,7 @@
 #include "progress/CustomUserData.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Assert.h"
@@ -52,7 +53,11 @@ engine::PreferenceStore& CustomUserData::Store() {
 void CustomUserData::SaveSongInfo(const std::string& title, int stars) {
   const std::string record =
       SavedSongData::constTitle + title + "," + SavedSongData::constStars + std::to_string(stars) + ";";
-  Store().SetString(title, Store().GetString(title) + record);
+  // One transaction: a second copy of the game saving the same song at the same moment appends
+  // its record after ours instead of overwriting it.
+  Store().UpdateString(title, [&](const std::optional<std::string>& current) -> std::optional<std::string> {
+    return current.value_or("") + record;
+  });
 }
 
 SavedSongData CustomUserData::GetSavedSongPrefs(const std::string& songTitle) {
@@ -80,9 +85,11 @@ void CustomUserData::AddPlayTimes() { Store().SetInt(playTimes, 1); }
 std::string CustomUserData::GetAllSavedSongs() { return Store().GetString(unlockedSongs); }
 
 void CustomUserData::UnlockSongIfAble(const std::string& songId) {
-  const std::string all = GetAllSavedSongs();
-  if (all.find(songId) != std::string::npos) return;
-  Store().SetString(unlockedSongs, all + songId);
+  Store().UpdateString(unlockedSongs, [&](const std::optional<std::string>& current) -> std::optional<std::string> {
+    const std::string all = current.value_or("");
+    if (all.find(songId) != std::string::npos) return std::nullopt;
+    return all + songId;
+  });
 }
 
 bool CustomUserData::CheckIfTheSongIsUnlocked(const std::string& songId) {

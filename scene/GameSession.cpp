@@ -22,6 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool LoadSound(const fs::path& file, std::shared_ptr<const engine::AudioClip>& out, std::string* error) {
+  out = engine::AudioClip::Load(file);
+  if (!out || out->empty()) {
+    if (error) *error = file.string() + ": sound effect not found or does not decode";
+    return false;
+  }
+  return true;
+}
+
 bool LoadController(const fs::path& file, engine::AnimatorControllerData& out, std::string* error) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
@@ -71,7 +80,11 @@ bool GameSession::Load(std::string* error) {
   assets_.haptics = &haptics_;
   if (!LoadController(controllers / "player.json", assets_.playerController, error) ||
       !LoadController(controllers / "opponent.json", assets_.opponentController, error) ||
-      !LoadController(controllers / "ball.json", assets_.ballController, error))
+      !LoadController(controllers / "ball.json", assets_.ballController, error) ||
+      !LoadController(controllers / "fan.json", assets_.fanController, error) ||
+      !LoadController(controllers / "dancer.json", assets_.dancerController, error) ||
+      !LoadSound(options_.assetsDir / "sounds" / "stroke.wav", assets_.strokeSound, error) ||
+      !LoadSound(options_.assetsDir / "sounds" / "bounce.wav", assets_.bounceSound, error))
     return false;
   store_ = engine::PreferenceStore::Open(dataDir_ / kPreferencesFile);
 

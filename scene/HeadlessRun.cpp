@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Assert.h"
 #include "match/GameStateManager.h"
 #include "scene/SongFinder.h"
@@ -18,7 +19,23 @@ double RunLimitSeconds(double songSeconds) { return 2.0 * songSeconds + 60.0; }
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(HeadlessOptions options) : options_(std::move(options)), session_(options_) {}
+namespace {
+
+// With an audio file asked for, the virtual device writes what it plays to it.
+std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, std::string* error) {
+  if (options.audioOut.empty() || options.audioDevice) return nullptr;
+  auto file = engine::AudioCapture::Create(options.audioOut, error);
+  if (file)
+    options.audioDevice = [file](const engine::AudioConfiguration& c) {
+      return std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, file);
+    };
+  return file;
+}
+
+}  // namespace
+
+HeadlessRun::HeadlessRun(HeadlessOptions options)
+    : options_(std::move(options)), audioOut_(CaptureAudioOut(options_, &audioOutError_)), session_(options_) {}
 
 HeadlessRun::~HeadlessRun() {
   session_.onSceneLoaded.Unsubscribe(this, &HeadlessRun::OnSceneLoaded);
@@ -38,6 +55,10 @@ bool HeadlessRun::LoadSong(std::string* error) {
 }
 
 bool HeadlessRun::Load(std::string* error) {
+  if (!audioOutError_.empty()) {
+    if (error) *error = audioOutError_;
+    return false;
+  }
   if (!options_.replayFile.empty()) {
     replay_.emplace();
     if (!engine::InputRecording::Load(options_.replayFile, *replay_, error)) return false;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioCapture.h"
 #include "engine/input/InputRecording.h"
 #include "scene/Autoplayer.h"
 #include "scene/GameSession.h"
@@ -36,6 +37,8 @@ struct HeadlessOptions : SessionOptions {
   std::filesystem::path recordFile;
   bool continueOnFailure = false;
   double frameSeconds = 1.0 / 60.0;
+  // With the virtual device: writes the mix it plays to this WAV file, at the output rate.
+  std::filesystem::path audioOut;
 };
 
 class HeadlessRun {
@@ -86,6 +89,8 @@ class HeadlessRun {
   void Stop(RunReport::EndReason reason);
 
   HeadlessOptions options_;
+  std::string audioOutError_;
+  std::shared_ptr<engine::AudioCapture> audioOut_;  // before the session, whose device writes to it
   GameSession session_;
   Halvex::SongDataRef song_;
   std::optional<engine::InputRecording> replay_;

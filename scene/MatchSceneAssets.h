@@ -4,13 +4,16 @@
 // as the scene may be (re)built.
 #pragma once
 
+#include <memory>
+
 #include "engine/animation/AnimatorControllerData.h"
 
 class GameConfig;
 
 namespace engine {
+class AudioClip;
 class Haptics;
-}
+}  // namespace engine
 
 namespace Halvex {
 struct GameData;
@@ -24,4 +27,10 @@ struct MatchSceneAssets {
   engine::AnimatorControllerData playerController;
   engine::AnimatorControllerData opponentController;
   engine::AnimatorControllerData ballController;
+  // The crowd's seated fans and standing dancers.
+  engine::AnimatorControllerData fanController;
+  engine::AnimatorControllerData dancerController;
+  // The rally's sounds: the racket stroke and the ball on the table.
+  std::shared_ptr<const engine::AudioClip> strokeSound;
+  std::shared_ptr<const engine::AudioClip> bounceSound;
 };

@@ -25,6 +25,8 @@
 #include "players/MoveAIPaddle.h"
 #include "players/PaddleController.h"
 #include "presentation/BallEffects.h"
+#include "presentation/FansDanceAnimation.h"
+#include "presentation/SFXManager.h"
 #include "progress/EffectTrigger.h"
 #include "progress/GameProgress.h"
 #include "progress/PlayerFeedback.h"
@@ -36,6 +38,7 @@
 #include "rally/PathManager.h"
 #include "rally/SpawnManager.h"
 #include "scene/CourtLayout.h"
+#include "scene/EffectsSceneBuilder.h"
 #include "scene/TouchSurface.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/CourtVisual.h"
@@ -162,7 +165,7 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   const float tableMidZ = 0.5f * (CourtLayout::tableNearZ + CourtLayout::tableFarZ);
   // The floor, the table with its lines and the net draw as one piece; the stands behind.
   Child(scene, "table", root, {0.0f, CourtLayout::tableTop, tableMidZ}).AddComponent<CourtVisual>();
-  Child(scene, "stands", root).AddComponent<StandsVisual>();
+  Child(scene, "stands", root).AddComponent<StandsVisual>(EffectsSceneBuilder::FanSeats());
 
   // The court markers, in rally order along z.
   const Vec3 markerPositions[4] = {CourtLayout::paddlePoint, CourtLayout::fromAIMidPoint,
@@ -332,6 +335,8 @@ void Bind(engine::Injector& in, const MatchSceneAssets& assets) {
   in.BindComponent<BoardViev>();
   in.BindComponent<CharacterAnimation>();
   in.BindComponent<BallEffects>();
+  in.BindComponent<FansDanceAnimation>();
+  in.BindComponent<SFXManager>();
   in.BindComponent<PaddleController>();
   in.BindInstance<GameConfig>(assets.gameConfig);
   in.BindInstance<engine::Haptics>(assets.haptics);
@@ -361,6 +366,7 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
 
   const Court court = BuildCourt(scene, assets);
   const Hud hud = BuildHud(scene);
+  EffectsSceneBuilder::Build(scene, {court.root, court.ball, court.paddle, court.opponent, &managers}, assets);
 
   GameObject& camera = scene.CreateObject("camera");
   camera.transform().SetLocalPosition(CourtLayout::cameraPosition);

@@ -76,8 +76,12 @@ RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason,
   report.frames = session_->frames();
   if (const auto& song = session_->song()) {
     report.song = song->title;
-    if (session_->store().HasKey(song->title)) report.storedRecord = session_->store().GetString(song->title);
+    // From the file itself: a store that fell back to memory must not pass for a saved result.
+    report.storedRecord = engine::PreferenceStore::ReadStringFromFile(session_->store().Path(), song->title);
   }
+  report.storeStatus = session_->store().InMemory() ? RunReport::StoreStatus::memoryOnly
+                                                    : RunReport::StoreStatus::persistent;
+  if (!session_->store().Problem().empty()) report.storeProblem = session_->store().Problem();
   report.progress = session_->progress();
   report.stars = StarRule::StarsForProgress(report.progress);
   report.flights = flights_;

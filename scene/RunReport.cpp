@@ -49,6 +49,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
   out["progress"] = progress;
   out["stars"] = stars;
   out["storedRecord"] = storedRecord ? Json(*storedRecord) : Json(nullptr);
+  out["storeStatus"] = storeStatus == StoreStatus::persistent ? "persistent" : "memoryOnly";
+  out["storeProblem"] = storeProblem ? Json(*storeProblem) : Json(nullptr);
   Json flightList = Json::array();
   for (const Flight& flight : flights) {
     flightList.push_back(Json{{"target", TargetName(flight.target)},

@@ -1,5 +1,5 @@
 // What a headless run of the match reports: the song, the seed, how the run ended, the song
-// progress and its stars, the song's stored record afterwards, every ball flight with its aimed
+// progress and its stars, the song's stored record afterwards and whether saves reach the file, every ball flight with its aimed
 // and actual arrival on the audio clock, every failure, and how long the run took. Written as
 // one JSON object.
 #pragma once
@@ -33,13 +33,20 @@ struct RunReport {
     bool second = false;
   };
   enum class EndReason { none, completed, failed };
+  // Whether the preference store writes to its file, or keeps this run's saves in memory only.
+  enum class StoreStatus { persistent, memoryOnly };
 
   std::string song;
   std::uint64_t seed = 0;
   EndReason endReason = EndReason::none;
   float progress = 0.0f;
   int stars = 0;
+  // The song's record as the store file holds it after the run (what the next launch finds).
   std::optional<std::string> storedRecord;
+  StoreStatus storeStatus = StoreStatus::persistent;
+  // Why saves did not reach the file (the store could not use it, or a write failed); none when
+  // every save did.
+  std::optional<std::string> storeProblem;
   std::vector<Flight> flights;
   std::vector<Failure> failures;
   double simulatedSeconds = 0.0;

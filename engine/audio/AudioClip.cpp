@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/audio/Resampler.h"
 #include "engine/core/Assert.h"
 #include "engine/platform/Log.h"
 
@@ -102,6 +103,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<float> inter
 
 std::shared_ptr<const AudioClip> AudioClip::Empty(std::string name) {
   return std::shared_ptr<const AudioClip>(new AudioClip({}, 1, kDefaultRate, std::move(name)));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::AtRate(int rate) const {
+  if (rate == sampleRate_) return shared_from_this();
+  if (!converted_ || converted_->sampleRate() != rate)
+    converted_ = FromSamples(Resampler::Convert(samples_, channels_, sampleRate_, rate), channels_, rate, name_);
+  return converted_;
 }
 
 bool AudioClip::Readable(const std::filesystem::path& path, std::string* problem) {

@@ -1,6 +1,7 @@
 // A sound decoded once into memory: interleaved float samples at the clip's own sample rate.
 // Immutable after creation, so the game thread and the audio device's thread may read one
-// clip at the same time; it is always held by std::shared_ptr<const AudioClip>.
+// clip at the same time; it is always held by std::shared_ptr<const AudioClip>. For playing,
+// AtRate gives its samples converted to the output's rate, made once and kept with the clip.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   // Decodes WAV, OGG, FLAC, MP3 (whatever libsndfile reads). A missing, unreadable, empty or
   // truncated file logs one "AUDIO:" warning and gives an empty clip that plays silence.
@@ -36,10 +37,16 @@ class AudioClip {
   float sample(std::int64_t frame, int channel) const { return samples_[static_cast<std::size_t>(frame * channels_ + channel)]; }
   std::span<const float> interleaved() const { return samples_; }
 
+  // This clip at `rate`: itself when it already is at that rate, else a converted copy (same
+  // name and channels, llround(frames * rate / sampleRate) frames), converted the first time it
+  // is asked for and kept while this clip lives, for the rate asked for last. Game thread only.
+  std::shared_ptr<const AudioClip> AtRate(int rate) const;
+
  private:
   AudioClip(std::vector<float> interleaved, int channels, int sampleRate, std::string name);
 
   std::vector<float> samples_;
+  mutable std::shared_ptr<const AudioClip> converted_;  // AtRate's last answer
   int channels_;
   int sampleRate_;
   std::int64_t frames_;

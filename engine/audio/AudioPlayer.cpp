@@ -49,7 +49,10 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
   clip_ = clip;
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
-  transportAt_ = positionAt_ = Send(Mixer::Op::SetClip, [&](Mixer::Command& c) { c.clip = std::move(clip); });
+  transportAt_ = positionAt_ = Send(Mixer::Op::SetClip, [&](Mixer::Command& c) {
+    if (clip) c.clip = clip->AtRate(mixer_->OutputRate());
+    c.source = std::move(clip);
+  });
 }
 
 void AudioPlayer::Play() {
@@ -121,7 +124,22 @@ void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   if (!clip || clip->empty()) return;
   Send(Mixer::Op::OneShot, [&](Mixer::Command& c) {
     c.gain = ClampUnit(volumeScale);
-    c.clip = std::move(clip);
+    c.clip = clip->AtRate(mixer_->OutputRate());
+    c.source = std::move(clip);
+  });
+}
+
+void AudioPlayer::PlayOneShotAt(std::shared_ptr<const AudioClip> clip, const AudioPlayer& clock, double clockPosition,
+                                float volumeScale) {
+  if (!clip || clip->empty()) return;
+  const bool waits = clock.mixer_ == mixer_ && std::isfinite(clockPosition) && clock.IsPlaying();
+  Send(Mixer::Op::OneShot, [&](Mixer::Command& c) {
+    c.gain = ClampUnit(volumeScale);
+    c.clip = clip->AtRate(mixer_->OutputRate());
+    c.source = std::move(clip);
+    if (!waits) return;
+    c.clockSlot = clock.slot_;
+    c.seconds = clockPosition;
   });
 }
 

@@ -59,6 +59,13 @@ class AudioPlayer {
   // Plays `clip` once over whatever this player is playing, leaving its clip, state and position
   // alone. Scaled by volumeScale (clamped to [0, 1]) and the player's volume. Stop cuts it.
   void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+  // The same, starting on the very output sample at which `clock`'s heard position (what
+  // clock.Position() reports) reaches clockPosition, so that the two are heard together whatever
+  // the output's latency. At once when that moment has passed, when `clock` is not playing or
+  // plays on another audio system, or once `clock` is stopped, dropped or given another clip;
+  // while `clock` is paused it waits with it. Stop cuts it, waiting or sounding.
+  void PlayOneShotAt(std::shared_ptr<const AudioClip> clip, const AudioPlayer& clock, double clockPosition,
+                     float volumeScale = 1.0f);
 
   // The magnitude spectrum (FrequencyAnalyzer::kBins bins) of the last FrequencyAnalyzer::kWindowSize samples this
   // player sent to the output on `channel` (0 left, 1 right), after its volume.

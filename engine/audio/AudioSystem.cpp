@@ -53,7 +53,9 @@ bool AudioSystem::Reset(const AudioConfiguration& configuration) {
                  std::to_string(device_->SampleRate()) + " Hz");
     return false;
   }
+  // A playing song must come out of the reset where it would have been heard without one.
   device_->Stop();
+  mixer_->HoldHeardPositions(Mixer::MonotonicSeconds());
   device_.reset();
   const bool opened = Open(configuration);
   mixer_->CollectReleased();
@@ -63,20 +65,19 @@ bool AudioSystem::Reset(const AudioConfiguration& configuration) {
 bool AudioSystem::Open(const AudioConfiguration& configuration) {
   configuration_ = configuration;
   std::unique_ptr<AudioDevice> device = openDevice_(configuration);
-  if (device && UsableRate(device->SampleRate())) {
-    mixer_->SetOutputRate(device->SampleRate());
-    if (device->Start(*mixer_)) {
-      device_ = std::move(device);
-      mixer_->SetDeviceTiming(device_->LatencySeconds(), device_->IsRealTime());
-      return true;
-    }
-  }
+  if (device && UsableRate(device->SampleRate()) && Start(std::move(device))) return true;
   Log::Warning("AUDIO: device open failed at " + std::to_string(configuration.sampleRate) + " Hz, running silent");
-  device_ = std::make_unique<SilentAudioDevice>(configuration.sampleRate);
-  mixer_->SetOutputRate(configuration.sampleRate);
-  device_->Start(*mixer_);
-  mixer_->SetDeviceTiming(device_->LatencySeconds(), device_->IsRealTime());
+  Start(std::make_unique<SilentAudioDevice>(configuration.sampleRate));
   return false;
+}
+
+bool AudioSystem::Start(std::unique_ptr<AudioDevice> device) {
+  mixer_->SetOutputRate(device->SampleRate());
+  mixer_->SetDeviceTiming(device->LatencySeconds(), device->IsRealTime());
+  mixer_->ContinueHeardPositions(Mixer::MonotonicSeconds());
+  if (!device->Start(*mixer_)) return false;
+  device_ = std::move(device);
+  return true;
 }
 
 void AudioSystem::OnClocksAdvanced(double realDelta) {

@@ -36,7 +36,8 @@ class AudioSystem final : public EngineSystem {
   // The running output's configuration (its real sample rate).
   AudioConfiguration GetConfiguration() const;
   // Reopens the output with `configuration`. Players keep their clips, positions, volumes and
-  // states. False, with a warning, when the rate is unusable (nothing changes) or the device
+  // states, and a playing song goes on where it would have been heard without the reset (the
+  // time the reopening takes on a sound card included). False, with a warning, when the rate is unusable (nothing changes) or the device
   // failed to open (the game runs silent at that rate).
   bool Reset(const AudioConfiguration& configuration);
 
@@ -46,6 +47,8 @@ class AudioSystem final : public EngineSystem {
 
  private:
   bool Open(const AudioConfiguration& configuration);
+  // Sets the mixer up for the device and starts it; false (device dropped) when it will not start.
+  bool Start(std::unique_ptr<AudioDevice> device);
 
   DeviceFactory openDevice_;
   std::shared_ptr<Mixer> mixer_;

@@ -31,17 +31,26 @@ Mixer::~Mixer() = default;
 
 void Mixer::SetOutputRate(int rate) {
   RB_ASSERT(rate > 0, "Mixer needs an output rate > 0");
-  const std::int64_t from = outputRate_, to = rate;
-  auto rescale = [&](Voice& voice) {
-    voice.fraction = (voice.fraction * to + from / 2) / from;
-    if (voice.fraction >= to) {
-      voice.fraction -= to;
-      ++voice.frame;
-    }
+  ApplyQueued();
+  auto convert = [&](Voice& voice) {
+    if (!voice.source) return;
+    const double seconds = PositionSeconds(voice);
+    voice.clip = voice.source->AtRate(rate);
+    const double frames = seconds * rate;
+    voice.frame = static_cast<std::int64_t>(std::floor(frames));
+    voice.fraction = frames - static_cast<double>(voice.frame);
   };
-  for (auto& track : tracks_) rescale(track.music);
-  for (auto& shot : oneShots_) rescale(shot.voice);
+  for (auto& track : tracks_) convert(track.music);
+  for (auto& shot : oneShots_) convert(shot.voice);
   outputRate_ = rate;
+}
+
+void Mixer::ApplyQueued() {
+  for (;;) {
+    CollectReleased();
+    if (backlog_.empty() && commands_.FreeSlots() == commands_.Capacity()) return;
+    ApplyCommands();
+  }
 }
 
 int Mixer::AcquireSlot() {
@@ -104,6 +113,35 @@ void Mixer::CollectReleased() {
   while (released_.TryPop(clip)) clip.reset();
 }
 
+void Mixer::HoldHeardPositions(double stoppedAt) {
+  ApplyQueued();  // what the game asked for last counts
+  heldAt_ = stoppedAt;
+  for (int slot = 0; slot < kMaxPlayers; ++slot) {
+    Track& track = tracks_[static_cast<std::size_t>(slot)];
+    if (!track.active) continue;
+    track.heard = PositionSeconds(track.music);
+    if (!realTime_) continue;
+    const Published& p = published_[static_cast<std::size_t>(slot)];
+    track.heard -= latencySeconds_;
+    if (track.transport == Transport::Playing)
+      track.heard += std::clamp(stoppedAt - p.renderedAt.load(std::memory_order_relaxed), 0.0,
+                                p.blockSeconds.load(std::memory_order_relaxed));
+  }
+}
+
+void Mixer::ContinueHeardPositions(double startingAt) {
+  for (auto& track : tracks_) {
+    if (!track.active || !track.music.clip || track.transport == Transport::Stopped) continue;
+    double position = track.heard;
+    if (realTime_) {
+      if (track.transport == Transport::Playing) position += std::max(0.0, startingAt - heldAt_);
+      position += latencySeconds_;
+    }
+    Seek(track.music, position);
+  }
+  Publish(startingAt, 0);
+}
+
 void Mixer::SetDeviceTiming(double latencySeconds, bool realTime) {
   latencySeconds_ = latencySeconds;
   realTime_ = realTime;
@@ -117,6 +155,7 @@ void Mixer::Render(float* out, int frames) {
   std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
   for (int done = 0; done < frames;) {
     const int n = std::min(kBlockFrames, frames - done);
+    ScheduleWaitingOneShots(n);
     for (int slot = 0; slot < kMaxPlayers; ++slot)
       if (tracks_[static_cast<std::size_t>(slot)].active) MixTrack(slot, out + 2 * done, n);
     done += n;
@@ -132,12 +171,20 @@ bool Mixer::Retire(std::shared_ptr<const AudioClip>& clip) {
   return released_.TryPush(std::move(clip));
 }
 
+bool Mixer::Retire(Voice& voice) {
+  if (released_.FreeSlots() < 2) return false;
+  Retire(voice.clip);
+  Retire(voice.source);
+  return true;
+}
+
 void Mixer::ApplyCommands() {
-  // A command releases at most one clip; without room to hand it back it waits for the next block.
+  // Without room to hand back what a command may release, it waits for the next block.
   Command command;
-  while (released_.FreeSlots() >= 2 && commands_.TryPop(command)) {
+  while (released_.FreeSlots() >= kReleasedPerCommand && commands_.TryPop(command)) {
     Apply(command);
     Retire(command.clip);
+    Retire(command.source);
   }
 }
 
@@ -146,25 +193,29 @@ void Mixer::Apply(Command& command) {
   track.applied = command.sequence;
   switch (command.op) {
     case Op::Add:
-      Retire(track.music.clip);
+      Retire(track.music);
       track = Track{};
       track.active = true;
       track.applied = command.sequence;
       ClearHistory(command.slot);
       break;
     case Op::Remove:
-      Retire(track.music.clip);
+      Retire(track.music);
       CutOneShots(command.slot);
+      ReleaseClockOf(command.slot);
       track.active = false;
       break;
     case Op::SetClip:
-      Retire(track.music.clip);
-      track.music = Voice{std::move(command.clip), 0, 0};
+      Retire(track.music);
+      track.music = Voice{std::move(command.clip), std::move(command.source), 0, 0.0};
       track.transport = Transport::Stopped;
       break;
     case Op::Play:
       if (track.transport != Transport::Playing) {
-        if (track.music.clip && track.music.frame >= track.music.clip->frames()) track.music.frame = track.music.fraction = 0;
+        if (track.music.clip && track.music.frame >= track.music.clip->frames()) {
+          track.music.frame = 0;
+          track.music.fraction = 0.0;
+        }
         track.transport = Transport::Playing;
       }
       break;
@@ -176,7 +227,8 @@ void Mixer::Apply(Command& command) {
       break;
     case Op::Stop:
       track.transport = Transport::Stopped;
-      track.music.frame = track.music.fraction = 0;
+      track.music.frame = 0;
+      track.music.fraction = 0.0;
       CutOneShots(command.slot);
       break;
     case Op::Seek: Seek(track.music, command.seconds); break;
@@ -197,14 +249,44 @@ void Mixer::StartOneShot(Command& command) {
     // All voices busy: the one that has played longest makes room.
     for (auto& shot : oneShots_)
       if (!shot.finished && (!target || shot.started < target->started)) target = &shot;
-    if (!target || !Retire(target->voice.clip)) return;  // the command's clip goes back unused
+    if (!target || !Retire(target->voice)) return;  // the command's clips go back unused
     stolenVoices_.fetch_add(1, std::memory_order_relaxed);
   }
-  target->voice = Voice{std::move(command.clip), 0, 0};
+  target->voice = Voice{std::move(command.clip), std::move(command.source), 0, 0.0};
   target->slot = command.slot;
   target->gain = command.gain;
   target->started = ++oneShotsStarted_;
   target->finished = false;
+  target->clockSlot = command.clockSlot;
+  target->clockAt = command.seconds;
+  target->startOffset = 0;
+}
+
+void Mixer::ScheduleWaitingOneShots(int frames) {
+  for (auto& shot : oneShots_) {
+    if (!shot.voice.clip || shot.finished || shot.clockSlot < 0) continue;
+    const Track& clock = tracks_[static_cast<std::size_t>(shot.clockSlot)];
+    if (clock.active && clock.music.clip && clock.transport == Transport::Paused) continue;  // waits with its clock
+    if (!clock.active || !clock.music.clip || clock.transport != Transport::Playing) {
+      shot.clockSlot = -1;  // no clock left to wait for
+      shot.startOffset = 0;
+      continue;
+    }
+    // Each output frame moves the clock's clip on by exactly 1/outputRate_ seconds.
+    const double ahead = (shot.clockAt - PositionSeconds(clock.music)) * outputRate_;
+    const double offset = std::ceil(ahead - 1e-6);
+    if (offset >= frames) continue;
+    shot.clockSlot = -1;
+    shot.startOffset = offset > 0.0 ? static_cast<int>(offset) : 0;
+  }
+}
+
+void Mixer::ReleaseClockOf(int slot) {
+  for (auto& shot : oneShots_)
+    if (shot.clockSlot == slot) {
+      shot.clockSlot = -1;
+      shot.startOffset = 0;
+    }
 }
 
 void Mixer::CutOneShots(int slot) {
@@ -214,24 +296,27 @@ void Mixer::CutOneShots(int slot) {
 
 void Mixer::RetireFinishedOneShots() {
   for (auto& shot : oneShots_)
-    if (shot.finished && Retire(shot.voice.clip)) shot = OneShot{};
+    if (shot.finished && Retire(shot.voice)) shot = OneShot{};
 }
 
 void Mixer::MixTrack(int slot, float* out, int frames) {
   Track& track = tracks_[static_cast<std::size_t>(slot)];
   float* scratch = scratch_.data();
   bool sounding = false;
-  auto render = [&](Voice& voice, float gain, bool loop) {
+  auto render = [&](Voice& voice, float gain, bool loop, int offset) {
     if (!sounding) std::fill(scratch, scratch + 2 * frames, 0.0f);
     sounding = true;
-    return voice.clip->channels() > 1 ? RenderVoice<true>(voice, scratch, frames, gain, loop)
-                                      : RenderVoice<false>(voice, scratch, frames, gain, loop);
+    float* from = scratch + 2 * offset;
+    return voice.clip->channels() > 1 ? RenderVoice<true>(voice, from, frames - offset, gain, loop)
+                                      : RenderVoice<false>(voice, from, frames - offset, gain, loop);
   };
-  if (track.transport == Transport::Playing && track.music.clip && !render(track.music, 1.0f, track.loop))
+  if (track.transport == Transport::Playing && track.music.clip && !render(track.music, 1.0f, track.loop, 0))
     track.transport = Transport::Stopped;
-  for (auto& shot : oneShots_)
-    if (shot.slot == slot && shot.voice.clip && !shot.finished && !render(shot.voice, shot.gain, false))
-      shot.finished = true;
+  for (auto& shot : oneShots_) {
+    if (shot.slot != slot || !shot.voice.clip || shot.finished || shot.clockSlot >= 0) continue;
+    if (!render(shot.voice, shot.gain, false, shot.startOffset)) shot.finished = true;
+    shot.startOffset = 0;
+  }
 
   if (!sounding) {
     // Silence: the history needs it only until it is full of silence.
@@ -249,49 +334,28 @@ void Mixer::MixTrack(int slot, float* out, int frames) {
 }
 
 template <bool Stereo>
-bool Mixer::RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) const {
+bool Mixer::RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) {
   const AudioClip& clip = *voice.clip;
   const std::int64_t length = clip.frames();
   if (length == 0) return false;
   const float* data = clip.interleaved().data();
   const int channels = clip.channels();
-  const std::int64_t rate = outputRate_;
-  const std::int64_t stepFrames = clip.sampleRate() / rate;
-  const std::int64_t stepFraction = clip.sampleRate() % rate;
-  const float perFraction = 1.0f / static_cast<float>(rate);
-
-  std::int64_t frame = voice.frame, fraction = voice.fraction;
-  for (int i = 0; i < frames; ++i) {
+  std::int64_t frame = voice.frame;
+  for (int i = 0; i < frames; ++i, ++frame) {
     if (frame >= length) {
       if (!loop) break;
-      frame %= length;
+      frame = 0;
     }
-    std::int64_t next = frame + 1;
-    if (next >= length) next = loop ? 0 : frame;
-    const float t = static_cast<float>(fraction) * perFraction;
-    const float* a = data + frame * channels;
-    const float* b = data + next * channels;
-    const float left = a[0] + (b[0] - a[0]) * t;
-    const float right = Stereo ? a[1] + (b[1] - a[1]) * t : left;
-    scratch[2 * i] += left * gain;
-    scratch[2 * i + 1] += right * gain;
-    frame += stepFrames;
-    fraction += stepFraction;
-    if (fraction >= rate) {
-      fraction -= rate;
-      ++frame;
-    }
+    const float* at = data + frame * channels;
+    scratch[2 * i] += at[0] * gain;
+    scratch[2 * i + 1] += (Stereo ? at[1] : at[0]) * gain;
   }
-  if (frame >= length) {
-    if (!loop) {
-      voice.frame = length;  // ended: the position rests at the clip's length
-      voice.fraction = 0;
-      return false;
-    }
-    frame %= length;
+  if (frame >= length && !loop) {
+    voice.frame = length;  // ended: the position rests at the clip's length
+    voice.fraction = 0.0;
+    return false;
   }
-  voice.frame = frame;
-  voice.fraction = fraction;
+  voice.frame = frame % length;
   return true;
 }
 
@@ -339,17 +403,12 @@ void Mixer::Seek(Voice& voice, double seconds) const {
   const double length = voice.clip->length();
   const double frames = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, length) * voice.clip->sampleRate();
   voice.frame = std::min(static_cast<std::int64_t>(frames), voice.clip->frames());
-  voice.fraction = std::llround((frames - static_cast<double>(voice.frame)) * outputRate_);
-  if (voice.fraction >= outputRate_) {
-    voice.fraction -= outputRate_;
-    ++voice.frame;
-  }
+  voice.fraction = voice.frame < voice.clip->frames() ? frames - static_cast<double>(voice.frame) : 0.0;
 }
 
 double Mixer::PositionSeconds(const Voice& voice) const {
   if (!voice.clip) return 0.0;
-  const double frames = static_cast<double>(voice.frame) + static_cast<double>(voice.fraction) / outputRate_;
-  return frames / voice.clip->sampleRate();
+  return (static_cast<double>(voice.frame) + voice.fraction) / voice.clip->sampleRate();
 }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 // Mixes every player (its song plus its one-shot sound effects) into interleaved float stereo at
-// the output rate, resampling each clip from its own rate with linear interpolation.
+// the output rate. Every clip arrives already converted to the output rate (AudioClip::AtRate),
+// beside the clip it was made from, so mixing is adding samples; positions are kept in seconds
+// to the fraction of a sample, so they stay exact however the clip was converted. A one-shot
+// may wait for another player's clip to reach a moment: it then begins on the very output
+// sample that carries that moment of the other clip, so both are heard together.
 //
 // Threads: Render runs on the audio device's thread; everything else is game-thread only.
 // Render never allocates, locks or blocks. Commands cross to it through a lock-free queue;
@@ -40,7 +44,9 @@ class Mixer {
     double seconds = 0;          // Seek
     float gain = 1;              // SetVolume (already clamped to [0,1]); OneShot
     bool flag = false;           // SetLoop
-    std::shared_ptr<const AudioClip> clip;  // SetClip, OneShot
+    int clockSlot = -1;          // OneShot: starts when this player's clip reaches `seconds`; -1: at once
+    std::shared_ptr<const AudioClip> clip;    // SetClip, OneShot: at the output rate
+    std::shared_ptr<const AudioClip> source;  // the clip it was made from (may be the same)
   };
 
   // A player as of the end of the last rendered block.
@@ -59,8 +65,17 @@ class Mixer {
 
   // --- game thread ---
   int OutputRate() const { return outputRate_; }
-  // Only while no device is running (between Stop and Start); positions are kept exactly.
+  // Only while no device is running (between Stop and Start): applies every command still
+  // queued, then converts every clip in play to the new rate from its source; positions are
+  // kept exactly.
   void SetOutputRate(int rate);
+  // Only while no device is running. Hold notes where every player is heard at `stoppedAt` (by
+  // the timing of the device that was running); Continue, once the next device's timing is set
+  // and before it starts, moves each player so that it is heard from where it left off, as if
+  // the sound had never been interrupted: a real-time device picks the song up where it would
+  // be heard now, after the time the reopening took, ahead by that device's own latency.
+  void HoldHeardPositions(double stoppedAt);
+  void ContinueHeardPositions(double startingAt);
   // Reserves a player slot (then Send an Add for it). Asserts when all are taken.
   int AcquireSlot();
   // After sending its Remove; the slot may be handed out again at once (commands stay ordered).
@@ -90,13 +105,16 @@ class Mixer {
   static constexpr int kBlockFrames = 1024;
   static constexpr std::size_t kCommandCapacity = 2048;
   static constexpr std::size_t kReleaseCapacity = 1024;
+  // The most clips one command can hand back (a replaced voice, and its own two unused).
+  static constexpr std::size_t kReleasedPerCommand = 4;
 
-  // A read head in a clip: a whole frame plus a fraction counted in 1/outputRate_ of a frame,
-  // so stepping by clipRate/outputRate per output frame is exact integer arithmetic.
+  // A read head in a clip at the output rate: the next frame to play, and how far past it (a
+  // fraction of a frame) the position lies after a seek, so positions read back exactly.
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioClip> source;
     std::int64_t frame = 0;
-    std::int64_t fraction = 0;
+    double fraction = 0;
   };
   struct OneShot {
     Voice voice;
@@ -104,6 +122,10 @@ class Mixer {
     float gain = 0;
     std::uint64_t started = 0;
     bool finished = false;  // done playing, clip still waiting to go back to the game
+    // Waiting for another player's clip to reach clockAt (seconds); -1 once sounding.
+    int clockSlot = -1;
+    double clockAt = 0;
+    int startOffset = 0;  // frames into the current block where it begins
   };
   // Device-thread state of one player.
   struct Track {
@@ -114,6 +136,7 @@ class Mixer {
     bool loop = false;
     std::uint64_t applied = 0;
     int silentFrames = 0;  // trailing silence already in the history
+    double heard = 0;      // HoldHeardPositions: clip seconds heard when the device stopped
   };
   // What the device publishes for one player.
   struct Published {
@@ -132,15 +155,22 @@ class Mixer {
   void Apply(Command& command);
   void StartOneShot(Command& command);
   void CutOneShots(int slot);
+  // Sets where each waiting one-shot begins in the next `frames`, or leaves it waiting.
+  void ScheduleWaitingOneShots(int frames);
+  void ReleaseClockOf(int slot);
   void MixTrack(int slot, float* out, int frames);
   template <bool Stereo>
-  bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop) const;
+  static bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop);
   void WriteHistory(int slot, const float* samples, int frames, float gain);
   void ClearHistory(int slot);
   void RetireFinishedOneShots();
   void Publish(double now, int frames);
   // Hands a clip back to the game thread; false (clip kept) when the return queue is full.
   bool Retire(std::shared_ptr<const AudioClip>& clip);
+  // Both clips of a voice; false (both kept) when the return queue has no room for them.
+  bool Retire(Voice& voice);
+  // Game thread, no device running: applies what the queue holds and frees what it gives back.
+  void ApplyQueued();
   void Seek(Voice& voice, double seconds) const;
   double PositionSeconds(const Voice& voice) const;
   void FlushBacklog();
@@ -165,6 +195,7 @@ class Mixer {
   std::uint64_t nextSequence_ = 0;
   double latencySeconds_ = 0;
   bool realTime_ = false;
+  double heldAt_ = 0;  // HoldHeardPositions' moment
 };
 
 }  // namespace engine

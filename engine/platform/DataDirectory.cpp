@@ -32,9 +32,10 @@ std::filesystem::path Choose(const std::string& overrideDir) {
 
 std::filesystem::path DataDirectory::Resolve(const std::string& overrideDir) {
   std::filesystem::path dir = Choose(overrideDir);
+  // A folder that cannot be made is reported by whatever then fails to use it (the preference
+  // store, the importer), once, with what it means for the player.
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) Log::Warning("DATA: cannot create the data folder " + dir.string() + " (" + ec.message() + ")");
   return dir;
 }
 

@@ -9,8 +9,8 @@ namespace engine {
 class DataDirectory {
  public:
   // overrideDir when it is not empty (a command-line choice), else $XDG_DATA_HOME/rallybeat,
-  // else $HOME/.local/share/rallybeat. The folder is created; if that fails, a "DATA:" warning
-  // says so and the path is still returned (writes there then fail with their own warnings).
+  // else $HOME/.local/share/rallybeat. The folder is created; if that fails the path is still
+  // returned, and whatever uses it reports its own failure.
   static std::filesystem::path Resolve(const std::string& overrideDir);
 };
 

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <random>
+#include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -17,8 +20,12 @@ namespace {
 constexpr int kText = 0;
 constexpr int kNumber = 1;
 
-// Another copy of the game holding the write lock gets this long before we give up on a write.
-constexpr int kBusyTimeoutMs = 1000;
+// Another copy of the game holding the write lock (for the few milliseconds of its write, or
+// while it sets up a new file) is waited for this long before a write gives up.
+constexpr int kBusyTimeoutMs = 5000;
+// Opening retries for this long when another copy holds the file in a way that makes SQLite
+// answer "busy" at once instead of waiting (two copies switching a new file's journal at once).
+constexpr auto kOpenPatience = std::chrono::seconds(10);
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences ("
@@ -53,16 +60,28 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// A text column as stored, NULs included.
+std::string ColumnString(sqlite3_stmt* statement, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+  return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
 std::string Describe(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   return text + " (code " + std::to_string(rc) + ")";
 }
 
-// Another process holding the file or a lack of memory says nothing about the file itself;
-// every other failure means this file cannot serve as our store.
-bool IsTransient(int rc) {
+// Another copy of the game holding the file: worth waiting for.
+bool IsBusy(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Only SQLite's own verdict that the file is damaged, or not a database at all, lets us move it
+// aside. A full disk, a missing permission or an I/O error says nothing about the saves in it.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
@@ -96,7 +115,7 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
 
 struct PreferenceStore::Attempt {
   bool ok = false;
-  bool transient = false;
+  int rc = SQLITE_OK;
   std::string problem;
 };
 
@@ -123,47 +142,114 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   std::error_code ec;
   if (dbFile.has_parent_path()) std::filesystem::create_directories(dbFile.parent_path(), ec);
   if (ec) {
-    Log::Warning("PREFS: cannot create the folder of " + name + " (" + ec.message() +
-                 "); keeping preferences in memory for this run");
-    store->UseMemory();
+    store->UseMemory("cannot create the folder of " + name + " (" + ec.message() + ")");
     return store;
   }
 
-  Attempt first = store->Connect(name);
+  Attempt first = store->ConnectPatiently(name);
   if (first.ok) return store;
-  // A busy file belongs to someone else right now, and something that is not a regular file
-  // (a folder in the way) is not ours to move: neither says our file is damaged.
-  if (first.transient || !std::filesystem::is_regular_file(dbFile, ec)) {
-    Log::Warning("PREFS: cannot open " + name + " (" + first.problem + "); keeping preferences in memory for this run");
-    store->UseMemory();
+  // Something that is not a regular file (a folder in the way) is not ours to move, damaged or not.
+  if (!IsDamage(first.rc) || !std::filesystem::is_regular_file(dbFile, ec)) {
+    store->UseMemory("cannot open " + name + " (" + first.problem + ")", dbFile);
     return store;
   }
 
   std::filesystem::path aside;
   std::string moveError;
   if (!MoveAside(dbFile, aside, moveError)) {
-    Log::Warning("PREFS: " + name + " is unusable (" + first.problem + ") and cannot be moved aside (" + moveError +
-                 "); keeping preferences in memory for this run");
-    store->UseMemory();
+    store->UseMemory(name + " is damaged (" + first.problem + ") and cannot be moved aside (" + moveError + ")");
     return store;
   }
-  Log::Warning("PREFS: " + name + " is unusable (" + first.problem + "); moved it to " + aside.string() +
-               " and starting with empty preferences");
-  Attempt fresh = store->Connect(name);
+  Attempt fresh = store->ConnectPatiently(name);
   if (!fresh.ok) {
-    Log::Warning("PREFS: cannot create a fresh " + name + " (" + fresh.problem +
-                 "); keeping preferences in memory for this run");
-    store->UseMemory();
+    store->UseMemory(name + " is damaged (" + first.problem + ") and was moved to " + aside.string() +
+                     ", but a fresh store cannot be made (" + fresh.problem + ")");
+    return store;
   }
+  const int carried = store->CarryOver(aside);
+  // Reading the moved file made an index of its log, and an empty log when it had none; only the
+  // file and a log with something in it are worth keeping.
+  std::filesystem::remove(WithSuffix(aside, "-shm"), ec);
+  if (std::filesystem::file_size(WithSuffix(aside, "-wal"), ec) == 0 && !ec) std::filesystem::remove(WithSuffix(aside, "-wal"), ec);
+  Log::Warning("PREFS: " + name + " is damaged (" + first.problem + "); moved it to " + aside.string() +
+               " and carried the " + std::to_string(carried) + " values that could still be read into a fresh " +
+               name);
   return store;
 }
 
-void PreferenceStore::UseMemory() {
+std::optional<std::string> PreferenceStore::ReadStringFromFile(const std::filesystem::path& dbFile,
+                                                               const std::string& key) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(dbFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const Db db(raw);
+  if (rc != SQLITE_OK) return std::nullopt;
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_stmt* find = nullptr;
+  if (sqlite3_prepare_v2(db.get(), kFindSql, -1, &find, nullptr) != SQLITE_OK) return std::nullopt;
+  const Statement owned(find);
+  BindText(find, 1, key);
+  if (sqlite3_step(find) != SQLITE_ROW || sqlite3_column_int(find, 0) != kText) return std::nullopt;
+  return ColumnString(find, 1);
+}
+
+void PreferenceStore::UseMemory(const std::string& problem, const std::filesystem::path& readFrom) {
   inMemory_ = true;
+  problem_ = problem;
   // Only a failed allocation stops an in-memory database; the store then keeps nothing and
   // every read gives its fallback.
-  if (Attempt memory = Connect(":memory:"); !memory.ok)
-    Log::Warning("PREFS: cannot even keep preferences in memory (" + memory.problem + ")");
+  if (Attempt memory = Connect(":memory:"); !memory.ok) {
+    Log::Warning("PREFS: " + problem + "; cannot even keep preferences in memory (" + memory.problem + ")");
+    return;
+  }
+  // A file we may not write may still be read: the player then sees what is saved in it.
+  std::error_code ec;
+  const int carried = !readFrom.empty() && std::filesystem::is_regular_file(readFrom, ec) ? CarryOver(readFrom) : 0;
+  Log::Warning("PREFS: " + problem + "; the file is left as it is and progress is kept in memory for this run only" +
+               (carried > 0 ? " (starting from the " + std::to_string(carried) + " values read from it)" : ""));
+}
+
+PreferenceStore::Attempt PreferenceStore::ConnectPatiently(const std::string& target) {
+  const auto giveUp = std::chrono::steady_clock::now() + kOpenPatience;
+  std::minstd_rand jitter(static_cast<unsigned>(std::hash<std::string>{}(target)) ^
+                          static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (;;) {
+    Attempt attempt = Connect(target);
+    if (attempt.ok || !IsBusy(attempt.rc) || std::chrono::steady_clock::now() >= giveUp) return attempt;
+    // Both copies retrying in step would collide again: wait a little, differently each time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + jitter() % 20));
+  }
+}
+
+int PreferenceStore::CarryOver(const std::filesystem::path& source) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(source.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(raw);
+    return 0;
+  }
+  std::set<std::string> carried;
+  {
+    const Db old(raw);
+    sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // A damaged page ends a scan; scanning from both ends reaches the rows on either side of it.
+    for (const char* order : {"ASC", "DESC"}) {
+      sqlite3_stmt* scan = nullptr;
+      const std::string sql = std::string("SELECT key, kind, text, number FROM preferences ORDER BY key ") + order;
+      if (sqlite3_prepare_v2(old.get(), sql.c_str(), -1, &scan, nullptr) != SQLITE_OK) break;
+      const Statement owned(scan);
+      while (sqlite3_step(scan) == SQLITE_ROW) {
+        const std::string key = ColumnString(scan, 0);
+        const int kind = sqlite3_column_int(scan, 1);
+        if ((kind != kText && kind != kNumber) || !carried.insert(key).second) continue;
+        if (kind == kText) {
+          SetString(key, ColumnString(scan, 2));
+        } else {
+          SetInt(key, static_cast<int>(sqlite3_column_int64(scan, 3)));
+        }
+      }
+    }
+    sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  }
+  return static_cast<int>(carried.size());
 }
 
 PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
@@ -171,7 +257,7 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
 
   Attempt result;
   auto fail = [&](int rc, std::string problem) {
-    result.transient = IsTransient(rc);
+    result.rc = rc;
     // quick_check reports span lines; the warning stays one line.
     std::replace(problem.begin(), problem.end(), '\n', ' ');
     result.problem = std::move(problem);
@@ -224,22 +310,23 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
   return result;
 }
 
-bool PreferenceStore::Find(const std::string& key) const {
-  if (!find_) return false;
+int PreferenceStore::Lookup(const std::string& key) const {
   BindText(find_.get(), 1, key);
   const int rc = sqlite3_step(find_.get());
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) Log::Warning("PREFS: reading " + key + " from " + path_.string() + " failed: " + Describe(db_.get(), rc));
-  return false;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    Log::Warning("PREFS: reading " + key + " from " + path_.string() + " failed: " + Describe(db_.get(), rc));
+  return rc;
+}
+
+bool PreferenceStore::Find(const std::string& key) const { return find_ && Lookup(key) == SQLITE_ROW; }
+
+std::optional<std::string> PreferenceStore::TextOfFound() const {
+  if (sqlite3_column_int(find_.get(), 0) != kText) return std::nullopt;
+  return ColumnString(find_.get(), 1);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
-  if (!find_) return fallback;
-  const ResetOnExit reset(find_.get());
-  if (!Find(key) || sqlite3_column_int(find_.get(), 0) != kText) return fallback;
-  const auto* text = static_cast<const char*>(sqlite3_column_blob(find_.get(), 1));
-  const int bytes = sqlite3_column_bytes(find_.get(), 1);
-  return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+  return FindString(key).value_or(fallback);
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
@@ -258,23 +345,29 @@ bool PreferenceStore::HasKey(const std::string& key) const {
   return Find(key);
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  if (!upsert_) return;
-  const ResetOnExit reset(upsert_.get());
-  sqlite3_bind_int(upsert_.get(), 2, kText);
-  BindText(upsert_.get(), 3, value);
-  sqlite3_bind_null(upsert_.get(), 4);
-  RunWrite(upsert_.get(), &key, "writing " + key);
+std::optional<std::string> PreferenceStore::FindString(const std::string& key) const {
+  if (!find_) return std::nullopt;
+  const ResetOnExit reset(find_.get());
+  return Find(key) ? TextOfFound() : std::nullopt;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-  if (!upsert_) return;
+bool PreferenceStore::Upsert(const std::string& key, const std::optional<std::string>& text, int number) {
+  if (!upsert_) return false;
   const ResetOnExit reset(upsert_.get());
-  sqlite3_bind_int(upsert_.get(), 2, kNumber);
-  sqlite3_bind_null(upsert_.get(), 3);
-  sqlite3_bind_int(upsert_.get(), 4, value);
-  RunWrite(upsert_.get(), &key, "writing " + key);
+  sqlite3_bind_int(upsert_.get(), 2, text ? kText : kNumber);
+  if (text) {
+    BindText(upsert_.get(), 3, *text);
+    sqlite3_bind_null(upsert_.get(), 4);
+  } else {
+    sqlite3_bind_null(upsert_.get(), 3);
+    sqlite3_bind_int(upsert_.get(), 4, number);
+  }
+  return RunWrite(upsert_.get(), &key, "writing " + key);
 }
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Upsert(key, value, 0); }
+
+void PreferenceStore::SetInt(const std::string& key, int value) { Upsert(key, std::nullopt, value); }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   if (!delete_) return;
@@ -288,12 +381,49 @@ void PreferenceStore::DeleteAll() {
   RunWrite(deleteAll_.get(), nullptr, "deleting all keys");
 }
 
-void PreferenceStore::RunWrite(sqlite3_stmt* statement, const std::string* key, const std::string& what) {
+bool PreferenceStore::UpdateString(const std::string& key, const Change& change) {
+  if (!upsert_) return false;
+  // IMMEDIATE takes the write lock before the read, so no other copy can write between the two.
+  int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    WriteFailed("updating " + key, rc);
+    return false;
+  }
+  bool written = false;
+  {
+    const ResetOnExit reset(find_.get());
+    rc = Lookup(key);
+    // A value that cannot be read must not be replaced by one built on nothing.
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+      const auto next = change(rc == SQLITE_ROW ? TextOfFound() : std::nullopt);
+      written = !next || Upsert(key, next, 0);
+    } else {
+      WriteFailed("reading " + key + " to update it", rc);
+    }
+  }
+  if (written) {
+    rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    WriteFailed("updating " + key, rc);
+  }
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const std::string* key, const std::string& what) {
   if (key) BindText(statement, 1, *key);
-  // Outside any transaction each statement is its own commit, synced before step returns.
+  // Outside a transaction each statement is its own commit, synced before step returns.
   const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
-    Log::Warning("PREFS: " + what + " in " + path_.string() + " failed: " + Describe(db_.get(), rc));
+  if (rc == SQLITE_DONE) return true;
+  WriteFailed(what, rc);
+  return false;
+}
+
+void PreferenceStore::WriteFailed(const std::string& what, int rc) {
+  // The first failure of a run is the one worth a line; a full disk fails every write after it.
+  if (!problem_.empty()) return;
+  problem_ = what + " in " + path_.string() + " failed: " + Describe(db_.get(), rc);
+  Log::Warning("PREFS: " + problem_);
 }
 
 }  // namespace engine

@@ -45,6 +45,7 @@ void AddSprite(const SpriteRenderer& renderer, DrawList& list) {
   picture.uv = SpriteUv(sprite);
   picture.color = renderer.color();
   picture.sortingOrder = renderer.sortingOrder();
+  picture.amongMeshes = renderer.amongMeshes();
   const Transform& t = renderer.transform();
   if (renderer.faceCamera()) {
     const Vec3 scale = t.lossyScale();

@@ -1,8 +1,8 @@
 // Draws a sprite in the scene at its object's Transform, tinted by a colour. Higher sorting
 // orders are drawn later (on top). Fades go through color()/SetColor(). The sprite lies in its
 // object's local x-y plane, or, facing the camera, stands upright in front of it at the
-// object's position, sized by its scale. Sprites are drawn over the scene's meshes. Main
-// thread only.
+// object's position, sized by its scale. Sprites are drawn over the scene's meshes unless set
+// to sort among them. Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -24,12 +24,16 @@ class SpriteRenderer : public Component {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   bool faceCamera() const { return faceCamera_; }
   void SetFaceCamera(bool face) { faceCamera_ = face; }
+  // Sorted far to near with the meshes (so faces in front hide it) instead of drawn over them.
+  bool amongMeshes() const { return amongMeshes_; }
+  void SetAmongMeshes(bool among) { amongMeshes_ = among; }
 
  private:
   Sprite sprite_;
   Color color_ = kWhite;
   int sortingOrder_ = 0;
   bool faceCamera_ = false;
+  bool amongMeshes_ = false;
 };
 
 }  // namespace engine

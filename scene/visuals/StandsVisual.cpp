@@ -1,5 +1,6 @@
 #include "scene/visuals/StandsVisual.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/render/MeshRenderer.h"
@@ -41,6 +42,15 @@ void SeatedFan(DrawList& list, const Vec3& seat, const Color& shirt, const Color
 
 }  // namespace
 
+engine::Vec3 StandsVisual::SeatPosition(int tier, int seat) {
+  const float z = kFrontZ + kTierDepth * static_cast<float>(tier);
+  const float y1 = CourtLayout::floorY + kTierRise * static_cast<float>(tier + 1);
+  // Each row shifts by half a seat so heads show between those in front.
+  const float x =
+      kFanSpacing * (static_cast<float>(seat) - 0.5f * (kFansPerTier - 1)) + (tier % 2 ? 0.5f : -0.5f) * 3.5f;
+  return {x, y1, z + 0.5f * kTierDepth};
+}
+
 void StandsVisual::Draw(DrawList& list) const {
   const float floorY = CourtLayout::floorY;
   for (int t = 0; t < kTiers; ++t) {
@@ -51,10 +61,9 @@ void StandsVisual::Draw(DrawList& list) const {
     list.AddQuad({-kHalfWidth, y1, z}, {-kHalfWidth, y1, z + kTierDepth}, {kHalfWidth, y1, z + kTierDepth},
                  {kHalfWidth, y1, z}, kStep);
     for (int i = 0; i < kFansPerTier; ++i) {
-      // Each row shifts by half a seat so heads show between those in front.
-      const float x = kFanSpacing * (static_cast<float>(i) - 0.5f * (kFansPerTier - 1)) + (t % 2 ? 0.5f : -0.5f) * 3.5f;
+      if (t == 0 && std::find(freeFrontSeats_.begin(), freeFrontSeats_.end(), i) != freeFrontSeats_.end()) continue;
       const std::size_t pick = static_cast<std::size_t>(i * 7 + t * 3);
-      SeatedFan(list, {x, y1, z + 0.5f * kTierDepth}, kShirts[pick % kShirts.size()], kSkins[(pick / 2) % kSkins.size()]);
+      SeatedFan(list, SeatPosition(t, i), kShirts[pick % kShirts.size()], kSkins[(pick / 2) % kSkins.size()]);
     }
   }
   const float backZ = kFrontZ + kTierDepth * kTiers;

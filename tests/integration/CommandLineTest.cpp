@@ -1,6 +1,7 @@
 // The game executable run headless from the command line, as a player or a script would: a
 // whole song with its report, misses with a continue, and one line for every run it refuses.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -20,10 +21,11 @@ struct Ran {
 
 class CommandLineTest : public HeadlessRunTest {
  protected:
-  Ran Run(const std::string& arguments) const {
+  // The game with `arguments`, after `prefix` (an env command, for one).
+  Ran Run(const std::string& arguments, const std::string& prefix = "") const {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        std::string("'") + RB_RALLYBEAT + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = prefix + "'" + RB_RALLYBEAT + "' " + arguments + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
     const int status = std::system(command.c_str());
     Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
     std::stringstream text;
@@ -102,6 +104,58 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
     EXPECT_EQ(ran.errLines[0].rfind("rallybeat: ", 0), 0u) << ran.errLines[0];
     EXPECT_NE(ran.errLines[0].find(c.why), std::string::npos) << ran.errLines[0];
   }
+}
+
+TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) {
+  // A song of the player's own, in the data folder's songs/, chosen by its title in other case.
+  WriteSong("My Own Clicks", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 12.0f));
+  fs::create_directories(dir / "data");
+  fs::rename(dir / "songs", dir / "data" / "songs");
+  const std::string data = " --data-dir '" + (dir / "data").string() + "'";
+  const Ran before = Run("--list-songs" + data);
+  ASSERT_EQ(before.exitCode, 0) << before.out;
+  const Ran played = Run("--headless --autoplay --song 'MY OWN clicks'" + data);
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  EXPECT_NE(played.out.find("3 stars stored"), std::string::npos) << played.out;
+  const Ran after = Run("--list-songs" + data);
+  ASSERT_EQ(after.exitCode, 0) << after.out;
+
+  const auto rowOf = [](const std::string& listing, const std::string& title) {
+    const auto at = listing.find("\"" + title + "\"");
+    return at == std::string::npos ? std::string() : listing.substr(at, listing.find('\n', at) - at);
+  };
+  const auto fields = [](const std::string& row) {
+    std::vector<std::string> words;
+    std::stringstream in(row.substr(row.rfind('"') + 1));
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+  };
+  const struct {
+    std::string title;
+    std::vector<std::string> before, after;
+  } rows[] = {
+      {"Low Tide", {"yes", "0", "bundled"}, {"yes", "0", "bundled"}},
+      {"Neon Rush", {"no", "0", "bundled"}, {"no", "0", "bundled"}},
+      {"My Own Clicks", {"yes", "0", "user"}, {"yes", "3", "user"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    EXPECT_EQ(fields(rowOf(before.out, row.title)), row.before) << before.out;
+    EXPECT_EQ(fields(rowOf(after.out, row.title)), row.after) << after.out;
+  }
+}
+
+TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLine) {
+  const fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  // No server answers on display 99 here; the demo keeps its files in the test's folder.
+  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 TMPDIR='" +
+                                               tmp.string() + "' ");
+  ASSERT_EQ(ran.exitCode, 0) << ran.out;
+  EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
+  EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=:99 cannot be opened", 0), 0u) << ran.out;
+  EXPECT_NE(ran.out.find("a headless demo of 'Low Tide'"), std::string::npos) << ran.out;
+  EXPECT_TRUE(fs::exists(tmp / ("rallybeat-demo-" + std::to_string(::getuid())) / "report.json"));
 }
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {

@@ -28,12 +28,15 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   const auto json = nlohmann::ordered_json::parse(std::ifstream(dir / "r.json"));
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
-                                                  "flights", "failures", "simulatedSeconds", "frames", "wallSeconds"}));
+                                                  "storeStatus", "storeProblem", "flights", "failures",
+                                                  "simulatedSeconds", "frames", "wallSeconds"}));
   EXPECT_EQ(json["song"], "Members");
   EXPECT_EQ(json["seed"], 77);
   EXPECT_EQ(json["endReason"], "completed");
   EXPECT_EQ(json["stars"], 3);
   EXPECT_EQ(json["storedRecord"], "title:Members,stars:3;");
+  EXPECT_EQ(json["storeStatus"], "persistent");
+  EXPECT_TRUE(json["storeProblem"].is_null());
   EXPECT_TRUE(json["failures"].is_array() && json["failures"].empty());
   EXPECT_GT(json["simulatedSeconds"].get<double>(), 14.0);
   EXPECT_EQ(json["frames"].get<long>(), match.report().frames);

@@ -122,6 +122,12 @@ TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly
   EXPECT_EQ(Run("--song '" + song.string() + "' --frames 20"), 0) << Output();
   EXPECT_NE(Output().find("in 20 frames"), std::string::npos) << Output();
 
+  // On ALSA, with or without a sound card: none of the library's own lines reach the console.
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  EXPECT_EQ(Run("--song '" + song.string() + "' --frames 5"), 0) << Output();
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(Output().find("ALSA lib"), std::string::npos) << Output();
+
   // The whole song with the autoplayer on the SDL audio path, then a few seconds of the last frame.
   const fs::path report = dir / "r.json";
   ASSERT_EQ(Run("--song '" + song.string() + "' --autoplay --quit-at-end --report '" + report.string() + "'"), 0)

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/RunLoop.h"
+#include "engine/platform/sdl/VsyncCheck.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
 #include "engine/render/Camera.h"
@@ -37,6 +38,34 @@ TEST(WindowFramePacer, KeepsASteadyGridAndStartsAgainAfterAStall) {
   for (const Step& s : steps)
     EXPECT_EQ(pacer.NextFrameStart(t0 + milliseconds(s.finishedAt), s.fps), t0 + milliseconds(s.nextStart))
         << s.finishedAt;
+}
+
+TEST(WindowVsyncCheck, FindsPresentsThatDoNotWaitForTheDisplay) {
+  const struct {
+    const char* what;
+    double frameMs;
+    int refreshRate;
+    bool waits;
+  } cases[] = {
+      {"a 60 Hz display paces at 16.7 ms", 1000.0 / 60, 60, true},
+      {"slow frames are no sign of a broken vsync", 40.0, 60, true},
+      {"a 144 Hz display paces at 6.9 ms", 1000.0 / 144, 144, true},
+      {"2 ms frames on a 60 Hz display do not wait", 2.0, 60, false},
+      {"an unknown rate counts as 60 Hz", 5.0, 0, false},
+      {"6.9 ms frames on a 60 Hz display do not wait", 1000.0 / 144, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::VsyncCheck check;
+    const Clock::time_point t0{};
+    bool said = false;
+    for (int i = 0; i <= 2 * engine::VsyncCheck::kFrames; ++i) {
+      const auto at = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(i * c.frameMs));
+      said = check.FramePresented(at, c.refreshRate) || said;
+    }
+    EXPECT_EQ(check.waits(), c.waits);
+    EXPECT_EQ(said, !c.waits);
+  }
 }
 
 // Keeps each frame's real delta.

@@ -92,11 +92,18 @@ TEST_F(WindowInput, MouseDrivesThePointerInPixelsOfTheLetterboxedArea) {
   EXPECT_TRUE(f.pointerUp);
   EXPECT_FALSE(f.pointerPressed);
 
-  SDL_SetWindowSize(window->sdlWindow(), 540, 480);
+  SDL_SetWindowSize(window->sdlWindow(), 720, 640);
   window->PollEvents(input);
   f = input.TakeFrame();
-  EXPECT_EQ(f.screenWidth, 270);
-  EXPECT_EQ(f.screenHeight, 480);
+  EXPECT_EQ(f.screenWidth, 360);
+  EXPECT_EQ(f.screenHeight, 640);
+
+  // Smaller than the game's texts can be read in: held at the minimum.
+  SDL_SetWindowSize(window->sdlWindow(), 200, 150);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+  EXPECT_EQ(w, Window::kMinWidth);
+  EXPECT_EQ(h, Window::kMinHeight);
 }
 
 TEST_F(WindowInput, OneFingerDrivesThePointerAndTouchMouseCopiesAreIgnored) {

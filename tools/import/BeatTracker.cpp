@@ -1,20 +1,26 @@
 #include "tools/import/BeatTracker.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
+
+#include "tools/import/MagnitudeSpectrum.h"
 
 namespace tools {
 namespace {
 
-struct DeleteTempo {
-  void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
-};
-struct DeleteVector {
-  void operator()(fvec_t* v) const { del_fvec(v); }
-};
+// aubio's tempo detection: the peak picker's threshold and the silence (dB) in which no beat is
+// reported, and the seconds of detection function the tracker looks back over.
+constexpr float kThreshold = 0.3f;
+constexpr float kSilence = -90.0f;
+constexpr double kLookBack = 5.8;
+
+// Frames of detection function the tracker looks back over, as aubio counts them.
+unsigned LookBackFrames(int sampleRate) {
+  const auto frames = static_cast<unsigned>(kLookBack * sampleRate / BeatTracker::kHopSize);
+  unsigned n = 4;
+  while (n < frames) n *= 2;
+  return n;
+}
 
 // Intervals within this share of the median count as regular beats.
 constexpr double kRegular = 0.08;
@@ -40,23 +46,67 @@ double RegularInterval(std::vector<double> intervals) {
 
 }  // namespace
 
-std::vector<BeatPoint> BeatTracker::Track(const std::vector<float>& mono, int sampleRate,
-                                          const std::function<void(double)>& progress) {
+struct BeatTracker::Parts {
+  explicit Parts(int sampleRate)
+      : lookBack(LookBackFrames(sampleRate)),
+        spectrum(kBufferSize, kHopSize, false),
+        flux(new_aubio_specdesc("specflux", kBufferSize)),
+        picker(new_aubio_peakpicker()),
+        tracking(new_aubio_beattracking(lookBack, kHopSize, static_cast<uint_t>(sampleRate))) {
+    aubio_peakpicker_set_threshold(picker.get(), kThreshold);
+  }
+  unsigned lookBack;
+  MagnitudeSpectrum spectrum;
+  AubioDescriptor flux;
+  AubioPeakPicker picker;
+  AubioBeatTracking tracking;
+};
+
+BeatTracker::BeatTracker(int sampleRate)
+    : sampleRate_(sampleRate),
+      parts_(std::make_unique<Parts>(sampleRate)) {}
+
+BeatTracker::~BeatTracker() = default;
+
+std::vector<BeatPoint> BeatTracker::Track(const std::vector<float>& mono, const std::function<void(double)>& progress) {
   const auto hop = static_cast<uint_t>(kHopSize);
-  std::unique_ptr<aubio_tempo_t, DeleteTempo> tracker(
-      new_aubio_tempo("default", static_cast<uint_t>(kBufferSize), hop, static_cast<uint_t>(sampleRate)));
-  if (!tracker) return {};
-  std::unique_ptr<fvec_t, DeleteVector> input(new_fvec(hop));
-  std::unique_ptr<fvec_t, DeleteVector> output(new_fvec(2));
+  const unsigned lookBack = parts_->lookBack;
+  const unsigned step = lookBack / 4;
+  const AubioVector input = MakeAubioVector(hop);
+  const AubioVector flux = MakeAubioVector(1);
+  const AubioVector peak = MakeAubioVector(1);
+  // The thresholded detection function of the last `lookBack` frames, and the beats the tracker
+  // predicts in the next `step` frames (element 0: their count plus one; each a frame offset).
+  const AubioVector recent = MakeAubioVector(lookBack);
+  const AubioVector predicted = MakeAubioVector(step);
+  unsigned position = 0;  // of this frame within the step
   std::vector<double> times;
   const std::size_t frames = mono.size() / hop + 1;
   for (std::size_t frame = 0; frame < frames; ++frame) {
     const std::size_t begin = frame * hop;
     for (uint_t i = 0; i < hop; ++i) input->data[i] = begin + i < mono.size() ? mono[begin + i] : 0.0f;
-    aubio_tempo_do(tracker.get(), input.get(), output.get());
-    if (output->data[0] > 0.0f) {
-      const double t = aubio_tempo_get_last_s(tracker.get());
-      if (t >= 0.0 && (times.empty() || t > times.back())) times.push_back(t);
+    aubio_specdesc_do(parts_->flux.get(), parts_->spectrum.Next(input.get()), flux.get());
+    if (position == step - 1) {
+      aubio_beattracking_do(parts_->tracking.get(), recent.get(), predicted.get());
+      std::copy(recent->data + step, recent->data + lookBack, recent->data);
+      std::fill(recent->data + lookBack - step, recent->data + lookBack, 0.0f);
+      position = 0;
+    } else {
+      ++position;
+    }
+    aubio_peakpicker_do(parts_->picker.get(), flux.get(), peak.get());
+    recent->data[lookBack - step + position] = aubio_peakpicker_get_thresholded_input(parts_->picker.get())->data[0];
+    // A beat the tracker predicted for this frame, at its fraction of the frame; none in silence.
+    smpl_t beat = 0.0f;
+    for (uint_t i = 1; i < predicted->data[0]; ++i) {
+      if (position != static_cast<unsigned>(std::floor(predicted->data[i]))) continue;
+      beat = aubio_silence_detection(input.get(), kSilence) == 1 ? 0.0f : predicted->data[i] - std::floor(predicted->data[i]);
+    }
+    if (beat > 0.0f) {
+      const auto sample = static_cast<uint_t>(frame * hop) + static_cast<uint_t>(std::floor(beat * static_cast<smpl_t>(hop) + 0.5f));
+      // In aubio's own precision, as its tempo detection reports a beat in seconds.
+      const double t = static_cast<smpl_t>(sample) / static_cast<smpl_t>(sampleRate_);
+      if (times.empty() || t > times.back()) times.push_back(t);
     }
     if (progress && frame % 256 == 0) progress(static_cast<double>(frame) / static_cast<double>(frames));
   }

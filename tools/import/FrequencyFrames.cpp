@@ -1,7 +1,5 @@
 #include "tools/import/FrequencyFrames.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,16 +8,6 @@
 
 namespace tools {
 namespace {
-
-struct FreeFloats {
-  void operator()(float* p) const { fftwf_free(p); }
-};
-struct FreeComplex {
-  void operator()(fftwf_complex* p) const { fftwf_free(p); }
-};
-struct DestroyPlan {
-  void operator()(fftwf_plan_s* p) const { fftwf_destroy_plan(p); }
-};
 
 // Pitched energy between these: below, the kick drum's thump; above, cymbal hiss.
 constexpr double kLowestPitch = 80.0;
@@ -30,16 +18,19 @@ int PitchClass(double hz) {
   return ((semitones % 12) + 12) % 12;
 }
 
+constexpr int kBins = FrequencyFrames::kWindow / 2 + 1;
+
 }  // namespace
 
-std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono, int sampleRate,
+FrequencyFrames::FrequencyFrames(int sampleRate) : sampleRate_(sampleRate), fft_(kWindow) {}
+
+FrequencyFrames::~FrequencyFrames() = default;
+
+std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono,
                                                    const std::function<void(double)>& progress) {
-  constexpr int kBins = kWindow / 2 + 1;
-  std::unique_ptr<float, FreeFloats> in(fftwf_alloc_real(kWindow));
-  std::unique_ptr<fftwf_complex, FreeComplex> out(fftwf_alloc_complex(kBins));
-  // FFTW's planner is not thread-safe; plans are made on the importer's one analysis thread.
-  std::unique_ptr<fftwf_plan_s, DestroyPlan> plan(
-      fftwf_plan_dft_r2c_1d(kWindow, in.get(), out.get(), FFTW_ESTIMATE));
+  const int sampleRate = sampleRate_;
+  float* in = fft_.In();
+  const float* out = fft_.Out();
 
   std::vector<float> window(kWindow);
   for (int i = 0; i < kWindow; ++i)
@@ -57,9 +48,9 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
     const std::int64_t first = centre - kWindow / 2;
     for (int i = 0; i < kWindow; ++i) {
       const std::int64_t at = first + i;
-      in.get()[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
+      in[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
     }
-    fftwf_execute(plan.get());
+    fft_.Run();
 
     FrequencyFrame frame;
     frame.time = static_cast<double>(centre) / sampleRate;
@@ -71,7 +62,7 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
 
     double weighted = 0.0, energy = 0.0;
     for (int k = 0; k < kBins; ++k) {
-      const double re = out.get()[k][0], im = out.get()[k][1];
+      const double re = out[k], im = k > 0 && k < kWindow / 2 ? out[kWindow - k] : 0.0;
       const double power = re * re + im * im;
       magnitude[static_cast<std::size_t>(k)] = std::sqrt(power);
       const double hz = k * binHz;

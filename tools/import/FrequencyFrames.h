@@ -2,11 +2,16 @@
 // frame a 12-class chroma vector, band energies, the spectral centroid and the loudness.
 // Frame i is centred on sample i × kHop and stands for the audio from half a hop before to
 // half a hop after its centre.
+// Threading: make and destroy on one thread (FFTW's planner is not thread-safe); Analyze may run
+// on any thread.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "tools/import/RealFft.h"
 
 namespace tools {
 
@@ -23,10 +28,18 @@ class FrequencyFrames {
   static constexpr int kWindow = 8192;
   static constexpr int kHop = 4096;
 
-  static std::vector<FrequencyFrame> Analyze(const std::vector<float>& mono, int sampleRate,
-                                            const std::function<void(double)>& progress = {});
+  explicit FrequencyFrames(int sampleRate);
+  ~FrequencyFrames();
+  FrequencyFrames(const FrequencyFrames&) = delete;
+  FrequencyFrames& operator=(const FrequencyFrames&) = delete;
+
+  std::vector<FrequencyFrame> Analyze(const std::vector<float>& mono, const std::function<void(double)>& progress = {});
   // Seconds each frame stands for.
   static double FrameLength(int sampleRate) { return static_cast<double>(kHop) / sampleRate; }
+
+ private:
+  int sampleRate_;
+  RealFft fft_;
 };
 
 }  // namespace tools

@@ -56,11 +56,10 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   cli.add_option("--onset-delay", delay, "seconds taken off every onset time (default: window/2 + hop)");
   cli.add_option("--onset-floor", request.onsets.strengthFloor, "drop onsets weaker than this share of a strong one")
       ->capture_default_str();
-  float compression = -1.0f;  // below 0: the default of OnsetSettings
-  int whitening = -1;
-  cli.add_option("--onset-compression", compression, "aubio log compression (0: none; default 1)");
-  cli.add_option("--onset-whitening", whitening, "aubio adaptive whitening, 0 or 1 (default 0)")
-      ->check(CLI::Range(0, 1));
+  cli.add_option("--onset-compression", request.onsets.compression, "aubio log compression (0: none)")
+      ->capture_default_str();
+  cli.add_option("--onset-whitening", request.onsets.whitening, "aubio adaptive whitening, 0 or 1")
+      ->capture_default_str();
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     cli.parse(reversed);
@@ -70,8 +69,6 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   }
   if (request.onsets.hopSize > request.onsets.bufferSize) return Fail(err, "--onset-hop cannot exceed --onset-window");
   if (delay >= 0.0) request.onsets.delay = delay;
-  if (compression >= 0.0f) request.onsets.compression = compression;
-  if (whitening >= 0) request.onsets.whitening = whitening == 1;
   request.audio = audio;
   request.songsFolder = songsFolder;
   request.plot = plot;
@@ -89,8 +86,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     const OnsetSettings& o = request.onsets;
     out << groundTruth->song << " (onsets: " << o.method << ", threshold " << o.threshold << ", window "
         << o.bufferSize << ", hop " << o.hopSize << ", compression "
-        << (o.compression ? std::to_string(*o.compression).substr(0, 4) : "aubio's") << ", whitening "
-        << (o.whitening ? (*o.whitening ? "on" : "off") : "aubio's") << ", floor " << o.strengthFloor << ", delay "
+        << o.compression << ", whitening " << (o.whitening ? "on" : "off") << ", floor " << o.strengthFloor << ", delay "
         << std::fixed << std::setprecision(1) << o.DelaySeconds(song->sampleRate) * 1000.0 << " ms)\n";
     out.unsetf(std::ios::floatfield);
     SongEvaluation::Print(SongEvaluation::Score(*groundTruth, song->tracks), out);

@@ -1,42 +1,38 @@
 #include "tools/import/OnsetDetector.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "tools/import/MagnitudeSpectrum.h"
+
 namespace tools {
-namespace {
-
-struct DeleteVector {
-  void operator()(fvec_t* v) const { del_fvec(v); }
-};
-
-}  // namespace
-
-struct OnsetDetector::Aubio {
-  explicit Aubio(aubio_onset_t* o) : onset(o) {}
-  ~Aubio() { del_aubio_onset(onset); }
-  Aubio(const Aubio&) = delete;
-  Aubio& operator=(const Aubio&) = delete;
-  aubio_onset_t* onset;
+struct OnsetDetector::Parts {
+  Parts(const OnsetSettings& settings, int sampleRate, aubio_specdesc_t* made)
+      : spectrum(settings.bufferSize, settings.hopSize, DescriptorNeedsPhase(settings.method.c_str())),
+        descriptor(made),
+        picker(new_aubio_peakpicker()) {
+    aubio_peakpicker_set_threshold(picker.get(), settings.threshold);
+    if (settings.whitening) {
+      whitening.reset(new_aubio_spectral_whitening(static_cast<uint_t>(settings.bufferSize),
+                                                   static_cast<uint_t>(settings.hopSize),
+                                                   static_cast<uint_t>(sampleRate)));
+      // aubio's own tuning of whitening for spectral flux.
+      if (settings.method == "specflux") {
+        aubio_spectral_whitening_set_relax_time(whitening.get(), 100);
+        aubio_spectral_whitening_set_floor(whitening.get(), 1.0f);
+      }
+    }
+  }
+  MagnitudeSpectrum spectrum;
+  AubioDescriptor descriptor;
+  AubioPeakPicker picker;
+  AubioWhitening whitening;
 };
 
 OnsetDetector::OnsetDetector(const OnsetSettings& settings, int sampleRate) : settings_(settings), sampleRate_(sampleRate) {
-  aubio_onset_t* onset = new_aubio_onset(settings.method.c_str(), static_cast<uint_t>(settings.bufferSize),
-                                         static_cast<uint_t>(settings.hopSize), static_cast<uint_t>(sampleRate));
-  if (!onset) return;
-  detector_ = std::make_unique<Aubio>(onset);
-  aubio_onset_set_threshold(onset, settings.threshold);
-  aubio_onset_set_silence(onset, settings.silence);
-  // Close onsets are merged afterwards, by strength: aubio's own minimum interval would let a
-  // faint flutter just before a strong onset suppress the strong one.
-  aubio_onset_set_minioi(onset, 0);
-  if (settings.whitening) aubio_onset_set_awhitening(onset, *settings.whitening ? 1 : 0);
-  if (settings.compression) aubio_onset_set_compression(onset, *settings.compression);
-  // aubio's own delay arithmetic is unsigned and wraps for onsets in the first frames; the
-  // correction is applied here instead.
-  aubio_onset_set_delay(onset, 0);
+  aubio_specdesc_t* descriptor =
+      new_aubio_specdesc(settings.method.c_str(), static_cast<uint_t>(settings.bufferSize));
+  if (descriptor) parts_ = std::make_unique<Parts>(settings, sampleRate, descriptor);
 }
 
 OnsetDetector::~OnsetDetector() = default;
@@ -44,16 +40,19 @@ OnsetDetector::~OnsetDetector() = default;
 std::vector<OnsetPoint> OnsetDetector::Detect(const std::vector<float>& mono, std::size_t from, std::size_t keepFrom,
                                               std::size_t end, const std::function<void(double)>& progress) {
   std::vector<OnsetPoint> onsets;
-  if (!detector_) return onsets;
-  aubio_onset_t* detector = detector_->onset;
+  if (!parts_) return onsets;
   const auto hop = static_cast<uint_t>(settings_.hopSize);
   const double delay = settings_.DelaySeconds(sampleRate_);
   end = std::min(end, mono.size());
-  std::unique_ptr<fvec_t, DeleteVector> input(new_fvec(hop));
-  std::unique_ptr<fvec_t, DeleteVector> output(new_fvec(1));
-  // The descriptor peaks a frame or two before aubio reports; the strength is the highest
-  // descriptor value of the last few frames.
+  const AubioVector input = MakeAubioVector(hop);
+  const AubioVector descriptor = MakeAubioVector(1);
+  const AubioVector peak = MakeAubioVector(1);
+  // The descriptor peaks a frame or two before the peak picker reports; the strength is the
+  // highest descriptor value of the last few frames.
   double recent[4] = {0, 0, 0, 0};
+  // The sample (from `from`) of the last onset reported. Onsets are merged by strength
+  // afterwards, so any later peak is a new onset; onsets in silence are none.
+  std::size_t last = 0;
   // The detector runs on past `end` by its own delay, so that onsets just before the end are
   // still reported.
   const std::size_t stop = std::min(mono.size(), end + static_cast<std::size_t>(delay * sampleRate_) + hop);
@@ -61,13 +60,21 @@ std::vector<OnsetPoint> OnsetDetector::Detect(const std::vector<float>& mono, st
   for (std::size_t frame = 0; frame < frames; ++frame) {
     const std::size_t begin = from + frame * hop;
     for (uint_t i = 0; i < hop; ++i) input->data[i] = begin + i < mono.size() ? mono[begin + i] : 0.0f;
-    aubio_onset_do(detector, input.get(), output.get());
-    recent[frame % 4] = aubio_onset_get_descriptor(detector);
-    if (output->data[0] > 0.0f) {
-      const double at = static_cast<double>(from + aubio_onset_get_last(detector)) / sampleRate_ - delay;
-      const double t = std::max(at, 0.0);
-      const bool kept = t * sampleRate_ >= static_cast<double>(keepFrom) && t * sampleRate_ < static_cast<double>(end);
-      if (kept) onsets.push_back({t, *std::max_element(std::begin(recent), std::end(recent))});
+    cvec_t* grain = parts_->spectrum.Next(input.get());
+    if (parts_->whitening) aubio_spectral_whitening_do(parts_->whitening.get(), grain);
+    if (settings_.compression > 0.0f) cvec_logmag(grain, settings_.compression);
+    aubio_specdesc_do(parts_->descriptor.get(), grain, descriptor.get());
+    aubio_peakpicker_do(parts_->picker.get(), descriptor.get(), peak.get());
+    recent[frame % 4] = descriptor->data[0];
+    const smpl_t found = peak->data[0];
+    if (found > 0.0f && aubio_silence_detection(input.get(), settings_.silence) == 0) {
+      const std::size_t at = frame * hop + static_cast<std::size_t>(std::lround(found * static_cast<float>(hop)));
+      if (at > last) {
+        last = at;
+        const double t = std::max(static_cast<double>(from + at) / sampleRate_ - delay, 0.0);
+        const bool kept = t * sampleRate_ >= static_cast<double>(keepFrom) && t * sampleRate_ < static_cast<double>(end);
+        if (kept) onsets.push_back({t, *std::max_element(std::begin(recent), std::end(recent))});
+      }
     }
     if (progress && frame % 256 == 0) progress(static_cast<double>(frame) / static_cast<double>(frames));
   }

@@ -1,4 +1,6 @@
-// Finds note onsets with their strengths in mono audio, with aubio's onset detection.
+// Finds note onsets with their strengths in mono audio: aubio's spectral descriptor and peak
+// picker over magnitude spectra of our own (see MagnitudeSpectrum), deciding as aubio's onset
+// detector decides.
 #pragma once
 
 #include <functional>
@@ -23,10 +25,9 @@ struct OnsetSettings {
   int hopSize = 256;          // samples between analysis frames
   double minimumGap = 0.030;  // seconds; closer onsets are one
   float silence = -60.0f;     // dB; quieter frames report no onset
-  // aubio's adaptive spectral whitening and log compression of the spectrum (0: none);
-  // unset, aubio's own choice for the method.
-  std::optional<bool> whitening = false;
-  std::optional<float> compression = 1.0f;
+  // aubio's adaptive spectral whitening, and log compression of the spectrum (0: none).
+  bool whitening = false;
+  float compression = 1.0f;
   // Onsets weaker than this share of the song's typical strong onset are dropped, and so are
   // those whose descriptor stays below descriptorFloor whatever the song: a swelling drone
   // has only faint ones, which scaling alone would make look strong. (With this method and
@@ -43,8 +44,8 @@ struct OnsetSettings {
   }
 };
 
-// Threading: make and destroy detectors on one thread (aubio plans its FFTs through FFTW,
-// whose planner is not thread-safe); Detect may run on any thread, one detector per thread.
+// Threading: make and destroy detectors on one thread (FFTW's planner is not thread-safe);
+// Detect may run on any thread, one detector per thread.
 class OnsetDetector {
  public:
   OnsetDetector(const OnsetSettings& settings, int sampleRate);
@@ -53,7 +54,7 @@ class OnsetDetector {
   OnsetDetector& operator=(const OnsetDetector&) = delete;
 
   // False when aubio does not know the method.
-  bool Valid() const { return detector_ != nullptr; }
+  bool Valid() const { return parts_ != nullptr; }
 
   // The onsets in samples [keepFrom, end) of the song, analysed from sample `from` on (the
   // samples before keepFrom let the detector settle into a part cut from the middle), with
@@ -71,10 +72,10 @@ class OnsetDetector {
                                            const OnsetSettings& settings);
 
  private:
-  struct Aubio;
+  struct Parts;
   OnsetSettings settings_;
   int sampleRate_;
-  std::unique_ptr<Aubio> detector_;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace tools

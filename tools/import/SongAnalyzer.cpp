@@ -17,18 +17,18 @@ namespace tools {
 namespace {
 
 // Onset detection is the longest stage: the song is cut into parts detected on threads of their
-// own while this one tracks beats and takes the spectra. Each part starts this early, so that
+// own, beside the beat tracker and the spectra on theirs. Each part starts this early, so that
 // its detector has settled when it reaches the stretch it keeps.
 constexpr double kSettleSeconds = 1.0;
 // Parts of at least this length; a shorter song is cut into fewer.
 constexpr double kShortestPartSeconds = 10.0;
 constexpr std::size_t kMostParts = 8;
 
-// One part per spare core, two at least (so that a dual-core machine still overlaps the onsets
-// with the rest), none shorter than kShortestPartSeconds.
+// One part per core left beside the beats and the spectra, two at least (so that a dual-core
+// machine still overlaps the onsets with the rest), none shorter than kShortestPartSeconds.
 std::size_t OnsetParts(std::size_t samples, int sampleRate) {
   const unsigned cores = std::thread::hardware_concurrency();  // 0 when unknown
-  const std::size_t spare = cores > 2 ? cores - 1 : 2;
+  const std::size_t spare = cores > 4 ? cores - 2 : 2;
   const auto longEnough = static_cast<std::size_t>(static_cast<double>(samples) / (kShortestPartSeconds * sampleRate));
   return std::clamp<std::size_t>(std::min(spare, longEnough), 1, kMostParts);
 }
@@ -37,55 +37,60 @@ std::size_t OnsetParts(std::size_t samples, int sampleRate) {
 
 SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate, const OnsetSettings& onsetSettings,
                                  const Progress& progress, std::size_t onsetParts) {
-  // Only this thread reports progress, and only this thread makes or destroys FFT plans: the
-  // detectors are made before the workers start and destroyed after they end.
+  // Every FFT plan is made on this thread before the workers start, and destroyed after they
+  // end. Only this thread reports progress.
   const std::size_t parts = onsetParts > 0 ? onsetParts : OnsetParts(mono.size(), sampleRate);
-  std::vector<std::atomic<double>> partDone(parts);
-  double ownDone = 0.0;
-  auto report = [&](std::string_view stage) {
+  std::vector<std::unique_ptr<OnsetDetector>> detectors;
+  for (std::size_t i = 0; i < parts; ++i) detectors.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
+  BeatTracker beatTracker(sampleRate);
+  FrequencyFrames spectra(sampleRate);
+
+  // The share done of each worker: the onset parts, the beats, the spectra.
+  std::vector<std::atomic<double>> done(parts + 2);
+  auto report = [&] {
     if (!progress) return;
-    double done = ownDone;
-    for (const auto& part : partDone) done += part.load();
-    progress(stage, done / static_cast<double>(parts + 1));
+    double sum = 0.0;
+    for (const auto& worker : done) sum += worker.load();
+    progress("analysing", sum / static_cast<double>(done.size()));
+  };
+  auto await = [&](auto& future) {
+    while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) report();
+    return future.get();
   };
 
   const auto settle = static_cast<std::size_t>(kSettleSeconds * sampleRate);
   const auto hop = static_cast<std::size_t>(std::max(1, onsetSettings.hopSize));
-  std::vector<std::unique_ptr<OnsetDetector>> detectors;
   std::vector<std::future<std::vector<OnsetPoint>>> found;
-  for (std::size_t i = 0; i < parts; ++i) detectors.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
   for (std::size_t i = 0; i < parts; ++i) {
     const std::size_t keepFrom = mono.size() * i / parts, end = mono.size() * (i + 1) / parts;
     // On the whole song's hop grid, so that once settled a part's frames are the very frames a
     // single detector would see, and it finds the same onsets.
     const std::size_t from = (keepFrom > settle ? keepFrom - settle : 0) / hop * hop;
     found.push_back(std::async(std::launch::async, [&, i, from, keepFrom, end] {
-      return detectors[i]->Detect(mono, from, keepFrom, end, [&, i](double done) { partDone[i].store(done); });
+      return detectors[i]->Detect(mono, from, keepFrom, end, [&, i](double d) { done[i].store(d); });
     }));
   }
+  auto beats = std::async(std::launch::async, [&] {
+    return beatTracker.Track(mono, [&](double d) { done[parts].store(d); });
+  });
+  auto frames = std::async(std::launch::async, [&] {
+    return spectra.Analyze(mono, [&](double d) { done[parts + 1].store(d); });
+  });
 
   SongTracks tracks;
   const double length = static_cast<double>(mono.size()) / sampleRate;
-  tracks.beats = BeatTracker::Track(mono, sampleRate, [&](double done) {
-    ownDone = 0.7 * done;
-    report("beats");
-  });
-  tracks.tempo = BeatTracker::Tempo(tracks.beats);
-  const std::vector<FrequencyFrame> frames = FrequencyFrames::Analyze(mono, sampleRate, [&](double done) {
-    ownDone = 0.7 + 0.3 * done;
-    report("chroma");
-  });
-  tracks.chromas = ChromaAnalyzer::Track(frames, sampleRate);
-  tracks.segments = SegmentAnalyzer::Track(frames, sampleRate, length);
   tracks.volumes = VolumeAnalyzer::Track(mono, sampleRate);
-  ownDone = 1.0;
   std::vector<OnsetPoint> onsets;
   for (auto& part : found) {
-    while (part.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) report("onsets");
-    const std::vector<OnsetPoint> more = part.get();
+    const std::vector<OnsetPoint> more = await(part);
     onsets.insert(onsets.end(), more.begin(), more.end());
   }
   tracks.onsets = OnsetDetector::Finish(std::move(onsets), onsetSettings);
+  tracks.beats = await(beats);
+  tracks.tempo = BeatTracker::Tempo(tracks.beats);
+  const std::vector<FrequencyFrame> spectrumFrames = await(frames);
+  tracks.chromas = ChromaAnalyzer::Track(spectrumFrames, sampleRate);
+  tracks.segments = SegmentAnalyzer::Track(spectrumFrames, sampleRate, length);
   if (progress) progress("done", 1.0);
   return tracks;
 }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace engine {
@@ -19,7 +20,13 @@ void RunLoop::Step() {
 
 int RunLoop::FramesPerSecond() const {
   const int target = engine_.time().targetFrameRate();
-  return target >= 1 ? target : kFallbackFrameRate;
+  const int wanted = target >= 1 ? target : kFallbackFrameRate;
+  if (window_.vsync()) {
+    // Paced here only because presenting does not wait: no faster than the display refreshes.
+    const int refresh = window_.refreshRate() > 0 ? window_.refreshRate() : kFallbackFrameRate;
+    return wanted < refresh ? wanted : refresh;
+  }
+  return wanted;
 }
 
 RunLoop::FrameStart RunLoop::BeginFrame() {
@@ -35,7 +42,10 @@ RunLoop::FrameStart RunLoop::BeginFrame() {
 
 void RunLoop::EndFrame() {
   ++frames_;
-  if (!window_.vsync()) std::this_thread::sleep_until(pacer_.NextFrameStart(Clock::now(), FramesPerSecond()));
+  const Clock::time_point now = Clock::now();
+  if (window_.vsync() && vsyncCheck_.waits() && vsyncCheck_.FramePresented(now, window_.refreshRate()))
+    Log::Info("WINDOW: presenting does not wait for the display; frames are paced by the game");
+  if (!window_.vsync() || !vsyncCheck_.waits()) std::this_thread::sleep_until(pacer_.NextFrameStart(now, FramesPerSecond()));
 }
 
 }  // namespace engine

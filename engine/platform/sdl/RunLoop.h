@@ -1,7 +1,9 @@
 // Drives the engine from the window: each frame reads the window's events, runs
 // engine.Frame() with the real time since the previous frame on a monotonic clock, and, when
 // the window has no vsync, sleeps to keep to Time::targetFrameRate (60 when it asks for the
-// display's rate). Drawing happens inside the frame, in the render step of an attached
+// display's rate). With vsync it checks that presenting really waits for the display; when it
+// does not, it paces the frames itself at the display's refresh rate (60 when unknown), so a
+// window never draws faster than its display shows. Drawing happens inside the frame, in the render step of an attached
 // Renderer. A game that does its own work between the events and the frame (the window game
 // replaces the input, for one) calls BeginFrame and EndFrame around it instead of Step. Main
 // thread only.
@@ -12,6 +14,7 @@
 
 #include "engine/input/InputCollector.h"
 #include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/VsyncCheck.h"
 
 namespace engine {
 
@@ -53,6 +56,7 @@ class RunLoop {
   int FramesPerSecond() const;
 
   FramePacer pacer_;
+  VsyncCheck vsyncCheck_;
   std::optional<Clock::time_point> last_;
   std::int64_t frames_ = 0;
 };

@@ -1,26 +1,71 @@
 #include "engine/platform/sdl/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Letterbox.h"
 
 namespace engine {
 
-Window::Window(const Options& options) {
+namespace {
+
+// The drivers that show a window on the desktop the environment names, most native first.
+const char* DesktopDrivers() {
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  const bool x11 = std::getenv("DISPLAY") != nullptr;
+  if (wayland && x11) return "wayland,x11";
+  if (wayland) return "wayland";
+  return "x11";
+}
+
+bool IsInvisibleDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+void Window::Fail(std::string why) {
+  error_ = std::move(why);
+  Log::Info("WINDOW: no window: " + error_);
+}
+
+bool Window::StartVideo() {
+  // A driver asked for by name is used as asked; otherwise only a desktop's own.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment or the program
+  if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Warning(std::string("WINDOW: video could not start, no window: ") + SDL_GetError());
-    return;
+    const char* display = std::getenv("DISPLAY");
+    Fail(std::string("the display") + (display ? std::string(" DISPLAY=") + display : std::string()) +
+         " cannot be opened: " + SDL_GetError());
+    return false;
   }
   videoStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsInvisibleDriver(driver) && !(asked && std::strstr(asked, driver))) {
+    Fail(std::string("only SDL's ") + driver + " video driver started, which shows nothing");
+    return false;
+  }
+  return true;
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (!window_ || SDL_GetWindowDisplayMode(window_.get(), &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+Window::Window(const Options& options) {
+  if (!StartVideo()) return;
   window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(1, options.width), std::max(1, options.height),
+                                 std::max(kMinWidth, options.width), std::max(kMinHeight, options.height),
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
-    Log::Warning(std::string("WINDOW: the window could not be opened: ") + SDL_GetError());
+    Fail(std::string("the window could not be opened: ") + SDL_GetError());
     return;
   }
-  SDL_SetWindowMinimumSize(window_.get(), 90, 160);
+  SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
   Uint32 wanted = SDL_RENDERER_ACCELERATED;
   if (options.vsync) wanted |= SDL_RENDERER_PRESENTVSYNC;
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted));
@@ -30,7 +75,8 @@ Window::Window(const Options& options) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (!renderer_) {
-    Log::Warning(std::string("WINDOW: no renderer for the window: ") + SDL_GetError());
+    Fail(std::string("no renderer for the window: ") + SDL_GetError());
+    window_.reset();
     return;
   }
   SDL_RendererInfo info{};

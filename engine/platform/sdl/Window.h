@@ -4,7 +4,12 @@
 // the engine's input: the mouse and one finger drive the pointer, in pixels of the game area
 // (clamped to it, so a drag into the bars keeps going along the edge), whose size is the
 // screen size the game reads; keys map to engine::Key. Losing focus releases everything held
-// and raises onFocusChanged(false), so the game can hold the match. Main thread only.
+// and raises onFocusChanged(false), so the game can hold the match.
+//
+// It opens only on a display: unless SDL_VIDEODRIVER asks for one, SDL's offscreen and dummy
+// drivers are never used, so a DISPLAY that names no running server gives no window (and
+// error() says why) rather than an invisible one. It is never smaller than kMinWidth x
+// kMinHeight. Main thread only.
 #pragma once
 
 #include <optional>
@@ -29,14 +34,21 @@ struct WindowOptions {
 class Window {
  public:
   using Options = WindowOptions;
+  // The smallest window in which the game's texts stay readable.
+  static constexpr int kMinWidth = 360;
+  static constexpr int kMinHeight = 640;
 
-  // Starts SDL video and opens the window; on failure it warns and isOpen() is false.
+  // Starts SDL video and opens the window; on failure isOpen() is false and error() says why.
   explicit Window(const Options& options = {});
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   bool isOpen() const { return renderer_ != nullptr; }
+  // Why the window did not open, in one line; empty when it is open.
+  const std::string& error() const { return error_; }
+  // The refresh rate of the window's display, 0 when the display does not say.
+  int refreshRate() const;
   SDL_Window* sdlWindow() const { return window_.get(); }
   SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
   // Whether presenting waits for the display; without it the run loop paces frames itself.
@@ -64,8 +76,11 @@ class Window {
 
  private:
   void SetFocus(bool focused, InputCollector& input);
+  bool StartVideo();
+  void Fail(std::string why);
 
   bool videoStarted_ = false;
+  std::string error_;
   SdlHandle<SDL_Window> window_;
   SdlHandle<SDL_Renderer> renderer_;  // after window_: it draws into it, so it goes first
   bool vsync_ = false;

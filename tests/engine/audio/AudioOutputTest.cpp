@@ -6,6 +6,9 @@
 #include <numbers>
 #include <thread>
 
+#include <sndfile.h>
+
+#include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/Mixer.h"
 #include "engine/platform/Log.h"
@@ -16,6 +19,7 @@ namespace {
 using audiotest::Constant;
 using audiotest::Headless;
 using audiotest::Sine;
+using audiotest::TempDir;
 
 TEST(AudioOutput, ClipOfOneRatePlayedAtAnotherKeepsRealTimeAndPitch) {
   Headless headless(56000);
@@ -92,10 +96,11 @@ TEST(AudioOutput, DeviceThatFailsToOpenFallsBackToSilenceThatKeepsTime) {
 // or continuously from its own thread.
 class CallbackDevice final : public engine::AudioDevice {
  public:
-  CallbackDevice(double latency, bool ownThread) : latency_(latency), ownThread_(ownThread) {}
+  CallbackDevice(double latency, bool ownThread, int rate = 48000)
+      : latency_(latency), ownThread_(ownThread), rate_(rate) {}
   ~CallbackDevice() override { Stop(); }
   std::string_view Name() const override { return "callback"; }
-  int SampleRate() const override { return 48000; }
+  int SampleRate() const override { return rate_; }
   double LatencySeconds() const override { return latency_; }
   bool IsRealTime() const override { return true; }
   bool Start(engine::Mixer& mixer) override {
@@ -112,19 +117,64 @@ class CallbackDevice final : public engine::AudioDevice {
     quit_.store(true);
     if (thread_.joinable()) thread_.join();
   }
-  void Callback(int frames) {
+  const std::vector<float>& Callback(int frames) {
     buffer_.resize(2 * static_cast<std::size_t>(frames));  // before the device starts, in a real one
     mixer_->Render(buffer_.data(), frames);
+    return buffer_;
   }
 
  private:
   double latency_;
   bool ownThread_;
+  int rate_;
   engine::Mixer* mixer_ = nullptr;
   std::vector<float> buffer_;
   std::thread thread_;
   std::atomic<bool> quit_{false};
 };
+
+
+// The clip's value at each frame is its own time / 10, so a rendered sample tells which moment of
+// the clip it came from.
+std::shared_ptr<const engine::AudioClip> Ramp(double seconds, int rate) {
+  std::vector<float> samples(static_cast<std::size_t>(std::llround(seconds * rate)));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(static_cast<double>(i) / rate / 10.0);
+  return engine::AudioClip::FromSamples(std::move(samples), 1, rate, "ramp");
+}
+
+TEST(AudioOutput, ResetOnARealTimeDeviceGoesOnWhereTheSongWouldBeHeard) {
+  // The old output heard 50 ms behind the mix; the new one takes 40 ms to open and hears 20 ms behind.
+  struct Made {
+    double latency;
+    int rate;
+  };
+  std::vector<Made> plan = {{0.05, 48000}, {0.02, 56000}};
+  std::vector<CallbackDevice*> devices;
+  engine::AudioSystem audio({}, [&](const engine::AudioConfiguration&) {
+    if (!devices.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    const Made made = plan[devices.size()];
+    auto device = std::make_unique<CallbackDevice>(made.latency, false, made.rate);
+    devices.push_back(device.get());
+    return device;
+  });
+  auto song = audio.CreatePlayer();
+  song->SetClip(Ramp(10.0, 44100));
+  song->Play();
+  devices[0]->Callback(4800);
+  const double before = song->Position();
+  const double askedAt = engine::Mixer::MonotonicSeconds();
+
+  ASSERT_TRUE(audio.Reset({.sampleRate = 56000}));
+  const double after = song->Position();
+  const double waited = engine::Mixer::MonotonicSeconds() - askedAt;
+  EXPECT_TRUE(song->IsPlaying());
+  // Heard on from where it was, by the time the reopening took; not restarted, not frozen.
+  EXPECT_GE(after - before, 0.040 - 1e-3);
+  EXPECT_LE(after - before, waited + 1e-3);
+  // The new device's first sample is what will be heard 20 ms from now.
+  const auto first = devices[1]->Callback(560);
+  EXPECT_NEAR(first[0] * 10.0, after + 0.02, 1.5 / 44100);
+}
 
 TEST(AudioOutput, RealTimeDevicePositionIsTheMixedPositionMinusLatency) {
   CallbackDevice* device = nullptr;
@@ -179,6 +229,48 @@ TEST(AudioOutput, GameThreadDrivesPlayersWhileTheDeviceRendersOnItsOwnThread) {
     }
   }
   for (const auto& clip : made) EXPECT_TRUE(clip.expired());
+}
+
+TEST(AudioOutput, CaptureFileHoldsWhatTheVirtualDevicePlayedAtItsFirstRate) {
+  TempDir dir;
+  const auto file = dir.path / "mix.wav";
+  std::vector<float> heard;
+  {
+    engine::LogCapture log;
+    std::string error;
+    auto capture = engine::AudioCapture::Create(file, &error);
+    ASSERT_TRUE(capture) << error;
+    engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration& c) {
+      auto device = std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, capture);
+      device->SetCapture(true);
+      return device;
+    });
+    auto player = audio.CreatePlayer();
+    player->SetClip(Sine({440.0, 660.0}, 4.0, 44100, 0.9f));
+    player->Play();
+    for (int frame = 0; frame < 60; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
+    heard = dynamic_cast<engine::VirtualAudioDevice&>(audio.Device()).Captured();
+    ASSERT_TRUE(audio.Reset({.sampleRate = 56000}));
+    for (int frame = 0; frame < 30; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
+    ASSERT_EQ(log.Warnings().size(), 1u);  // the file keeps its rate, once said
+  }
+  SF_INFO info{};
+  SNDFILE* wav = sf_open(file.c_str(), SFM_READ, &info);
+  ASSERT_NE(wav, nullptr) << sf_strerror(nullptr);
+  EXPECT_EQ(info.samplerate, 48000);
+  EXPECT_EQ(info.channels, 2);
+  EXPECT_NEAR(static_cast<double>(info.frames), 1.5 * 48000, 2.0);
+  std::vector<float> written(static_cast<std::size_t>(info.frames) * 2);
+  EXPECT_EQ(sf_readf_float(wav, written.data(), info.frames), info.frames);
+  sf_close(wav);
+  ASSERT_EQ(heard.size(), 2u * 48000u);
+  for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(written[i], heard[i]) << "sample " << i;
+}
+
+TEST(AudioOutput, CaptureThatCannotBeWrittenSaysWhy) {
+  std::string error;
+  EXPECT_EQ(engine::AudioCapture::Create("/nonexistent-folder/mix.wav", &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent-folder/mix.wav"), std::string::npos);
 }
 
 }  // namespace

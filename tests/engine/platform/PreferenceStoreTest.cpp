@@ -1,15 +1,19 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/platform/Log.h"
+#include "tests/support/ChildProcesses.h"
+#include "tests/support/FaultySqliteVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -46,6 +50,19 @@ class PreferenceStoreTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(file_.parent_path()))
       if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) out.push_back(entry.path());
     return out;
+  }
+
+  // Runs `body` in a child process and gives its exit code (a crash or a failed ASSERT in it shows
+  // as a code other than 0). With asPlayer the child drops root, as a player's game never runs as
+  // root, so that file permissions hold for it.
+  static int InChild(const std::function<int()>& body, bool asPlayer = false) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      engine::Log::SetConsole(false);
+      if (asPlayer && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+      ::_exit(body());
+    }
+    return testsupport::ExitCode(child);
   }
 
   fs::path dir_;
@@ -153,9 +170,25 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWithOneWarningAndAFreshStoreW
     const auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(aside[0]), damaged);  // kept for a look, not destroyed
+    EXPECT_NE(warning.find(aside[0].string()), std::string::npos) << warning;
 
     EXPECT_FALSE(store->InMemory());
-    EXPECT_FALSE(store->HasKey("key1"));
+    EXPECT_TRUE(store->Problem().empty()) << "the fresh store keeps what is saved from now on";
+    // Every value outside the smashed page comes through, unchanged.
+    int carried = 0;
+    for (int i = 0; i < 400; ++i) {
+      const std::string key = "key" + std::to_string(i);
+      if (!store->HasKey(key)) continue;
+      ++carried;
+      EXPECT_EQ(store->GetString(key), std::string(50, 'v')) << key;
+    }
+    if (std::string(kind) == "random bytes") {
+      EXPECT_EQ(carried, 0);
+    } else {
+      EXPECT_GE(carried, 300) << "only the rows on the smashed page may be lost";
+      EXPECT_LT(carried, 400);
+    }
+    EXPECT_NE(warning.find(std::to_string(carried) + " values"), std::string::npos) << warning;
     store->SetInt("volume", 9);
     store.reset();
     log.Clear();
@@ -201,6 +234,134 @@ TEST_F(PreferenceStoreTest, FailedWriteWarnsAndTheStoreGoesOn) {
   EXPECT_EQ(store->GetInt("after"), 3);
   EXPECT_FALSE(store->HasKey("blocked"));
   EXPECT_TRUE(log.Warnings().empty());
+}
+
+// Troubles that say nothing about the saves in the file: the file stays exactly as it was, the
+// run keeps its values in memory, one warning gives the reason, and the next launch without the
+// trouble finds every save. (Each runs in a child: the stand-in file system is process-wide.)
+TEST_F(PreferenceStoreTest, TroubleThatIsNotDamageLeavesTheFileAloneAndRunsFromMemory) {
+  struct Case {
+    const char* name;
+    std::function<void(testsupport::FaultySqliteVfs&)> trouble;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"nearly full disk: the log's index cannot be sized", [](auto& vfs) { vfs.shmFails = true; }, "disk I/O error"},
+      {"the -wal file cannot be opened", [](auto& vfs) { vfs.walOpenFails = true; }, "unable to open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      auto store = PreferenceStore::Open(file_);
+      store->SetString("Sunrise", "title:Sunrise,stars:2;");
+      store->SetInt("TutComplete", 1);
+    }
+    const std::string before = ReadBytes(file_);
+    const int code = InChild(
+        [&] {
+          testsupport::FaultySqliteVfs vfs;
+          c.trouble(vfs);
+          engine::LogCapture log;
+          auto store = PreferenceStore::Open(file_);
+          if (!store->InMemory() || log.Warnings().size() != 1) return 1;
+          const std::string& warning = log.Warnings()[0];
+          if (!warning.starts_with("PREFS: ") || warning.find(file_.string()) == std::string::npos) return 2;
+          if (warning.find(c.problem) == std::string::npos || store->Problem().find(c.problem) == std::string::npos)
+            return 3;
+          if (store->HasKey("Sunrise")) return 4;  // it cannot be read either
+          store->SetString("Sunrise", "title:Sunrise,stars:2;title:Sunrise,stars:3;");  // kept for this run
+          if (store->GetString("Sunrise") != "title:Sunrise,stars:2;title:Sunrise,stars:3;") return 5;
+          return 0;
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(ReadBytes(file_), before) << "the file is not touched";
+    engine::LogCapture log;
+    auto store = PreferenceStore::Open(file_);
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_EQ(store->GetString("Sunrise"), "title:Sunrise,stars:2;");
+    EXPECT_EQ(store->GetInt("TutComplete"), 1);
+    EXPECT_TRUE(log.Warnings().empty());
+  }
+}
+
+// A player's data folder that nobody may write to: the saves in it are read, nothing is
+// written or moved, and the run goes on from memory.
+TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsItsStoreAndTheRunGoesOnFromMemory) {
+  {
+    auto store = PreferenceStore::Open(file_);
+    store->SetString("Sunrise", "title:Sunrise,stars:1;");
+  }
+  ASSERT_EQ(::chmod(file_.parent_path().c_str(), 0555), 0);
+  const auto before = ReadBytes(file_);
+  const int code = InChild(
+      [&] {
+        engine::LogCapture log;
+        auto store = PreferenceStore::Open(file_);
+        if (!store->InMemory() || log.Warnings().size() != 1 || store->Problem().empty()) return 1;
+        store->SetInt("volume", 4);
+        return store->GetInt("volume") == 4 && log.Warnings().size() == 1 ? 0 : 2;
+      },
+      /*asPlayer=*/true);
+  ::chmod(file_.parent_path().c_str(), 0755);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(fs::directory_iterator(file_.parent_path())->path(), file_) << "nothing was made beside the store";
+  EXPECT_EQ(PreferenceStore::Open(file_)->GetString("Sunrise"), "title:Sunrise,stars:1;");
+}
+
+// A full disk when a value is written: the write says so, what the file held stays, and the
+// store's problem tells the run that its saves did not reach the file.
+TEST_F(PreferenceStoreTest, FullDiskFailsTheWriteAndKeepsWhatTheFileHeld) {
+  testsupport::FaultySqliteVfs vfs;
+  auto store = PreferenceStore::Open(file_);
+  store->SetString("Sunrise", "title:Sunrise,stars:1;");
+  engine::LogCapture log;
+  vfs.writesFail = true;
+  store->SetString("Sunrise", "overwritten");
+  EXPECT_FALSE(store->UpdateString("Sunrise", [](const auto& now) { return now.value_or("") + "appended;"; }));
+  EXPECT_EQ(log.Warnings().size(), 1u) << "one line, not one per failed write";
+  EXPECT_GT(vfs.failed.load(), 0);
+  EXPECT_NE(store->Problem().find("writing Sunrise"), std::string::npos) << store->Problem();
+  EXPECT_NE(store->Problem().find("full"), std::string::npos) << store->Problem();
+  EXPECT_EQ(store->GetString("Sunrise"), "title:Sunrise,stars:1;");
+  EXPECT_EQ(PreferenceStore::ReadStringFromFile(file_, "Sunrise"), "title:Sunrise,stars:1;");
+
+  vfs.writesFail = false;
+  EXPECT_TRUE(store->UpdateString("Sunrise", [](const auto& now) { return now.value_or("") + "title:Sunrise,stars:2;"; }));
+  EXPECT_EQ(PreferenceStore::ReadStringFromFile(file_, "Sunrise"), "title:Sunrise,stars:1;title:Sunrise,stars:2;");
+  EXPECT_FALSE(store->Problem().empty()) << "the failed save of this run is not forgotten";
+}
+
+// Copies of the game started at the same moment on a new data folder: each waits for the other
+// while the new file is set up, and all of them end up saving to it.
+TEST_F(PreferenceStoreTest, CopiesOpeningANewStoreAtOnceAllGetTheFile) {
+  constexpr int kRounds = 15;
+  constexpr int kCopies = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove_all(dir_);
+    fs::create_directories(file_.parent_path());
+    const auto codes = testsupport::RunAtOnce(kCopies, [&](int copy) {
+      engine::LogCapture log;
+      auto store = PreferenceStore::Open(file_);
+      store->SetInt("copy" + std::to_string(copy), copy);
+      return store->InMemory() ? 1 : !log.Warnings().empty() ? 2 : 0;
+    });
+    for (const int code : codes) EXPECT_EQ(code, 0) << "a copy kept its preferences in memory";
+    auto store = PreferenceStore::Open(file_);
+    for (int copy = 0; copy < kCopies; ++copy) EXPECT_EQ(store->GetInt("copy" + std::to_string(copy), -1), copy);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(db);
+    if (HasFailure()) break;
+  }
 }
 
 // A child process writes keys as fast as it can and reports each index on a pipe only after

@@ -19,6 +19,7 @@
 #include "players/MoveAIPaddle.h"
 #include "players/PaddleController.h"
 #include "progress/CustomUserData.h"
+#include "engine/render/SpriteRenderer.h"
 #include "presentation/BallEffects.h"
 #include "rally/BallFlyEvent.h"
 #include "rally/GameSettings.h"
@@ -29,6 +30,25 @@
 namespace testing_match {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Plain inactive templates for the ball's effects: the rally tests count the effects, the
+// presentation tests look at the copies.
+void AddEffectTemplates(engine::Scene& s, BallEffects& effects) {
+  engine::GameObject& templates = s.CreateObject("effectTemplates");
+  auto inactive = [&](const char* name) -> engine::GameObject& {
+    engine::GameObject& object = s.CreateObject(name, &templates.transform());
+    object.SetActive(false);
+    return object;
+  };
+  effects.notesEffect = &inactive("notesEffect");
+  effects.blockEffect = &inactive("blockEffect");
+  effects.explosionEffect = &inactive("explosionEffect");
+  effects.spriteEffect = &inactive("sonicRing").AddComponent<engine::SpriteRenderer>();
+}
+
+}  // namespace
 
 void RecordingTutorial::ShowTutorial() {
   ++shows;
@@ -99,6 +119,7 @@ void MatchSceneTest::AddPlayers(engine::Scene& s) {
   engine::GameObject* ballObject = s.FindObject("ball");
   RB_ASSERT(ballObject != nullptr, "the match scene's ball comes before the players");
   auto& ballAnimator = ballObject->AddComponent<engine::AnimatorController>(ShippedController("ball.json"));
+  if (auto* effects = ballObject->GetComponent<BallEffects>()) effects->ballAnimator = &ballAnimator;
 
   engine::GameObject& player = s.CreateObject("player");
   player.AddComponent<engine::AnimatorController>(ShippedController("player.json"));
@@ -127,6 +148,7 @@ void MatchSceneTest::LoadMatch() {
     auto& ballLogic = ballObject.AddComponent<ObjectLogic>();
     ballLogic.objectCollisionsLogic = &ballObject.AddComponent<ObjectCollisionsLogic>();
     ballLogic.ballEffects = &ballObject.AddComponent<BallEffects>();
+    AddEffectTemplates(s, *ballLogic.ballEffects);
     s.CreateObject("serveRelay").AddComponent<BallFlyEvent>();
     engine::GameObject& loading = s.CreateObject("loading");
 

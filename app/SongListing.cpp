@@ -1,0 +1,42 @@
+#include "app/SongListing.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "progress/CustomUserData.h"
+#include "services/AnalyticsIds.h"
+
+namespace app {
+
+void SongListing::Print(const GameSession& session, std::ostream& out) {
+  const auto& songs = session.gameConfig().songsList;
+  std::size_t width = 5;
+  for (const auto& song : songs)
+    if (song) width = std::max(width, song->title.size() + 2);
+  out << std::left << std::setw(static_cast<int>(width)) << "title"
+      << "  " << std::setw(8) << "unlocked"
+      << "  stars  from\n";
+  for (const auto& song : songs) {
+    if (!song) continue;
+    const SavedSongData saved = CustomUserData::ParseSongRecord(session.store().GetString(song->title), song->title);
+    const bool unlocked = song->isUnlocked || saved.title.has_value();
+    const bool user = song->songType == SongTypeId::UserSong;
+    out << std::setw(static_cast<int>(width)) << ("\"" + song->title + "\"") << "  " << std::setw(8)
+        << (unlocked ? "yes" : "no") << "  " << std::setw(5) << saved.stars << "  " << (user ? "user" : "bundled")
+        << "\n";
+  }
+  out << songs.size() << " song" << (songs.size() == 1 ? "" : "s") << "; yours are read from "
+      << (session.dataDir() / "songs").string() << "\n";
+}
+
+int SongListing::Run(const SessionOptions& options) {
+  GameSession session(options);
+  std::string error;
+  if (!session.Load(&error)) return CommandLine::Fail(error);
+  Print(session, std::cout);
+  return 0;
+}
+
+}  // namespace app

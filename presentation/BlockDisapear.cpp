@@ -1,0 +1,21 @@
+#include "presentation/BlockDisapear.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenSystem.h"
+
+void BlockDisapear::OnStart() {
+  if (!meshRenderer) meshRenderer = gameObject().GetComponent<engine::MeshRenderer>();
+  RB_ASSERT(meshRenderer != nullptr, "BlockDisapear.meshRenderer not set on '" + gameObject().name() + "'");
+  StartRoutine(Fade());
+}
+
+engine::Routine BlockDisapear::Fade() {
+  auto& tweens = *engine().GetSystem<engine::TweenSystem>();
+  engine::Material& material = meshRenderer->material();
+  tweens.FadeTo(gameObject(), material, kTintColor, 0.1f, 0.1);
+  co_await engine::WaitSeconds(0.1);
+  tweens.FadeTo(gameObject(), material, kTintColor, 0.0f, 1.0);
+}

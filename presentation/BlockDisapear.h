@@ -1,0 +1,23 @@
+// Fades an effect mesh away once it first becomes active: its "_TintColor" drops to alpha 0.1
+// in 0.1 s, holds for 0.1 s of game time, then fades to 0 over 1 s. The object stays in place,
+// fully transparent. Main thread only.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class MeshRenderer;
+}
+
+class BlockDisapear : public engine::Component {
+ public:
+  static constexpr const char* kTintColor = "_TintColor";
+
+  // The renderer whose own material fades; set by the scene.
+  engine::MeshRenderer* meshRenderer = nullptr;
+
+  void OnStart() override;
+
+ private:
+  engine::Routine Fade();
+};

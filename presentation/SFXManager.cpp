@@ -1,0 +1,82 @@
+#include "presentation/SFXManager.h"
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Injector.h"
+#include "match/GameStateManager.h"
+#include "music/MusicManager.h"
+#include "rally/SpawnManager.h"
+
+void SFXManager::Arrivals::Push(double songPosition) {
+  // A full ring drops the oldest: that call is long overdue and plays at once.
+  if (count_ == kCapacity) Pop();
+  positions_[(first_ + count_) % kCapacity] = songPosition;
+  ++count_;
+}
+
+double SFXManager::Arrivals::Pop() {
+  if (count_ == 0) return -1.0;
+  const double oldest = positions_[first_];
+  first_ = (first_ + 1) % kCapacity;
+  --count_;
+  return oldest;
+}
+
+void SFXManager::OnCreate() {
+  gameStateManager = scene().FindFirst<Halvex::GameStateManager>();
+  if (!audioSource) {
+    auto* audio = engine().GetSystem<engine::AudioSystem>();
+    RB_ASSERT(audio != nullptr, "SFXManager on '" + gameObject().name() + "' needs the engine's AudioSystem");
+    audioSource = audio->CreatePlayer("sfx");
+  }
+}
+
+void SFXManager::Inject(engine::Injector& in) { in.Required(spawnManager, "spawnManager"); }
+
+void SFXManager::OnStart() {
+  if (!gameStateManager) return;
+  gameStateManager->OnFloorFromAIHitInvoke([this] { CalculateSFXTimeHitFlor(); });
+  gameStateManager->OnFloorFromPlayerHitInvoke([this] { CalculateSFXTimeHitFlor(); });
+  gameStateManager->OnPlayerHitInvoke([this] { CalculateSFXTimeHitPlayer(); });
+  gameStateManager->OnAIHitInvoke([this] { CalculateSFXTimeHitPlayer(); });
+}
+
+void SFXManager::CalculateSFXTimeHitFlor() {
+  strokes_.Push(NextArrival());
+  Invoke(&SFXManager::PlaySoundBallHitFlor, spawnManager->animationTime - kLead);
+}
+
+void SFXManager::CalculateSFXTimeHitPlayer() {
+  bounces_.Push(NextArrival());
+  Invoke(&SFXManager::PlaySoundPlayerHitBall, spawnManager->animationTime - kLead);
+}
+
+void SFXManager::PlaySoundBallHitFlor() { PlayAt(playerHit, kStrokeVolume, strokes_.Pop()); }
+
+void SFXManager::PlaySoundPlayerHitBall() { PlayAt(ballHit, kBounceVolume, bounces_.Pop()); }
+
+const engine::AudioPlayer* SFXManager::MusicClock() const {
+  if (!gameStateManager || !gameStateManager->musicManager) return nullptr;
+  return gameStateManager->musicManager->delayedAudioSource.get();
+}
+
+double SFXManager::NextArrival() const {
+  const engine::AudioPlayer* clock = MusicClock();
+  // Every flight is planned from the heard song position to an onset, so that onset is the
+  // position plus the flight's length.
+  return clock ? clock->Position() + spawnManager->animationTime : -1.0;
+}
+
+void SFXManager::PlayAt(const std::shared_ptr<const engine::AudioClip>& clip, float volume, double arrival) {
+  if (!clip) return;
+  audioSource->SetVolume(volume);
+  const engine::AudioPlayer* clock = MusicClock();
+  if (clock && arrival >= 0.0)
+    audioSource->PlayOneShotAt(clip, *clock, arrival);
+  else
+    audioSource->PlayOneShot(clip);
+}

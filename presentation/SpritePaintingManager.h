@@ -1,0 +1,35 @@
+// Leaves a flat sprite splash of random colour and size on the court where the ball lands at
+// either end of the table; each new splash draws over the older ones, and all stay until the
+// scene reloads. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "rally/DestinationTargets.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Halvex {
+class SpawnManager;
+}
+
+class SpritePaintingManager : public engine::Component {
+ public:
+  static constexpr float kMinSize = 2.5f;
+  static constexpr float kMaxSize = 3.5f;
+
+  // Templates of the splash sprites (objects with a SpriteRenderer); at least one.
+  std::vector<engine::GameObject*> splashTextures;
+  Halvex::SpawnManager* spawnManager = nullptr;
+  // Splashes placed so far; the newest one's drawing order.
+  int imageId = 0;
+
+  void Inject(engine::Injector& in) override;
+  void OnStart() override;
+
+  void PaintSplash(engine::Vec3 point, DestinationTargets target);
+};

@@ -1,0 +1,60 @@
+#include "tools/import/MagnitudeSpectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace tools {
+
+MagnitudeSpectrum::MagnitudeSpectrum(int window, int hop, bool withPhase, float gain)
+    : window_(window),
+      hop_(hop),
+      withPhase_(withPhase),
+      recent_(static_cast<std::size_t>(window), 0.0f),
+      weights_(static_cast<std::size_t>(window)),
+      fft_(window),
+      grain_(new_cvec(static_cast<uint_t>(window))) {
+  char hann[] = "hanningz";
+  fvec_t* w = new_aubio_window(hann, static_cast<uint_t>(window));
+  for (int i = 0; i < window; ++i) weights_[static_cast<std::size_t>(i)] = w->data[i] * gain;
+  del_fvec(w);
+}
+
+MagnitudeSpectrum::~MagnitudeSpectrum() { del_cvec(grain_); }
+
+cvec_t* MagnitudeSpectrum::Next(const fvec_t* samples) {
+  const auto window = static_cast<std::size_t>(window_), hop = static_cast<std::size_t>(hop_);
+  std::memmove(recent_.data(), recent_.data() + hop, (window - hop) * sizeof(float));
+  std::memcpy(recent_.data() + (window - hop), samples->data, hop * sizeof(float));
+  // Weighed, then the halves swapped: the window's centre becomes the transform's origin.
+  const std::size_t half = window / 2;
+  for (std::size_t i = 0; i < window; ++i) {
+    const std::size_t from = (i + half) % window;
+    fft_.In()[i] = recent_[from] * weights_[from];
+  }
+  fft_.Run();
+
+  const float* hc = fft_.Out();
+  smpl_t* norm = grain_->norm;
+  const std::size_t last = grain_->length - 1;
+  norm[0] = std::fabs(hc[0]);
+  for (std::size_t k = 1; k < last; ++k) norm[k] = std::sqrt(hc[k] * hc[k] + hc[window - k] * hc[window - k]);
+  norm[last] = std::fabs(hc[last]);
+  if (withPhase_) {
+    smpl_t* phase = grain_->phas;
+    const auto pi = std::numbers::pi_v<float>;
+    phase[0] = hc[0] < 0.0f ? pi : 0.0f;
+    for (std::size_t k = 1; k < last; ++k) phase[k] = std::atan2(hc[window - k], hc[k]);
+    phase[last] = hc[last] < 0.0f ? pi : 0.0f;
+  }
+  return grain_;
+}
+
+bool DescriptorNeedsPhase(const char* method) {
+  for (const char* phased : {"complex", "phase", "wphase"})
+    if (std::strcmp(method, phased) == 0) return true;
+  return false;
+}
+
+}  // namespace tools
