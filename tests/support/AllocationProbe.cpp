@@ -21,8 +21,10 @@ std::string AllocationProbe::FirstCallSite() { return {}; }
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 extern "C" {
@@ -105,17 +107,27 @@ Frame Describe(void* returnAddress, std::uintptr_t executableBase) {
 // Functions the executable does not export (lambdas, functions of an unnamed namespace) are
 // named from its full symbol table by addr2line, when it is installed.
 void NameLocalFunctions(std::vector<Frame>& frames) {
+  static std::unordered_map<std::uintptr_t, std::string> named;  // what addr2line said before
+  for (Frame& frame : frames) {
+    if (frame.name != "?" || frame.fileAddress == 0) continue;
+    if (const auto known = named.find(frame.fileAddress); known != named.end()) frame.name = known->second;
+  }
   // The executable's own path: /proc/self/exe would be addr2line's in the child.
   char executable[4096];
   const ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable - 1);
   if (length <= 0) return;
   executable[length] = '\0';
   std::string command = "addr2line -f -C -e '";
-  for (const char* c = executable; *c != '\0'; ++c) command += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+  for (const char* c = executable; *c != '\0'; ++c) {
+    if (*c == '\'')
+      command.append("'\\''");
+    else
+      command.push_back(*c);
+  }
   command += "'";
   std::vector<Frame*> asked;
   for (Frame& frame : frames) {
-    if (frame.name != "?" || frame.fileAddress == 0) continue;
+    if (frame.name != "?" || frame.fileAddress == 0 || named.contains(frame.fileAddress)) continue;
     char address[32];
     std::snprintf(address, sizeof address, " 0x%zx", static_cast<std::size_t>(frame.fileAddress));
     command += address;
@@ -128,9 +140,11 @@ void NameLocalFunctions(std::vector<Frame>& frames) {
   char line[4096];
   // Two lines per address: the function, then its file and line.
   for (std::size_t i = 0; i < asked.size() && std::fgets(line, sizeof line, pipe) != nullptr; ++i) {
-    std::string name(line);
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    if (!name.empty() && name != "??") asked[i]->name = name;
+    line[std::strcspn(line, "\n")] = '\0';
+    const bool unknown = line[0] == '\0' || std::strcmp(line, "??") == 0;
+    const std::string name = unknown ? std::string(1, '?') : std::string(line);
+    asked[i]->name = name;
+    named[asked[i]->fileAddress] = name;
     if (std::fgets(line, sizeof line, pipe) == nullptr) break;
   }
   ::pclose(pipe);

@@ -26,6 +26,7 @@ class AllocationProbe {
   static std::size_t Bytes();
   // Where the first allocation since Arm came from: the first function outside the allocator
   // and the standard library, then the frames that called it, one per line. Empty when there
-  // was none or no stack was kept.
+  // was none or no stack was kept. Functions the executable does not export are named by
+  // addr2line (once per address).
   static std::string FirstCallSite();
 };

@@ -5,7 +5,19 @@
 #include "scene/HeadlessRun.h"
 #include "tests/support/AllocationProbe.h"
 
-SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocation) {
+namespace {
+
+bool Names(const std::string& site, const std::vector<std::string_view>& functions) {
+  for (std::string_view function : functions) {
+    if (site.find(function) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocation,
+                                      const std::vector<std::string_view>& setAside) {
   SteadyPlayCount count;
   bool flying = false, ended = false;
   auto* ball = run.scene().FindOne<ObjectLogic>();
@@ -23,12 +35,20 @@ SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocati
     }
     if (steady) {
       const long made = AllocationProbe::Count();
+      std::string site;
+      if (made > 0 && count.firstAllocatingFrame < 0) site = AllocationProbe::FirstCallSite();
+      if (made > 0 && Names(site, setAside)) {
+        ++count.setAsideFrames;
+        count.setAsideAllocations += made;
+        steady = flying;
+        continue;
+      }
       ++count.frames;
       count.allocations += made;
       if (made > 0 && ++count.allocatingFrames == 1) {
         count.firstAllocatingFrame = frame;
         count.firstAllocatingSongSeconds = run.SongPosition();
-        count.firstCallSite = AllocationProbe::FirstCallSite();
+        count.firstCallSite = site;
         if (stopAtFirstAllocation) break;
       }
     }
