@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/time/Routine.h"
 
@@ -50,10 +51,11 @@ class Component {
   // Delayed calls in scaled game time. They run even while the component is disabled and are
   // dropped when it is destroyed. Calls due at the same time run in the order scheduled.
   void Invoke(std::function<void()> call, double seconds);
+  // A method of this component's own class; scheduling it allocates nothing.
   template <typename T>
   void Invoke(void (T::*method)(), double seconds) {
-    T* self = static_cast<T*>(this);
-    Invoke([self, method] { (self->*method)(); }, seconds);
+    static_assert(std::is_base_of_v<Component, T>, "Invoke a method of the component's own class");
+    InvokeMethod(static_cast<void (Component::*)()>(method), seconds);
   }
   void CancelInvokes();
   bool IsInvoking() const;
@@ -87,6 +89,7 @@ class Component {
   Component(const Component& other) : enabled_(other.enabled_) {}
 
  private:
+  void InvokeMethod(void (Component::*method)(), double seconds);
   friend class GameObject;
   friend class Scene;
 

@@ -8,7 +8,16 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+namespace {
+// Room for the components of a busy scene, so objects made during play seldom grow the lists
+// the frame walks.
+constexpr std::size_t kReservedComponents = 2048;
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+  for (auto* list : {&all_, &fixedStep_, &frame_, &lateFrame_, &pendingStart_, &snapshot_, &starting_})
+    list->reserve(kReservedComponents);
+}
 
 Scene::~Scene() { UnloadAll(); }
 
@@ -106,15 +115,17 @@ void Scene::FinishLoading() {
 }
 
 void Scene::RunStarts() {
-  snapshot_.swap(pendingStart_);
+  // A buffer of its own, kept: swapping with pendingStart_ would hand the phases' snapshot a
+  // small buffer to grow again.
+  starting_.assign(pendingStart_.begin(), pendingStart_.end());
   pendingStart_.clear();
-  for (Component* c : snapshot_) {
+  for (Component* c : starting_) {
     if (c->live_ && !c->started_) {
       c->started_ = true;
       c->OnStart();
     }
   }
-  snapshot_.clear();
+  starting_.clear();
 }
 
 template <typename Fn>

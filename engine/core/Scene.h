@@ -83,6 +83,7 @@ class Scene {
   std::vector<GameObject*> markedObjects_;
   std::vector<Component*> markedComponents_;
   std::vector<Component*> snapshot_;
+  std::vector<Component*> starting_;  // the components RunStarts is starting
 };
 
 template <typename T>
