@@ -1,6 +1,7 @@
 #include "music/GameConfig.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "engine/platform/Log.h"
@@ -57,7 +58,8 @@ void GameConfig::AddSongsFrom(const fs::path& folder, const std::string& songTyp
   std::vector<fs::path> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
-    if (fs::is_regular_file(it->path() / SongLoader::songFile, fileError)) found.push_back(it->path());
+    // Anything named song.json counts, so that the loader says what is wrong with one that is no file.
+    if (fs::exists(it->path() / SongLoader::songFile, fileError)) found.push_back(it->path());
   }
   if (ec) engine::Log::Warning("SONGS: cannot list " + folder.string() + ": " + ec.message());
   std::sort(found.begin(), found.end());
@@ -68,6 +70,18 @@ void GameConfig::AddSong(const fs::path& folder, const std::string& songType) {
   auto loaded = SongLoader::Load(folder, songType);
   if (!loaded) {
     engine::Log::Warning("SONGS: " + loaded.error + "; song left out");
+    return;
+  }
+  // Two songs of one title would share one saved record: the first listed keeps the title.
+  const auto sameTitle = [&](const Halvex::SongDataRef& listed) {
+    const std::string& a = listed->title;
+    const std::string& b = loaded.song->title;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+  };
+  if (const auto first = std::find_if(songsList.begin(), songsList.end(), sameTitle); first != songsList.end()) {
+    engine::Log::Warning("SONGS: " + folder.string() + " is titled \"" + loaded.song->title +
+                         "\" like a song listed before it, \"" + (*first)->title + "\"; song left out");
     return;
   }
   songsList.push_back(std::move(loaded.song));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "engine/audio/AudioClip.h"
@@ -104,6 +105,12 @@ class SongReader {
     std::string name;
     if (!String("audioClip", name)) return false;
     if (name.empty()) return Fail("audioClip is empty");
+    // A NUL would cut the name short on its way to the file system; no file name needs either.
+    const auto control = std::find_if(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (control != name.end())
+      return Fail("audioClip must not contain control characters (character " +
+                  std::to_string(static_cast<unsigned char>(*control)) + " at " +
+                  std::to_string(control - name.begin()) + ")");
     const fs::path relative(name);
     const std::string shown = "audioClip " + Quoted(name);
     if (relative.has_root_path()) return Fail(shown + " is an absolute path; it must name a file in the song folder");
@@ -185,6 +192,29 @@ class SongReader {
   std::string problem_;
 };
 
+std::string KindOf(const fs::file_status& status) {
+  switch (status.type()) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "not a file";
+  }
+}
+
+// The last record of a track (tracks are sorted), when it lies past `end` seconds.
+template <typename Record>
+std::optional<std::size_t> PastTheEnd(const std::vector<Record>& track, double end) {
+  if (track.empty() || track.back().timestamp <= end) return std::nullopt;
+  return track.size() - 1;
+}
+
 // The audio file's name as song.json holds it: relative to the song's folder.
 std::string AudioName(const Halvex::SongData& song) {
   if (song.audioPath.empty()) return "";
@@ -197,6 +227,11 @@ std::string AudioName(const Halvex::SongData& song) {
 
 SongLoader::Result SongLoader::Load(const std::filesystem::path& folder, const std::string& songType) {
   const fs::path file = folder / songFile;
+  // A folder or a pipe named song.json: reading a pipe would wait forever.
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return {nullptr, file.string() + ": is not a regular file (" + KindOf(status) + "); a song needs its song.json"};
   std::string problem;
   const auto json = AssetJson::ReadObject(file, &problem);
   if (!json) return {nullptr, problem};
@@ -217,6 +252,32 @@ SongLoader::Result SongLoader::Load(const std::filesystem::path& folder, const s
   song->folder = folder;
   song->songType = songType;
   return {std::move(song), ""};
+}
+
+std::string SongLoader::CheckPlayable(const Halvex::SongData& song, double audioSeconds, float serveDelay) {
+  const std::string refused = "song '" + song.title + "' cannot be played: ";
+  // A record a hair past the end (float rounding of the last analysis window) is still heard.
+  const double end = audioSeconds + kEndTolerance;
+  auto past = [&](const char* name, const auto& track) -> std::string {
+    const auto at = PastTheEnd(track, end);
+    if (!at) return "";
+    return refused + name + "[" + std::to_string(*at) + "] at " + AssetJson::NumberText(track[*at].timestamp) +
+           " s lies past the end of its audio (" + AssetJson::NumberText(audioSeconds) + " s)";
+  };
+  for (const std::string& problem : {past("onsets", song.onsets), past("beats", song.beats),
+                                     past("chromas", song.chromas), past("segments", song.segments),
+                                     past("volumes", song.volumes)})
+    if (!problem.empty()) return problem;
+
+  const auto afterServe = std::count_if(song.onsets.begin(), song.onsets.end(),
+                                        [&](const Halvex::OnsetRecord& onset) { return onset.timestamp > serveDelay; });
+  if (afterServe < 2) {
+    return refused + "onsets hold " + std::to_string(afterServe) + " onset" + (afterServe == 1 ? "" : "s") +
+           " after the serve delay of " + AssetJson::NumberText(serveDelay) +
+           " s, and a rally needs at least two (the last onset is at " +
+           AssetJson::NumberText(song.onsets.empty() ? 0.0f : song.onsets.back().timestamp) + " s)";
+  }
+  return "";
 }
 
 std::shared_ptr<const engine::AudioClip> SongLoader::Audio(const Halvex::SongData& song) {

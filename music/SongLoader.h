@@ -18,6 +18,8 @@ class SongLoader {
   SongLoader() = delete;
 
   static inline const std::string songFile = "song.json";
+  // How far past the end of the audio a record may lie and still count as inside it, in seconds.
+  static constexpr double kEndTolerance = 0.01;
 
   // Either the song or the reason it cannot be used.
   struct Result {
@@ -30,6 +32,12 @@ class SongLoader {
   // `songType` is "song_list" for the songs that ship
   // with the game and "user_song" for imported ones.
   static Result Load(const std::filesystem::path& folder, const std::string& songType);
+
+  // Whether the song can be played with its audio, `audioSeconds` long, and the serve delay of
+  // the tuning values: no record of any track may lie past the end of the audio, and at least
+  // two onsets must come after the serve delay (the first launches the serve, the next one ends
+  // it). Empty when it can; else one line naming the song, the track and the time.
+  static std::string CheckPlayable(const Halvex::SongData& song, double audioSeconds, float serveDelay);
 
   // The song in song.json's shape; Load of a folder holding it gives back the same song. The
   // audio is named relative to the song's folder.

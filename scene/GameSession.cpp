@@ -106,6 +106,11 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
     if (error) *error = "the audio of '" + song->title + "' (" + song->audioPath.string() + ") does not decode";
     return false;
   }
+  if (const std::string problem = SongLoader::CheckPlayable(*song, audio->length(), gameData_.serveDelay);
+      !problem.empty()) {
+    if (error) *error = problem;
+    return false;
+  }
   songSeconds_ = audio->length();
   song_ = std::move(song);
   frames_ = 0;

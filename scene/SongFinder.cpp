@@ -45,7 +45,8 @@ std::string SongFinder::TitleList(const GameConfig& config) { return Quoted(Titl
 SongFinder::Result SongFinder::Find(const GameConfig& config, const std::string& name) {
   std::error_code ec;
   const fs::path asFolder(name);
-  if (fs::is_regular_file(asFolder / SongLoader::songFile, ec)) {
+  // Whatever stands at <folder>/song.json goes to the loader, which says what is wrong with it.
+  if (fs::exists(asFolder / SongLoader::songFile, ec)) {
     auto loaded = SongLoader::Load(asFolder, SongTypeId::UserSong);
     return {loaded.song, loaded.error};
   }

@@ -27,7 +27,7 @@ for entry in "${songs[@]}"; do
   IFS='|' read -r name title unlocked <<<"$entry"
   "$build/app/rallybeat-generate" --song "$name" --out "$work" >/dev/null
   flags=(--title "$title" --out "$out" --force)
-  [ "$unlocked" = 1 ] && flags+=(--unlocked)
+  [ "$unlocked" = 1 ] || flags+=(--locked)
   "$build/app/rallybeat-import" "$work/$name/$name.ogg" "${flags[@]}"
   [ -f "$out/$name/song.json" ] || { echo "make-bundled-songs: $title did not land in $out/$name" >&2; exit 1; }
   cp "$work/$name/truth.json" "$out/$name/truth.json"

@@ -104,11 +104,16 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
       f.input.pointerDown = flags & 2;
       f.input.pointerUp = flags & 4;
       if (!KeysFromText(held, f.input.keysHeld) || !KeysFromText(down, f.input.keysDown)) return fail("bad key list");
+      if (rec.frames_.size() >= kMaxFrames) return fail("more than " + std::to_string(kMaxFrames) + " frames");
       rec.frames_.push_back(f);
     } else if (kind == "r") {
       long long n = 0;
       if (!(fields >> n) || n <= 0) return fail("bad repeat count");
       if (rec.frames_.empty()) return fail("repeat before any frame");
+      // A count from a damaged or hostile file must not ask for more memory than any run needs.
+      if (static_cast<unsigned long long>(n) > kMaxFrames - rec.frames_.size())
+        return fail("repeat count " + std::to_string(n) + " makes the recording longer than " +
+                    std::to_string(kMaxFrames) + " frames");
       const Frame repeated{rec.frames_.back().delta, rec.frames_.back().input.WithoutEdges()};
       rec.frames_.insert(rec.frames_.end(), static_cast<std::size_t>(n), repeated);
     } else {

@@ -29,6 +29,9 @@ class InputRecording {
     double delta = 0.0;
     InputFrame input;
   };
+  // The most frames a recording read from text may hold: over 18 hours at 60 frames a second,
+  // more than any run of the game, and a few hundred MB at most.
+  static constexpr std::size_t kMaxFrames = 4'000'000;
 
   std::uint64_t seed = 0;
   std::map<std::string, std::string> meta;

@@ -84,6 +84,17 @@ TEST_F(CommandLineTest, MissesShowAFailureAndTheContinueAfterIt) {
 
 TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   const fs::path missing = dir / "missing";
+  // Songs the game cannot play: an onset long after the audio's end, a single onset, and a
+  // song.json that is a folder.
+  const fs::path pastTheEnd = WriteSong("Past The End", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 4.0f));
+  auto json = nlohmann::json::parse(std::ifstream(pastTheEnd / "song.json"));
+  json["onsets"].push_back({{"timestamp", 1000.0}, {"strength", 1.0}});
+  std::ofstream(pastTheEnd / "song.json") << json.dump();
+  const fs::path single = WriteSong("Single", {{2.0f, 1.0f}});
+  fs::create_directories(dir / "folder-song" / "song.json");
+  auto songArguments = [&](const fs::path& folder) {
+    return "--headless --autoplay --song '" + folder.string() + "' --data-dir '" + (dir / "data").string() + "'";
+  };
   const struct {
     std::string arguments;
     std::string why;
@@ -95,6 +106,9 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
       {SongArguments() + " --settings '" + missing.string() + "'", missing.string()},
       {SongArguments() + " --assets '" + missing.string() + "'", missing.string()},
       {"--no-such-option", "--no-such-option"},
+      {songArguments(pastTheEnd), "song 'Past The End' cannot be played: onsets[5] at 1000 s lies past the end"},
+      {songArguments(single), "song 'Single' cannot be played: onsets hold 1 onset after the serve delay"},
+      {songArguments(dir / "folder-song"), "song.json: is not a regular file (a folder)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -2,7 +2,6 @@
 // game never ends.
 #include <fstream>
 
-#include "progress/StarRule.h"
 #include "scene/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
@@ -107,24 +106,14 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
     EXPECT_EQ(replayed.failures[i].audioTime, recorded.failures[i].audioTime);
 }
 
-// Every onset comes before the serve delay: no ball ever launches, and the run stops 10 s after
-// the audio has played out.
-TEST_F(ReportTest, ASongThatNeverLaunchesStopsTenSecondsAfterItsAudio) {
+// Every onset comes before the serve delay: no ball could ever launch, so the song is refused
+// when it is chosen, with one line, instead of a run that nothing ends.
+TEST_F(ReportTest, ASongThatCouldNeverLaunchIsRefusedWhenChosen) {
   HeadlessRun match(Options(WriteSong("Too Early", {{0.4f, 1.0f}, {0.8f, 1.0f}, {1.2f, 1.0f}}, 3.0)));
   std::string error;
-  ASSERT_TRUE(match.Load(&error)) << error;
-  match.Play();
-  const RunReport& report = match.report();
-  const double audioLength = 1.2 + 3.0;
-
-  EXPECT_EQ(report.endReason, RunReport::EndReason::none);
-  EXPECT_TRUE(report.flights.empty());
-  EXPECT_FALSE(report.storedRecord.has_value());
-  EXPECT_EQ(report.stars, StarRule::StarsForProgress(report.progress));
-  // The audio starts a few frames in, and the first onset (at 0.4 s, less than the music delay)
-  // puts it back to its start.
-  EXPECT_GT(report.simulatedSeconds, audioLength + HeadlessRun::kAfterSongSeconds + 0.4);
-  EXPECT_LT(report.simulatedSeconds, audioLength + HeadlessRun::kAfterSongSeconds + 0.8);
+  EXPECT_FALSE(match.Load(&error));
+  EXPECT_EQ(error, "song 'Too Early' cannot be played: onsets hold 0 onsets after the serve delay of 1.5 s, and a "
+                   "rally needs at least two (the last onset is at 1.2 s)");
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ void Hops(const std::vector<float>& mono, uint_t hop, Step step) {
 }
 
 std::vector<OnsetPoint> AubiosOnsets(const Audio& audio, const OnsetSettings& s) {
-  const auto hop = static_cast<uint_t>(s.hopSize);
-  aubio_onset_t* onset = new_aubio_onset(s.method.c_str(), static_cast<uint_t>(s.bufferSize), hop,
+  const auto hop = static_cast<uint_t>(s.Frames(audio.rate).hop);
+  aubio_onset_t* onset = new_aubio_onset(s.method.c_str(), static_cast<uint_t>(s.Frames(audio.rate).window), hop,
                                          static_cast<uint_t>(audio.rate));
   aubio_onset_set_threshold(onset, s.threshold);
   aubio_onset_set_silence(onset, s.silence);
@@ -71,8 +71,9 @@ std::vector<OnsetPoint> AubiosOnsets(const Audio& audio, const OnsetSettings& s)
 }
 
 std::vector<double> AubiosBeats(const Audio& audio) {
-  const auto hop = static_cast<uint_t>(BeatTracker::kHopSize);
-  aubio_tempo_t* tempo = new_aubio_tempo("default", BeatTracker::kBufferSize, hop, static_cast<uint_t>(audio.rate));
+  const FrameSize frames = FrameSize::At(BeatTracker::kWindow, BeatTracker::kHop, audio.rate);
+  const auto hop = static_cast<uint_t>(frames.hop);
+  aubio_tempo_t* tempo = new_aubio_tempo("default", static_cast<uint_t>(frames.window), hop, static_cast<uint_t>(audio.rate));
   fvec_t* out = new_fvec(2);
   std::vector<double> beats;
   Hops(audio.mono, hop, [&](fvec_t* input) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tools/import/PngWriter.h"
+#include "tools/audio/AudioFile.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"
 #include "tools/import/SongTitle.h"
@@ -16,45 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tools;
 
-TEST(ImporterPng, DecodesToTheSamePixels) {
-  // Flat runs, single odd pixels, rows equal to the row above and rows that differ.
-  constexpr int kWidth = 301, kHeight = 23;
-  std::vector<std::uint8_t> pixels(kWidth * kHeight, 0);
-  std::uint32_t state = 12345;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      state = state * 1664525u + 1013904223u;
-      std::uint8_t value = static_cast<std::uint8_t>(x / 40 % 3);
-      if (y % 5 == 2) value = static_cast<std::uint8_t>((state >> 24) % 4);
-      if (x == y) value = 3;
-      pixels[static_cast<std::size_t>(y * kWidth + x)] = value;
-    }
+// A long file is decoded in parts side by side; the parts put together are the very samples a
+// decoding from start to end gives, mixed to mono or not.
+TEST(ImporterAudio, DecodingInPartsGivesTheSameSamples) {
+  const fs::path song = fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" / "sunrise-drive.ogg";
+  for (bool mono : {false, true}) {
+    std::string error;
+    const auto whole = AudioFile::Read(song, &error, mono);
+    ASSERT_TRUE(whole) << error;
+    const auto parts = AudioFile::Read(song, &error, mono, 8);
+    ASSERT_TRUE(parts) << error;
+    EXPECT_EQ(parts->channels, whole->channels);
+    ASSERT_EQ(parts->samples.size(), whole->samples.size()) << (mono ? "mono" : "stereo");
+    EXPECT_TRUE(parts->samples == whole->samples) << (mono ? "mono" : "stereo");
   }
-  const std::vector<PngWriter::Rgb> palette{{0, 0, 0}, {255, 0, 0}, {0, 200, 0}, {10, 20, 250}};
-  const fs::path file = fs::temp_directory_path() / ("rallybeat-png-" + std::to_string(::getpid()) + ".png");
-  std::string error;
-  ASSERT_TRUE(PngWriter::WriteIndexed(file, kWidth, kHeight, pixels, palette, &error)) << error;
-  // Runs compress: far smaller than the raw pixels.
-  EXPECT_LT(fs::file_size(file), pixels.size() / 2);
-
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  fs::remove(file);
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  ASSERT_EQ(loaded->w, kWidth);
-  ASSERT_EQ(loaded->h, kHeight);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rgb, nullptr);
-  int wrong = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
-    for (int x = 0; x < kWidth; ++x) {
-      const auto& want = palette[pixels[static_cast<std::size_t>(y * kWidth + x)]];
-      if (row[3 * x] != want[0] || row[3 * x + 1] != want[1] || row[3 * x + 2] != want[2]) ++wrong;
-    }
-  }
-  SDL_FreeSurface(rgb);
-  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ImporterEvaluation, MatchesOnsetsOneToOneWithinTheTolerance) {

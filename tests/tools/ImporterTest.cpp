@@ -18,6 +18,7 @@
 #include "tools/import/OnsetDetector.h"
 #include "tools/import/SongAnalyzer.h"
 #include "tools/import/SongImporter.h"
+#include "tools/import/WaveformPlot.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ class ImporterClickTrack : public ::testing::Test {
     ImportRequest request;
     request.audio = wav;
     request.title = "Click Track";
-    request.unlocked = true;
     request.songsFolder = *dir_ / "songs";
+    request.dataDir = *dir_ / "data";
     request.plot = *dir_ / "plot.png";
     outcome_ = new ImportOutcome(SongImporter::Import(request));
   }
@@ -184,9 +185,38 @@ TEST_F(ImporterClickTrack, WritesTheSongFolderInTheGameShape) {
   // Nothing but the song's two files, and the plot where it was asked for.
   EXPECT_EQ(std::distance(fs::directory_iterator(*dir_ / "songs"), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(outcome_->folder), fs::directory_iterator()), 2);
-  SDL_Surface* plot = IMG_Load((*dir_ / "plot.png").c_str());
-  ASSERT_NE(plot, nullptr) << IMG_GetError();
-  EXPECT_EQ(plot->h, 360);
+}
+
+// The plot shows the song's own tracks where its layout puts them: a tick for every beat, a bar
+// for every onset as tall as it is strong, and text in the header.
+TEST_F(ImporterClickTrack, PlotsTheBeatsAndOnsetsWithATitle) {
+  SDL_Surface* loaded = IMG_Load((*dir_ / "plot.png").c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* plot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(plot, nullptr);
+  const WaveformPlot::Layout at = WaveformPlot::Layout::For(8.0);
+  EXPECT_EQ(plot->w, at.width);
+  EXPECT_EQ(plot->h, at.height);
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(plot->pixels) + y * plot->pitch + 3 * x;
+    return static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2];
+  };
+  const SongTracks& tracks = outcome_->song.tracks;
+  for (const auto& beat : tracks.beats) EXPECT_EQ(pixel(at.X(beat.timestamp), at.beatsTop + 5), WaveformPlot::Colors::kBeat);
+  EXPECT_NE(pixel(at.X((tracks.beats[0].timestamp + tracks.beats[1].timestamp) / 2), at.beatsTop + 5),
+            WaveformPlot::Colors::kBeat);
+  for (const auto& onset : tracks.onsets) {
+    const int x = at.X(onset.timestamp), rows = at.onsetsBottom - at.onsetsTop;
+    EXPECT_EQ(pixel(x, at.onsetsBottom - 1), WaveformPlot::Colors::kOnset) << onset.timestamp;
+    EXPECT_EQ(pixel(x, at.onsetsBottom - static_cast<int>(onset.strength * rows * 0.9)), WaveformPlot::Colors::kOnset);
+    if (onset.strength < 0.9) {
+      EXPECT_NE(pixel(x, at.onsetsTop + 2), WaveformPlot::Colors::kOnset);
+    }
+  }
+  int text = 0;
+  for (int x = at.left; x < at.left + 200; ++x) text += pixel(x, 18) != WaveformPlot::Colors::kBackground;
+  EXPECT_GT(text, 10) << "no title drawn";
   SDL_FreeSurface(plot);
 }
 
@@ -197,10 +227,12 @@ struct CommandRun {
   std::vector<std::string> errLines;
 };
 
+const fs::path kAssets = fs::path(RB_SOURCE_DIR) / "assets";
+
 CommandRun RunImport(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   CommandRun run;
-  run.code = ImportCommand::Run(args, out, err, false);
+  run.code = ImportCommand::Run(args, out, err, false, kAssets);
   run.out = out.str();
   std::istringstream lines(err.str());
   for (std::string line; std::getline(lines, line);) run.errLines.push_back(line);
@@ -216,15 +248,29 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   return files;
 }
 
+// A command line the importer must refuse, and what its one line must say.
+struct RefusedCase {
+  const char* what;
+  std::vector<std::string> args;
+  const char* says;
+};
+
 class ImporterCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     songs_ = dir_ / "songs";
+    data_ = dir_ / "data";
     clicks_ = dir_ / "clicks.wav";
     ASSERT_TRUE(AudioFile::WriteWav(clicks_, ClickTrack(6.0, false), kRate, 2, nullptr));
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  // An import with the test's own data directory, so that no song of the machine's player counts.
+  CommandRun Import(std::vector<std::string> args) const {
+    args.insert(args.end(), {"--data-dir", data_.string()});
+    return RunImport(args);
+  }
 
   fs::path Wav(const std::string& name, const std::vector<float>& pcm) const {
     const fs::path file = dir_ / name;
@@ -232,7 +278,7 @@ class ImporterCommand : public ::testing::Test {
     return file;
   }
 
-  fs::path dir_, songs_, clicks_;
+  fs::path dir_, songs_, clicks_, data_;
 };
 
 TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
@@ -243,20 +289,19 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
     const double t = static_cast<double>(i) / kRate;
     fadeIn[2 * i] = fadeIn[2 * i + 1] = static_cast<float>(0.5 * t / 6.0 * std::sin(2.0 * std::numbers::pi * 220.0 * t));
   }
+  // A steady tone: one onset where it starts, nothing after.
+  std::vector<float> sine(20 * kRate * 2);
+  for (std::size_t i = 0; i < sine.size() / 2; ++i)
+    sine[2 * i] = sine[2 * i + 1] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / kRate));
   // A WAV whose last third is gone: libsndfile reads what is left, the game refuses the file.
   const fs::path cut = dir_ / "cut.wav";
   fs::copy_file(clicks_, cut);
   fs::resize_file(cut, fs::file_size(clicks_) * 2 / 3);
   // An existing song of the same title stays as it is.
-  ASSERT_EQ(RunImport({clicks_.string(), "--title", "Taken", "--out", songs_.string()}).code, 0);
+  ASSERT_EQ(Import({clicks_.string(), "--title", "Taken", "--out", songs_.string()}).code, 0);
 
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    const char* says;
-  };
   const std::string out = songs_.string();
-  const Case cases[] = {
+  const RefusedCase cases[] = {
       {"missing file", {(dir_ / "nowhere.wav").string(), "--title", "A", "--out", out}, "cannot be read"},
       {"not audio", {text.string(), "--title", "A", "--out", out}, "cannot be read"},
       {"empty", {Wav("empty.wav", {}).string(), "--title", "A", "--out", out}, "no audio"},
@@ -264,6 +309,7 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
        "silent"},
       {"too short", {Wav("short.wav", ClickTrack(3.0, false)).string(), "--title", "A", "--out", out}, "too short"},
       {"no onset", {Wav("swell.wav", fadeIn).string(), "--title", "A", "--out", out}, "no onset"},
+      {"no rhythm", {Wav("sine.wav", sine).string(), "--title", "A", "--out", out}, "cannot carry a rally"},
       {"cut off", {cut.string(), "--title", "A", "--out", out}, "truncated"},
       {"record separator", {clicks_.string(), "--title", "Rock; Roll", "--out", out}, "\";\""},
       {"title marker", {clicks_.string(), "--title", "The title: Intro", "--out", out}, "\"title:\""},
@@ -271,9 +317,9 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
       {"no title", {clicks_.string(), "--out", out}, "--title"},
       {"existing title", {clicks_.string(), "--title", "Taken", "--out", out}, "--force"},
   };
-  for (const Case& c : cases) {
+  for (const RefusedCase& c : cases) {
     const auto before = Snapshot(songs_);
-    const CommandRun run = RunImport(c.args);
+    const CommandRun run = Import(c.args);
     EXPECT_NE(run.code, 0) << c.what;
     ASSERT_EQ(run.errLines.size(), 1u) << c.what;
     EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: error: ", 0), 0u) << c.what << ": " << run.errLines[0];
@@ -283,7 +329,7 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
 }
 
 TEST_F(ImporterCommand, AcceptsACommaWithAWarningAndReplacesOnlyWithForce) {
-  const CommandRun first = RunImport({clicks_.string(), "--title", "Hello, World", "--out", songs_.string()});
+  const CommandRun first = Import({clicks_.string(), "--title", "Hello, World", "--out", songs_.string()});
   ASSERT_EQ(first.code, 0);
   ASSERT_EQ(first.errLines.size(), 1u);
   EXPECT_EQ(first.errLines[0].rfind("rallybeat-import: warning: ", 0), 0u);
@@ -291,20 +337,78 @@ TEST_F(ImporterCommand, AcceptsACommaWithAWarningAndReplacesOnlyWithForce) {
   const fs::path folder = songs_ / "hello-world";
   EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["title"], "Hello, World");
 
+  EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["isUnlocked"], true);
+
+  // Replaced under the same title in other letters, locked, then unlocked by the older flag.
   const CommandRun forced =
-      RunImport({clicks_.string(), "--title", "Hello, World", "--out", songs_.string(), "--force", "--unlocked"});
+      Import({clicks_.string(), "--title", "HELLO, world", "--out", songs_.string(), "--force", "--locked"});
   ASSERT_EQ(forced.code, 0);
+  EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["isUnlocked"], false);
+  EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["title"], "HELLO, world");
+  ASSERT_EQ(Import({clicks_.string(), "--title", "Hello, World", "--out", songs_.string(), "--force", "--unlocked"}).code, 0);
   EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["isUnlocked"], true);
   EXPECT_EQ(std::distance(fs::directory_iterator(songs_), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(ImporterCommand, AnotherSongWithTheSameFolderNameGetsItsOwnFolder) {
-  ASSERT_EQ(RunImport({clicks_.string(), "--title", "Clicks!", "--out", songs_.string()}).code, 0);
-  ASSERT_EQ(RunImport({clicks_.string(), "--title", "Clicks?", "--out", songs_.string()}).code, 0);
+  ASSERT_EQ(Import({clicks_.string(), "--title", "Clicks!", "--out", songs_.string()}).code, 0);
+  ASSERT_EQ(Import({clicks_.string(), "--title", "Clicks?", "--out", songs_.string()}).code, 0);
   EXPECT_EQ((*engine::JsonFile::Read(songs_ / "clicks" / "song.json"))["title"], "Clicks!");
   EXPECT_EQ((*engine::JsonFile::Read(songs_ / "clicks-2" / "song.json"))["title"], "Clicks?");
   EXPECT_EQ((*engine::JsonFile::Read(songs_ / "clicks-2" / "song.json"))["audioClip"], "clicks-2.wav");
+}
+
+// A title the game already lists would make two songs share one saved record: refused whatever
+// its letters' case, and --force replaces only a song in the songs folder being imported into.
+TEST_F(ImporterCommand, RefusesATitleTheGameAlreadyLists) {
+  ASSERT_EQ(Import({clicks_.string(), "--title", "Mine"}).code, 0);
+  ASSERT_TRUE(fs::exists(data_ / "songs" / "mine" / "song.json"));
+  const std::string out = songs_.string();
+  const RefusedCase cases[] = {
+      {"bundled", {clicks_.string(), "--title", "low TIDE", "--out", out}, "a bundled song titled \"Low Tide\""},
+      {"bundled, forced", {clicks_.string(), "--title", "Low Tide", "--out", out, "--force"}, "a bundled song"},
+      {"bundled, into the player's songs", {clicks_.string(), "--title", "Low Tide", "--force"}, "a bundled song"},
+      {"the player's, elsewhere", {clicks_.string(), "--title", "MINE", "--out", out, "--force"}, "your own song"},
+      {"the player's, unforced", {clicks_.string(), "--title", "mine"}, "--force"},
+  };
+  for (const RefusedCase& c : cases) {
+    const auto before = Snapshot(dir_);
+    const CommandRun run = Import(c.args);
+    EXPECT_EQ(run.code, 1) << c.what;
+    ASSERT_EQ(run.errLines.size(), 1u) << c.what;
+    EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
+    EXPECT_EQ(Snapshot(dir_), before) << c.what;
+  }
+  // The bundled songs' own folder takes their titles back (as the bundled songs are remade).
+  const fs::path bundledCopy = dir_ / "assets";
+  fs::create_directories(bundledCopy / "songs");
+  fs::copy_file(kAssets / "config.json", bundledCopy / "config.json");
+  fs::copy(kAssets / "songs" / "low-tide", bundledCopy / "songs" / "low-tide");
+  EXPECT_EQ(RunImport({clicks_.string(), "--title", "Low Tide", "--out", (bundledCopy / "songs").string(), "--force",
+                       "--assets", bundledCopy.string(), "--data-dir", data_.string()})
+                .code,
+            0);
+  EXPECT_EQ((*engine::JsonFile::Read(bundledCopy / "songs" / "low-tide" / "song.json"))["audioClip"], "low-tide.wav");
+}
+
+TEST_F(ImporterCommand, UsageErrorsSayWhatIsWrongAndExitWith2) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {clicks_.string(), "--title", "A", "--bogus"},
+           {clicks_.string(), "--title", "A", "--locked", "--unlocked"},
+           {clicks_.string(), "--title", "A", "--onset-hop", "40", "--onset-window", "20"},
+           {"--title", "A"}}) {
+    const CommandRun run = Import(args);
+    EXPECT_EQ(run.code, 2) << args.back();
+    ASSERT_EQ(run.errLines.size(), 1u) << args.back();
+    EXPECT_NE(run.errLines[0].find("(see rallybeat-import --help)"), std::string::npos) << run.errLines[0];
+  }
+  EXPECT_FALSE(fs::exists(songs_));
+}
+
+TEST_F(ImporterCommand, WithDataDirGoesToItsSongsFolder) {
+  ASSERT_EQ(Import({clicks_.string(), "--title", "Mine"}).code, 0);
+  EXPECT_TRUE(fs::exists(data_ / "songs" / "mine" / "song.json"));
 }
 
 TEST_F(ImporterCommand, WithoutOutGoesToTheUsersSongsFolder) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace tools {
 namespace {
@@ -93,9 +95,72 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   return true;
 }
 
+// Appends what `in` decodes, up to `frames` frames (all when negative), to `samples`, the
+// channels averaged when `mixToMono`. False when decoding failed.
+bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::vector<float>& samples) {
+  // The frame count in the header can be missing or wrong for some formats: read in blocks
+  // until the decoder stops.
+  constexpr sf_count_t kBlock = 65536;
+  const auto width = static_cast<std::size_t>(channels);
+  std::vector<float> block(static_cast<std::size_t>(kBlock) * width);
+  for (sf_count_t left = frames; frames < 0 || left > 0;) {
+    const sf_count_t got = sf_readf_float(in, block.data(), frames < 0 ? kBlock : std::min(kBlock, left));
+    if (got <= 0) break;
+    left -= got;
+    const auto count = static_cast<std::size_t>(got);
+    if (!mixToMono || width == 1) {
+      samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count * width));
+      continue;
+    }
+    const float scale = 1.0f / static_cast<float>(width);
+    for (std::size_t i = 0; i < count; ++i) {
+      float sum = 0.0f;
+      for (std::size_t c = 0; c < width; ++c) sum += block[i * width + c];
+      samples.push_back(sum * scale);
+    }
+  }
+  return sf_error(in) == SF_ERR_NO_ERROR;
+}
+
+// A long file is decoded in parts side by side, each from its own handle sought to its first
+// frame (libsndfile seeks to the exact frame); the last part reads on to wherever the decoder
+// stops. Nullopt when a part cannot be sought to or falls short of its length: the caller then
+// decodes the file from start to end.
+std::optional<std::vector<float>> DecodeInParts(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
+                                                std::size_t parts) {
+  const sf_count_t frames = info.frames;
+  std::vector<std::vector<float>> decoded(parts);
+  std::vector<char> ok(parts, 0);
+  std::vector<std::thread> workers;
+  for (std::size_t p = 0; p < parts; ++p) {
+    workers.emplace_back([&, p] {
+      const sf_count_t from = frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(parts);
+      const sf_count_t to = frames * static_cast<sf_count_t>(p + 1) / static_cast<sf_count_t>(parts);
+      SF_INFO partInfo{};
+      SndFile in(sf_open(file.c_str(), SFM_READ, &partInfo));
+      if (!in || partInfo.channels != info.channels || sf_seek(in.get(), from, SEEK_SET) != from) return;
+      const bool last = p + 1 == parts;
+      std::vector<float>& samples = decoded[p];
+      const auto width = static_cast<std::size_t>(mixToMono ? 1 : info.channels);
+      samples.reserve(static_cast<std::size_t>(to - from) * width);
+      if (!Decode(in.get(), info.channels, mixToMono, last ? -1 : to - from, samples)) return;
+      ok[p] = last || samples.size() == static_cast<std::size_t>(to - from) * width;
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return std::nullopt;
+  std::vector<float> whole;
+  std::size_t total = 0;
+  for (const auto& part : decoded) total += part.size();
+  whole.reserve(total);
+  for (const auto& part : decoded) whole.insert(whole.end(), part.begin(), part.end());
+  return whole;
+}
+
 }  // namespace
 
-std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono) {
+std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono,
+                                            std::size_t parts) {
   SF_INFO info{};
   SndFile in(sf_open(file.c_str(), SFM_READ, &info));
   if (!in) {
@@ -109,29 +174,18 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   DecodedAudio audio;
   audio.sampleRate = info.samplerate;
   audio.channels = mixToMono ? 1 : info.channels;
-  const auto channels = static_cast<std::size_t>(info.channels);
-  // The frame count in the header can be missing or wrong for some formats: read in blocks
-  // until the decoder stops.
-  constexpr sf_count_t kBlock = 65536;
-  if (info.frames > 0 && info.frames < (sf_count_t{1} << 32))
-    audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
-  std::vector<float> block(static_cast<std::size_t>(kBlock) * channels);
-  for (;;) {
-    const sf_count_t got = sf_readf_float(in.get(), block.data(), kBlock);
-    if (got <= 0) break;
-    const auto frames = static_cast<std::size_t>(got);
-    if (!mixToMono || channels == 1) {
-      audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(frames * channels));
-      continue;
-    }
-    const float scale = 1.0f / static_cast<float>(channels);
-    for (std::size_t i = 0; i < frames; ++i) {
-      float sum = 0.0f;
-      for (std::size_t c = 0; c < channels; ++c) sum += block[i * channels + c];
-      audio.samples.push_back(sum * scale);
+  // Parts of at least this many seconds: shorter ones would spend their time opening the file.
+  constexpr sf_count_t kShortestPart = 10;
+  const bool known = info.frames > 0 && info.frames < (sf_count_t{1} << 32);
+  parts = known ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
+  if (parts > 1 && info.seekable) {
+    if (auto whole = DecodeInParts(file, info, mixToMono, parts)) {
+      audio.samples = std::move(*whole);
+      return audio;
     }
   }
-  if (sf_error(in.get()) != SF_ERR_NO_ERROR) {
+  if (known) audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
+  if (!Decode(in.get(), info.channels, mixToMono, -1, audio.samples)) {
     Fail(error, file.string() + ": decoding failed (" + sf_strerror(in.get()) + ")");
     return std::nullopt;
   }

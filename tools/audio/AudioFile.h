@@ -23,9 +23,10 @@ class AudioFile {
  public:
   // The decoded file, or nullopt with `error` saying why it could not be read. With
   // `mixToMono` the channels are averaged while decoding (one channel comes back), which
-  // halves the memory a long stereo file needs.
+  // halves the memory a long stereo file needs. A long file that can seek is decoded in up to
+  // `parts` parts side by side (none shorter than 10 s).
   static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error,
-                                          bool mixToMono = false);
+                                          bool mixToMono = false, std::size_t parts = 1);
 
   // OGG Vorbis at `quality` 0 (smallest) .. 1 (best). The same samples give the same bytes.
   static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,

@@ -15,8 +15,8 @@ constexpr float kSilence = -90.0f;
 constexpr double kLookBack = 5.8;
 
 // Frames of detection function the tracker looks back over, as aubio counts them.
-unsigned LookBackFrames(int sampleRate) {
-  const auto frames = static_cast<unsigned>(kLookBack * sampleRate / BeatTracker::kHopSize);
+unsigned LookBackFrames(int sampleRate, int hop) {
+  const auto frames = static_cast<unsigned>(kLookBack * sampleRate / hop);
   unsigned n = 4;
   while (n < frames) n *= 2;
   return n;
@@ -47,12 +47,12 @@ double RegularInterval(std::vector<double> intervals) {
 }  // namespace
 
 struct BeatTracker::Parts {
-  explicit Parts(int sampleRate)
-      : lookBack(LookBackFrames(sampleRate)),
-        spectrum(kBufferSize, kHopSize, false),
-        flux(new_aubio_specdesc("specflux", kBufferSize)),
+  Parts(int sampleRate, const FrameSize& frames)
+      : lookBack(LookBackFrames(sampleRate, frames.hop)),
+        spectrum(frames.window, frames.hop, false, frames.gain),
+        flux(new_aubio_specdesc("specflux", static_cast<uint_t>(frames.window))),
         picker(new_aubio_peakpicker()),
-        tracking(new_aubio_beattracking(lookBack, kHopSize, static_cast<uint_t>(sampleRate))) {
+        tracking(new_aubio_beattracking(lookBack, static_cast<uint_t>(frames.hop), static_cast<uint_t>(sampleRate))) {
     aubio_peakpicker_set_threshold(picker.get(), kThreshold);
   }
   unsigned lookBack;
@@ -64,12 +64,12 @@ struct BeatTracker::Parts {
 
 BeatTracker::BeatTracker(int sampleRate)
     : sampleRate_(sampleRate),
-      parts_(std::make_unique<Parts>(sampleRate)) {}
+      parts_(std::make_unique<Parts>(sampleRate, FrameSize::At(kWindow, kHop, sampleRate))) {}
 
 BeatTracker::~BeatTracker() = default;
 
 std::vector<BeatPoint> BeatTracker::Track(const std::vector<float>& mono, const std::function<void(double)>& progress) {
-  const auto hop = static_cast<uint_t>(kHopSize);
+  const auto hop = static_cast<uint_t>(parts_->spectrum.Hop());
   const unsigned lookBack = parts_->lookBack;
   const unsigned step = lookBack / 4;
   const AubioVector input = MakeAubioVector(hop);

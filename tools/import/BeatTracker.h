@@ -10,14 +10,16 @@
 #include <memory>
 #include <vector>
 
+#include "tools/import/FrameSize.h"
 #include "tools/import/SongTracks.h"
 
 namespace tools {
 
 class BeatTracker {
  public:
-  static constexpr int kBufferSize = 1024;
-  static constexpr int kHopSize = 512;
+  // aubio's own sizes for its tempo detection, in seconds.
+  static constexpr double kWindow = FrameSize::Tuned(1024);
+  static constexpr double kHop = FrameSize::Tuned(512);
 
   explicit BeatTracker(int sampleRate);
   ~BeatTracker();

@@ -18,35 +18,35 @@ int PitchClass(double hz) {
   return ((semitones % 12) + 12) % 12;
 }
 
-constexpr int kBins = FrequencyFrames::kWindow / 2 + 1;
-
 }  // namespace
 
-FrequencyFrames::FrequencyFrames(int sampleRate) : sampleRate_(sampleRate), fft_(kWindow) {}
+FrequencyFrames::FrequencyFrames(int sampleRate)
+    : sampleRate_(sampleRate), size_(Size(sampleRate)), fft_(size_.window) {}
 
 FrequencyFrames::~FrequencyFrames() = default;
 
 std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono,
                                                    const std::function<void(double)>& progress) {
   const int sampleRate = sampleRate_;
+  const int windowSize = size_.window, hop = size_.hop, bins = windowSize / 2 + 1;
   float* in = fft_.In();
   const float* out = fft_.Out();
 
-  std::vector<float> window(kWindow);
-  for (int i = 0; i < kWindow; ++i)
+  std::vector<float> window(windowSize);
+  for (int i = 0; i < windowSize; ++i)
     window[static_cast<std::size_t>(i)] =
-        static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (kWindow - 1)));
-  std::vector<double> magnitude(kBins);
-  const double binHz = static_cast<double>(sampleRate) / kWindow;
+        static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (windowSize - 1)));
+  std::vector<double> magnitude(bins);
+  const double binHz = static_cast<double>(sampleRate) / windowSize;
 
   std::vector<FrequencyFrame> frames;
   const auto total = static_cast<std::int64_t>(mono.size());
-  const std::int64_t count = total / kHop + 1;
+  const std::int64_t count = total / hop + 1;
   frames.reserve(static_cast<std::size_t>(count));
   for (std::int64_t f = 0; f < count; ++f) {
-    const std::int64_t centre = f * kHop;
-    const std::int64_t first = centre - kWindow / 2;
-    for (int i = 0; i < kWindow; ++i) {
+    const std::int64_t centre = f * hop;
+    const std::int64_t first = centre - windowSize / 2;
+    for (int i = 0; i < windowSize; ++i) {
       const std::int64_t at = first + i;
       in[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
     }
@@ -56,13 +56,13 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
     frame.time = static_cast<double>(centre) / sampleRate;
     double sumSquares = 0.0;
     std::int64_t n = 0;
-    for (std::int64_t at = std::max<std::int64_t>(0, centre - kHop / 2); at < std::min(total, centre + kHop / 2); ++at, ++n)
+    for (std::int64_t at = std::max<std::int64_t>(0, centre - hop / 2); at < std::min(total, centre + hop / 2); ++at, ++n)
       sumSquares += static_cast<double>(mono[static_cast<std::size_t>(at)]) * mono[static_cast<std::size_t>(at)];
     frame.rms = n > 0 ? std::sqrt(sumSquares / static_cast<double>(n)) : 0.0;
 
     double weighted = 0.0, energy = 0.0;
-    for (int k = 0; k < kBins; ++k) {
-      const double re = out[k], im = k > 0 && k < kWindow / 2 ? out[kWindow - k] : 0.0;
+    for (int k = 0; k < bins; ++k) {
+      const double re = out[k], im = k > 0 && k < windowSize / 2 ? out[windowSize - k] : 0.0;
       const double power = re * re + im * im;
       magnitude[static_cast<std::size_t>(k)] = std::sqrt(power);
       const double hz = k * binHz;
@@ -74,7 +74,7 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
     frame.centroid = energy > 0.0 ? weighted / energy : 0.0;
     // Only spectral peaks count toward the chroma, each at its interpolated frequency, so that
     // a low note's energy is not smeared into its neighbours' classes.
-    for (int k = 1; k + 1 < kBins; ++k) {
+    for (int k = 1; k + 1 < bins; ++k) {
       const double m = magnitude[static_cast<std::size_t>(k)];
       const double left = magnitude[static_cast<std::size_t>(k - 1)], right = magnitude[static_cast<std::size_t>(k + 1)];
       if (m <= left || m < right) continue;

@@ -1,6 +1,6 @@
 // Short-time spectra of mono audio, reduced to what the chroma and segment tracks need: per
 // frame a 12-class chroma vector, band energies, the spectral centroid and the loudness.
-// Frame i is centred on sample i × kHop and stands for the audio from half a hop before to
+// Frame i is centred on sample i × hop and stands for the audio from half a hop before to
 // half a hop after its centre.
 // Threading: make and destroy on one thread (FFTW's planner is not thread-safe); Analyze may run
 // on any thread.
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "tools/import/FrameSize.h"
 #include "tools/import/RealFft.h"
 
 namespace tools {
@@ -25,8 +26,8 @@ struct FrequencyFrame {
 
 class FrequencyFrames {
  public:
-  static constexpr int kWindow = 8192;
-  static constexpr int kHop = 4096;
+  static constexpr double kWindow = FrameSize::Tuned(8192);  // seconds
+  static constexpr double kHop = FrameSize::Tuned(4096);
 
   explicit FrequencyFrames(int sampleRate);
   ~FrequencyFrames();
@@ -35,10 +36,12 @@ class FrequencyFrames {
 
   std::vector<FrequencyFrame> Analyze(const std::vector<float>& mono, const std::function<void(double)>& progress = {});
   // Seconds each frame stands for.
-  static double FrameLength(int sampleRate) { return static_cast<double>(kHop) / sampleRate; }
+  static double FrameLength(int sampleRate) { return static_cast<double>(Size(sampleRate).hop) / sampleRate; }
 
  private:
+  static FrameSize Size(int sampleRate) { return FrameSize::At(kWindow, kHop, sampleRate); }
   int sampleRate_;
+  FrameSize size_;
   RealFft fft_;
 };
 

@@ -21,6 +21,12 @@ int Fail(std::ostream& err, const std::string& message) {
   return 1;
 }
 
+// A command line that cannot be run as written: exit code 2.
+int UsageError(std::ostream& err, const std::string& message) {
+  err << kProgram << ": error: " << message << " (see " << kProgram << " --help)\n";
+  return 2;
+}
+
 void PrintSpeed(std::ostream& out, const AnalysedSong& song) {
   out << std::fixed << std::setprecision(2) << "speed: " << song.seconds << " s of audio decoded and analysed in "
       << song.workSeconds << " s, " << std::setprecision(0) << song.seconds / std::max(song.workSeconds, 1e-9)
@@ -29,29 +35,41 @@ void PrintSpeed(std::ostream& out, const AnalysedSong& song) {
 
 }  // namespace
 
-int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressBar) {
+int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressBar,
+                       const std::filesystem::path& assetsDir) {
   CLI::App cli{"Imports an audio file as a Rally Beat song: finds its onsets, beats, chroma, segments and "
-               "volumes and writes song.json beside a copy of the audio."};
+               "volumes and writes song.json beside a copy of the audio into the user's songs folder, "
+               "<data dir>/songs. The game lists the songs there when it runs with the same data directory: "
+               "a game run with --data-dir sees only the songs imported with the same --data-dir."};
   cli.name(kProgram);
   ImportRequest request;
-  std::string audio, songsFolder, plot, truth;
-  cli.add_option("AUDIO", audio, "the audio file (WAV, OGG, FLAC, MP3)")->required();
-  CLI::Option* title = cli.add_option("--title", request.title, "the song's title");
-  cli.add_flag("--unlocked", request.unlocked, "the song is playable without unlocking");
-  cli.add_option("--out", songsFolder, "songs folder that receives the song's folder (default: the user's songs folder)");
-  cli.add_flag("--force", request.force, "replace a song already imported under this title");
-  cli.add_option("--plot", plot, "also draw the waveform with onsets and beats into this PNG file");
-  cli.add_option("--evaluate", truth, "measure the analysis against this truth.json of a generated song; writes no song");
+  std::string audio, songsFolder, plot, truth, dataDir, assets = assetsDir.string();
+  bool locked = false, unlocked = false;
+  cli.add_option("AUDIO", audio, "the audio file (WAV, OGG, FLAC, MP3)")->required()->type_name("FILE");
+  CLI::Option* title = cli.add_option("--title", request.title, "the song's title (required to import)")->type_name("TEXT");
+  cli.add_flag("--locked", locked, "the song must be unlocked in the game before it can be played");
+  cli.add_flag("--unlocked", unlocked, "the song is playable at once (the default; kept for older scripts)");
+  cli.add_option("--data-dir", dataDir,
+                 "the game's data directory, as given to rallybeat --data-dir (default: $XDG_DATA_HOME/rallybeat, "
+                 "else ~/.local/share/rallybeat)")
+      ->type_name("FOLDER");
+  cli.add_option("--out", songsFolder, "songs folder that receives the song's folder (default: <data dir>/songs)")
+      ->type_name("FOLDER");
+  cli.add_option("--assets", assets, "the game's assets folder, whose bundled songs' titles cannot be taken")
+      ->type_name("FOLDER");
+  cli.add_flag("--force", request.force, "replace a song of this title already in the songs folder");
+  cli.add_option("--plot", plot, "also draw the song's analysis into this PNG file")->type_name("FILE.png");
+  cli.add_option("--evaluate", truth, "measure the analysis against this truth.json of a generated song; writes no song")
+      ->type_name("FILE");
   cli.add_option("--onset-method", request.onsets.method, "aubio onset method")
       ->check(CLI::IsMember({"energy", "hfc", "complex", "phase", "wphase", "specdiff", "kl", "mkl", "specflux"}))
       ->capture_default_str();
   cli.add_option("--onset-threshold", request.onsets.threshold, "aubio peak-picking threshold")->capture_default_str();
-  cli.add_option("--onset-window", request.onsets.bufferSize, "onset FFT window, samples")
-      ->check(CLI::IsMember({256, 512, 1024, 2048, 4096}))
+  double windowMs = request.onsets.window * 1000.0, hopMs = request.onsets.hop * 1000.0;
+  cli.add_option("--onset-window", windowMs, "onset FFT window, milliseconds")
+      ->check(CLI::Range(5.0, 200.0))
       ->capture_default_str();
-  cli.add_option("--onset-hop", request.onsets.hopSize, "samples between onset frames")
-      ->check(CLI::IsMember({64, 128, 256, 512, 1024}))
-      ->capture_default_str();
+  cli.add_option("--onset-hop", hopMs, "milliseconds between onset frames")->check(CLI::Range(1.0, 50.0))->capture_default_str();
   double delay = -1.0;
   cli.add_option("--onset-delay", delay, "seconds taken off every onset time (default: window/2 + hop)");
   cli.add_option("--onset-floor", request.onsets.strengthFloor, "drop onsets weaker than this share of a strong one")
@@ -65,12 +83,19 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     cli.parse(reversed);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e, out, err);
-    return Fail(err, e.what());
+    return UsageError(err, e.what());
   }
-  if (request.onsets.hopSize > request.onsets.bufferSize) return Fail(err, "--onset-hop cannot exceed --onset-window");
+  if (hopMs > windowMs) return UsageError(err, "--onset-hop cannot exceed --onset-window");
+  // Unchanged, the defaults stay exact (in samples at 44.1 kHz).
+  if (windowMs != request.onsets.window * 1000.0) request.onsets.window = windowMs / 1000.0;
+  if (hopMs != request.onsets.hop * 1000.0) request.onsets.hop = hopMs / 1000.0;
   if (delay >= 0.0) request.onsets.delay = delay;
+  if (locked && unlocked) return UsageError(err, "--locked and --unlocked contradict each other");
+  request.unlocked = !locked;
   request.audio = audio;
   request.songsFolder = songsFolder;
+  request.dataDir = dataDir;
+  request.assetsDir = assets;
   request.plot = plot;
 
   ProgressBar bar(err, progressBar);
@@ -85,18 +110,18 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     if (!song) return Fail(err, error);
     const OnsetSettings& o = request.onsets;
     out << groundTruth->song << " (onsets: " << o.method << ", threshold " << o.threshold << ", window "
-        << o.bufferSize << ", hop " << o.hopSize << ", compression "
+        << o.Frames(song->sampleRate).window << ", hop " << o.Frames(song->sampleRate).hop << " samples, compression "
         << o.compression << ", whitening " << (o.whitening ? "on" : "off") << ", floor " << o.strengthFloor << ", delay "
         << std::fixed << std::setprecision(1) << o.DelaySeconds(song->sampleRate) * 1000.0 << " ms)\n";
     out.unsetf(std::ios::floatfield);
     SongEvaluation::Print(SongEvaluation::Score(*groundTruth, song->tracks), out);
     PrintSpeed(out, *song);
-    if (!request.plot.empty() && !WaveformPlot::Write(request.plot, song->mono, song->sampleRate, song->tracks, &error))
+    if (!request.plot.empty() && !WaveformPlot::Write(request.plot, groundTruth->song, song->mono, song->sampleRate, song->tracks, &error))
       err << kProgram << ": warning: no plot: " << error << "\n";
     return 0;
   }
 
-  if (title->count() == 0) return Fail(err, "--title is required: the song's title, as the game shows it");
+  if (title->count() == 0) return UsageError(err, "--title is required: the song's title, as the game shows it");
   const ImportOutcome outcome = SongImporter::Import(request, progress);
   bar.Finish();
   if (!outcome.ok) return Fail(err, outcome.error);

@@ -3,6 +3,7 @@
 // Errors are one line on `err` and a non-zero exit code.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,8 +12,11 @@ namespace tools {
 
 class ImportCommand {
  public:
-  // `args` without the program name. `progressBar`: draw a progress bar on `err`.
-  static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressBar);
+  // `args` without the program name. `progressBar`: draw a progress bar on `err`. `assetsDir`:
+  // the game's assets found for this executable (--assets replaces it), whose bundled songs'
+  // titles are refused; empty: none known.
+  static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressBar,
+                 const std::filesystem::path& assetsDir = {});
 };
 
 }  // namespace tools

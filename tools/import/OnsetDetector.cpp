@@ -7,14 +7,13 @@
 
 namespace tools {
 struct OnsetDetector::Parts {
-  Parts(const OnsetSettings& settings, int sampleRate, aubio_specdesc_t* made)
-      : spectrum(settings.bufferSize, settings.hopSize, DescriptorNeedsPhase(settings.method.c_str())),
+  Parts(const OnsetSettings& settings, int sampleRate, const FrameSize& frames, aubio_specdesc_t* made)
+      : spectrum(frames.window, frames.hop, DescriptorNeedsPhase(settings.method.c_str()), frames.gain),
         descriptor(made),
         picker(new_aubio_peakpicker()) {
     aubio_peakpicker_set_threshold(picker.get(), settings.threshold);
     if (settings.whitening) {
-      whitening.reset(new_aubio_spectral_whitening(static_cast<uint_t>(settings.bufferSize),
-                                                   static_cast<uint_t>(settings.hopSize),
+      whitening.reset(new_aubio_spectral_whitening(static_cast<uint_t>(frames.window), static_cast<uint_t>(frames.hop),
                                                    static_cast<uint_t>(sampleRate)));
       // aubio's own tuning of whitening for spectral flux.
       if (settings.method == "specflux") {
@@ -30,9 +29,9 @@ struct OnsetDetector::Parts {
 };
 
 OnsetDetector::OnsetDetector(const OnsetSettings& settings, int sampleRate) : settings_(settings), sampleRate_(sampleRate) {
-  aubio_specdesc_t* descriptor =
-      new_aubio_specdesc(settings.method.c_str(), static_cast<uint_t>(settings.bufferSize));
-  if (descriptor) parts_ = std::make_unique<Parts>(settings, sampleRate, descriptor);
+  const FrameSize frames = settings.Frames(sampleRate);
+  aubio_specdesc_t* descriptor = new_aubio_specdesc(settings.method.c_str(), static_cast<uint_t>(frames.window));
+  if (descriptor) parts_ = std::make_unique<Parts>(settings, sampleRate, frames, descriptor);
 }
 
 OnsetDetector::~OnsetDetector() = default;
@@ -41,7 +40,7 @@ std::vector<OnsetPoint> OnsetDetector::Detect(const std::vector<float>& mono, st
                                               std::size_t end, const std::function<void(double)>& progress) {
   std::vector<OnsetPoint> onsets;
   if (!parts_) return onsets;
-  const auto hop = static_cast<uint_t>(settings_.hopSize);
+  const auto hop = static_cast<uint_t>(parts_->spectrum.Hop());
   const double delay = settings_.DelaySeconds(sampleRate_);
   end = std::min(end, mono.size());
   const AubioVector input = MakeAubioVector(hop);

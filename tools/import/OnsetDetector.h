@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/import/FrameSize.h"
 #include "tools/import/SongTracks.h"
 
 namespace tools {
 
-// Measured on the demo songs (every note start of every instrument, merged within 30 ms, as
+// Sizes are in seconds, the same at any sample rate. Measured on the demo songs (every note start of every instrument, merged within 30 ms, as
 // the truth; ±50 ms): specflux over a 2048-sample window with light log compression and no
 // whitening kept the onsets that follow a snare, which whitening and strong compression lose;
 // a low threshold with a strength floor found the soft notes without the flutter of held
@@ -21,8 +22,8 @@ namespace tools {
 struct OnsetSettings {
   std::string method = "specflux";
   float threshold = 0.1f;     // aubio's peak-picking threshold
-  int bufferSize = 2048;      // FFT window, samples
-  int hopSize = 256;          // samples between analysis frames
+  double window = FrameSize::Tuned(2048);  // FFT window, seconds
+  double hop = FrameSize::Tuned(256);      // seconds between analysis frames
   double minimumGap = 0.030;  // seconds; closer onsets are one
   float silence = -60.0f;     // dB; quieter frames report no onset
   // aubio's adaptive spectral whitening, and log compression of the spectrum (0: none).
@@ -39,8 +40,10 @@ struct OnsetSettings {
   // ahead), which matched the demo songs' truth to within a millisecond.
   std::optional<double> delay;
 
+  FrameSize Frames(int sampleRate) const { return FrameSize::At(window, hop, sampleRate); }
   double DelaySeconds(int sampleRate) const {
-    return delay ? *delay : (bufferSize / 2 + hopSize) / static_cast<double>(sampleRate);
+    const FrameSize frames = Frames(sampleRate);
+    return delay ? *delay : (frames.window / 2 + frames.hop) / static_cast<double>(sampleRate);
   }
 };
 

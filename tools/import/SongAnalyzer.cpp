@@ -59,7 +59,7 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   };
 
   const auto settle = static_cast<std::size_t>(kSettleSeconds * sampleRate);
-  const auto hop = static_cast<std::size_t>(std::max(1, onsetSettings.hopSize));
+  const auto hop = static_cast<std::size_t>(onsetSettings.Frames(sampleRate).hop);
   std::vector<std::future<std::vector<OnsetPoint>>> found;
   for (std::size_t i = 0; i < parts; ++i) {
     const std::size_t keepFrom = mono.size() * i / parts, end = mono.size() * (i + 1) / parts;

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/JsonFile.h"
 #include "tools/audio/AudioFile.h"
+#include "tools/import/ListedSongs.h"
 #include "tools/import/SongJson.h"
 #include "tools/import/SongTitle.h"
 #include "tools/import/WaveformPlot.h"
@@ -29,30 +31,35 @@ std::string Seconds(double s) {
   return text.str();
 }
 
-// The title of the song in `folder`, or nullopt when it holds no readable song.json.
-std::optional<std::string> TitleIn(const fs::path& folder) {
-  const auto json = engine::JsonFile::Read(folder / "song.json");
-  if (!json || !json->is_object() || !json->contains("title") || !(*json)["title"].is_string()) return std::nullopt;
-  return (*json)["title"].get<std::string>();
-}
-
-// Where a song of this title goes: the folder named after it, or, when another song (or
-// anything else) already uses that name, the first free "<name>-2", "<name>-3", ...
-// `existing` tells whether the folder already holds a song of this very title.
-fs::path FolderFor(const fs::path& root, const std::string& title, bool* existing) {
+// Where a new song of this title goes: the folder named after it, or, when anything already
+// uses that name, the first free "<name>-2", "<name>-3", ...
+fs::path FreeFolder(const fs::path& root, const std::string& title) {
   const std::string base = SongTitle::FolderName(title);
   for (int n = 1;; ++n) {
     const fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
     std::error_code ec;
-    if (!fs::exists(candidate, ec)) {
-      *existing = false;
-      return candidate;
-    }
-    if (TitleIn(candidate) == title) {
-      *existing = true;
-      return candidate;
-    }
+    if (!fs::exists(candidate, ec)) return candidate;
   }
+}
+
+bool Inside(const fs::path& folder, const fs::path& root) {
+  std::error_code ec;
+  return fs::equivalent(folder.parent_path(), root, ec);
+}
+
+// Why the title cannot be taken because the game lists a song of that title outside `root`
+// (a bundled song, or the player's own when importing elsewhere), or empty. Not even --force
+// replaces such a song: two songs of one title would share one saved record.
+std::string TakenElsewhere(const ImportRequest& request, const fs::path& root) {
+  auto check = [&](const std::vector<ListedSong>& songs, const std::string& whose) -> std::string {
+    for (const auto& song : songs)
+      if (!Inside(song.folder, root) && ListedSongs::SameTitle(song.title, request.title))
+        return "the game already lists " + whose + " song titled \"" + song.title + "\" (" + song.folder.string() +
+               "); choose another title";
+    return "";
+  };
+  if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled"); !taken.empty()) return taken;
+  return check(ListedSongs::In(SongImporter::UserSongsFolder(request.dataDir)), "your own");
 }
 
 // The copy keeps the file's extension, lowercased, when it is a plain one (letters and digits);
@@ -107,14 +114,26 @@ bool WriteSong(const fs::path& folder, const fs::path& audio, const std::string&
 
 }  // namespace
 
-fs::path SongImporter::UserSongsFolder() { return engine::DataDirectory::Resolve("") / "songs"; }
+fs::path SongImporter::UserSongsFolder(const fs::path& dataDir) {
+  return engine::DataDirectory::Resolve(dataDir.string()) / "songs";
+}
+
+double SongImporter::RallySeconds(const std::vector<OnsetPoint>& onsets, double length) {
+  double covered = 0.0;
+  for (std::size_t i = 1; i < onsets.size(); ++i) {
+    const double gap = onsets[i].timestamp - onsets[i - 1].timestamp;
+    if (gap <= kLongestFlight) covered += gap;
+  }
+  return std::min(covered, length);
+}
 
 std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const OnsetSettings& onsets,
                                                   const SongAnalyzer::Progress& progress, std::string* error) {
   const auto started = std::chrono::steady_clock::now();
   if (progress) progress("decoding", 0.0);
   std::string readError;
-  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true);
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true, std::min<std::size_t>(cores, 8));
   if (!decoded) {
     *error = readError;
     return std::nullopt;
@@ -151,6 +170,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     *error = name + ": no onset found (no note or beat starts anywhere in it), nothing to play to";
     return std::nullopt;
   }
+  if (const double rally = RallySeconds(song.tracks.onsets, song.seconds); rally < kRallyShare * song.seconds) {
+    *error = name + ": cannot carry a rally: its onsets (" + std::to_string(song.tracks.onsets.size()) +
+             " found) give the ball something to land on for only " + Seconds(rally) + " of its " +
+             Seconds(song.seconds) + "; a song needs a beat or notes that keep starting";
+    return std::nullopt;
+  }
   if (song.tracks.chromas.empty()) {
     *error = name + ": no pitch found anywhere in it";
     return std::nullopt;
@@ -167,14 +192,21 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
   if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
     outcome.warnings.push_back(warning);
 
-  const fs::path root = request.songsFolder.empty() ? UserSongsFolder() : request.songsFolder;
-  bool existing = false;
-  const fs::path folder = FolderFor(root, request.title, &existing);
+  const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir) : request.songsFolder;
+  if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
+    outcome.error = "title \"" + request.title + "\" refused: " + taken;
+    return outcome;
+  }
+  const std::vector<ListedSong> here = ListedSongs::In(root);
+  const auto same = std::find_if(here.begin(), here.end(),
+                                 [&](const ListedSong& song) { return ListedSongs::SameTitle(song.title, request.title); });
+  const bool existing = same != here.end();
   if (existing && !request.force) {
-    outcome.error = "a song titled \"" + request.title + "\" is already in " + folder.string() +
+    outcome.error = "a song titled \"" + same->title + "\" is already in " + same->folder.string() +
                     "; use --force to replace it";
     return outcome;
   }
+  const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
 
   std::string error;
   std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error);
@@ -226,7 +258,7 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
     }
   }
 
-  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, song->mono, song->sampleRate, song->tracks, &error))
+  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
   outcome.folder = folder;

@@ -17,9 +17,12 @@ namespace tools {
 struct ImportRequest {
   std::filesystem::path audio;
   std::string title;
-  bool unlocked = false;
+  bool unlocked = true;               // the player's own song is playable at once
   std::filesystem::path songsFolder;  // receives the song's folder; empty: the user's songs folder
-  bool force = false;                 // replace a song already imported under this title
+  std::filesystem::path dataDir;      // the game's data directory; empty: the default one
+  // The game's assets: a title one of its bundled songs has is refused. Empty: none checked.
+  std::filesystem::path assetsDir;
+  bool force = false;                 // replace a song already in the songs folder under this title
   std::filesystem::path plot;         // a PNG of the waveform with onsets and beats; empty: none
   OnsetSettings onsets;
 };
@@ -45,16 +48,25 @@ class SongImporter {
  public:
   static constexpr double kShortestSong = 5.0;   // seconds
   static constexpr float kSilentPeak = 0.001f;   // -60 dBFS: quieter audio counts as silent
+  // A rally needs onsets to land on: the stretches between onsets at most kLongestFlight apart
+  // must cover at least kRallyShare of the song.
+  static constexpr double kLongestFlight = 4.0;  // seconds
+  static constexpr double kRallyShare = 0.5;
 
   // Decodes and analyses, or nullopt with `error` saying why the audio cannot make a song
-  // (unreadable, empty, silent, too short, no onset found).
+  // (unreadable, empty, silent, too short, no onset found, too few onsets to carry a rally).
   static std::optional<AnalysedSong> Analyse(const std::filesystem::path& audio, const OnsetSettings& onsets,
                                              const SongAnalyzer::Progress& progress, std::string* error);
 
+  // Seconds of a song of `length` seconds that flights between these onsets can fill.
+  static double RallySeconds(const std::vector<OnsetPoint>& onsets, double length);
+
   static ImportOutcome Import(const ImportRequest& request, const SongAnalyzer::Progress& progress = {});
 
-  // $XDG_DATA_HOME/rallybeat/songs, else ~/.local/share/rallybeat/songs.
-  static std::filesystem::path UserSongsFolder();
+  // <dataDir>/songs; with no dataDir, $XDG_DATA_HOME/rallybeat/songs, else
+  // ~/.local/share/rallybeat/songs. The game lists the songs there when it runs with the same
+  // data directory.
+  static std::filesystem::path UserSongsFolder(const std::filesystem::path& dataDir = {});
 };
 
 }  // namespace tools

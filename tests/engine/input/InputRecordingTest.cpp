@@ -60,6 +60,10 @@ TEST(InputRecording, BadTextNamesTheLineAndProblem) {
       {"rallybeat-input 1\nf 0.1 0 0 1 540 960 300 -\n", "line 2: bad key list"},
       {"rallybeat-input 1\nf nope\n", "line 2: bad frame"},
       {"rallybeat-input 1\njump 3\n", "unknown record 'jump'"},
+      // Found by fuzzing: a huge repeat count asked for terabytes and crashed the reader.
+      {"rallybeat-input 1\nf 0.1 0 0 1 540 960 - -\nr 106666666666666 160.9 550 1\n",
+       "line 3: repeat count 106666666666666 makes the recording longer than 4000000 frames"},
+      {"rallybeat-input 1\nf 0.1 0 0 1 540 960 - -\nr 3999999\nr 1\n", "line 4: repeat count 1 makes"},
   };
   for (const auto& c : cases) {
     InputRecording rec;

@@ -27,6 +27,8 @@ TEST(GameConfigTest, LoadsTheListedSongsThenTheUsersAndLeavesBadOnesOutWithAWarn
   datatest::WriteSong(user / "songs/a-off-key", badUserSong);
   datatest::WriteSong(user / "songs/b-mine", datatest::GoodSong("Mine"));
   temp.Write("user/songs/c-stray/notes.txt", "not a song");
+  // A title listed before, in other letters: the first song keeps it.
+  datatest::WriteSong(user / "songs/d-sunrise", datatest::GoodSong("SUNRISE"));
 
   engine::LogCapture log;
   std::string error;
@@ -43,6 +45,8 @@ TEST(GameConfigTest, LoadsTheListedSongsThenTheUsersAndLeavesBadOnesOutWithAWarn
           ": onsets[2].timestamp 0.1 is before onsets[1].timestamp 1.04; song left out",
       "SONGS: " + (user / "songs/a-off-key/song.json").string() +
           ": chromas[1].note 12 must be a whole number from 0 to 11; song left out",
+      "SONGS: " + (user / "songs/d-sunrise").string() +
+          " is titled \"SUNRISE\" like a song listed before it, \"Sunrise\"; song left out",
   };
   EXPECT_EQ(log.Warnings(), expected);
 }

@@ -1,6 +1,7 @@
 #include "music/SongLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -114,6 +115,10 @@ TEST(SongLoaderTest, ReportsTheFirstProblemWithFileFieldAndRecord) {
       {"absolute audio path", [](json& s) { s["audioClip"] = "/tmp/x.wav"; },
        "audioClip '/tmp/x.wav' is an absolute path; it must name a file in the song folder"},
       {"audio name not a string", [](json& s) { s["audioClip"] = 7; }, "audioClip must be a string"},
+      {"audio name with a NUL", [](json& s) { s["audioClip"] = std::string("sunrise.wav\0.txt", 16); },
+       "audioClip must not contain control characters (character 0 at 11)"},
+      {"audio name with a line break", [](json& s) { s["audioClip"] = "sun\nrise.wav"; },
+       "audioClip must not contain control characters (character 10 at 3)"},
   };
   datatest::TempFolder temp;
   int index = 0;
@@ -126,6 +131,17 @@ TEST(SongLoaderTest, ReportsTheFirstProblemWithFileFieldAndRecord) {
     EXPECT_EQ(loaded.song, nullptr) << c.what;
     EXPECT_EQ(loaded.error, (folder / "song.json").string() + ": " + c.error) << c.what;
   }
+}
+
+// Makes `path` (a song.json that is no file) and gives its song folder.
+fs::path MakeFolder(const fs::path& path) {
+  fs::create_directories(path);
+  return path.parent_path();
+}
+fs::path MakePipe(const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  return path.parent_path();
 }
 
 TEST(SongLoaderTest, RejectsAudioOutsideTheFolderAndFilesThatAreNotSongs) {
@@ -164,6 +180,8 @@ TEST(SongLoaderTest, RejectsAudioOutsideTheFolderAndFilesThatAreNotSongs) {
       {"audio is a folder", folderAsAudio, "audioClip 'sub' is not a file"},
       {"audio that does not decode", noise, "audioClip 'noise.wav' holds no audio that can be decoded"},
       {"no song.json", temp.Write("empty/readme.txt", "").parent_path(), "file not found"},
+      {"song.json is a folder", MakeFolder(temp.path() / "folder" / "song.json"), "is not a regular file (a folder)"},
+      {"song.json is a pipe", MakePipe(temp.path() / "pipe" / "song.json"), "is not a regular file (a pipe)"},
       {"not an object", temp.Write("array/song.json", "[1, 2]").parent_path(), "must hold a JSON object"},
       {"malformed", temp.Write("cut/song.json", R"({"title": "Sun)").parent_path(), "invalid JSON at byte 15"},
       {"number beyond a double", temp.Write("huge/song.json", R"({"title": "Sun", "x": 1e999})").parent_path(),
@@ -191,6 +209,39 @@ TEST(SongLoaderTest, UnknownMembersLoadWithAWarning) {
   ASSERT_TRUE(SongLoader::Load(folder, "song_list"));
   ASSERT_EQ(log.Warnings().size(), 1u);
   EXPECT_EQ(log.Warnings()[0], "SONGS: " + (folder / "song.json").string() + ": unknown member 'artist' ignored");
+}
+
+// Checked against its audio when the song is chosen: nothing past the end of the audio, and
+// two onsets after the serve delay at least.
+TEST(SongLoaderTest, ASongIsPlayableOnlyWithinItsAudioAndWithARally) {
+  struct Case {
+    const char* what;
+    std::vector<float> onsets;
+    std::vector<float> volumes;
+    double audioSeconds;
+    std::string problem;  // after "song 'Check' cannot be played: "; empty: playable
+  };
+  const Case cases[] = {
+      {"a rally inside the audio", {1.0f, 2.0f, 2.5f}, {0.0f, 86.9f}, 87.0, ""},
+      {"an onset a hair past the end", {2.0f, 87.005f}, {}, 87.0, ""},
+      {"an onset long after the end", {2.0f, 3.0f, 1000.0f}, {}, 87.0,
+       "onsets[2] at 1000 s lies past the end of its audio (87 s)"},
+      {"audio shorter than the volumes", {2.0f, 3.0f}, {0.0f, 5.0f, 90.0f}, 87.0,
+       "volumes[2] at 90 s lies past the end of its audio (87 s)"},
+      {"a single onset", {2.0f}, {}, 87.0,
+       "onsets hold 1 onset after the serve delay of 1.5 s, and a rally needs at least two (the last onset is at 2 s)"},
+      {"onsets up to the serve delay only", {0.5f, 1.5f, 2.0f}, {}, 87.0,
+       "onsets hold 1 onset after the serve delay of 1.5 s, and a rally needs at least two (the last onset is at 2 s)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Halvex::SongData song;
+    song.title = "Check";
+    for (const float t : c.onsets) song.onsets.push_back({t, 1.0f});
+    for (const float t : c.volumes) song.volumes.push_back({t, 0.1f, 0.5f});
+    const std::string problem = SongLoader::CheckPlayable(song, c.audioSeconds, 1.5f);
+    EXPECT_EQ(problem, c.problem.empty() ? "" : "song 'Check' cannot be played: " + c.problem);
+  }
 }
 
 }  // namespace
