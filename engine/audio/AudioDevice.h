@@ -23,6 +23,9 @@ class AudioDevice {
   // fractional (the heard clock: a playing player is heard that many frames behind the end of
   // its last mixed block). Game thread; also after Stop (the last value stays).
   virtual double HeardFrames() const { return 0.0; }
+  // Whether something is really heard through it, so that the game's clock should follow it
+  // (a real-time device that plays to nowhere, such as SDL's dummy driver, has no one to follow).
+  virtual bool IsHeard() const { return IsRealTime(); }
   // True when Render runs on the device's own thread in real time. Player positions then come
   // from HeardFrames; an engine-clocked device's positions are exact and need none.
   virtual bool IsRealTime() const = 0;

@@ -56,7 +56,7 @@ std::shared_ptr<AudioPlayer> AudioSystem::CreatePlayer(std::string name) {
 
 ClockFollower::Reading AudioSystem::HeardSong() {
   ClockFollower::Reading reading;
-  if (!device_->IsRealTime()) return reading;
+  if (!device_->IsRealTime() || !device_->IsHeard()) return reading;
   std::shared_ptr<const AudioPlayer> song;
   for (const auto& weak : players_) {
     auto player = weak.lock();

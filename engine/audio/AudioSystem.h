@@ -51,7 +51,8 @@ class AudioSystem final : public EngineSystem {
   void OnClocksAdvanced(double realDelta) override;
 
   // The song the game's clock follows, as heard now; not running on an engine-clocked device
-  // (its positions are the engine's clock already) or when nothing plays. With the environment
+  // (its positions are the engine's clock already), on one that nobody hears, or when nothing
+  // plays. With the environment
   // variable RALLYBEAT_CLOCK_LOG=FILE, each reading is written to FILE as a line "monotonic
   // seconds, heard seconds" (scripts/measure-sync.sh sets the game's arrivals against the
   // recorded sound with it).

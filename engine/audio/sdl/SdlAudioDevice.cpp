@@ -77,10 +77,11 @@ void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
     std::memset(stream, 0, static_cast<std::size_t>(bytes));
     return;
   }
-  device->mixer_->Render(reinterpret_cast<float*>(stream), frames);
+  // Counted before the mix is published, so that the heard clock never steps back meanwhile.
   device->rendered_.store(device->rendered_.load() + frames);
   device->renderedAt_.store(Mixer::MonotonicSeconds());
   device->lastBlock_.store(frames);
+  device->mixer_->Render(reinterpret_cast<float*>(stream), frames);
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ class SdlAudioDevice final : public AudioDevice {
   // are taken as heard one buffer later, moving on in real time between callbacks.
   double HeardFrames() const override;
   bool IsRealTime() const override { return true; }
+  // Not the drivers that play to nowhere (dummy, disk).
+  bool IsHeard() const override { return name_ != "sdl:dummy" && name_ != "sdl:disk"; }
   bool Start(Mixer& mixer) override;
   void Stop() override;
 
