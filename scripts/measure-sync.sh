@@ -64,7 +64,7 @@ start_pipewire() {
 
 # Reads the monitor as raw float samples, noting when each chunk arrived (monotonic clock).
 recorder() {
-  exec python3 - "$1" <<'PY'
+  exec /usr/bin/python3 - "$1" <<'PY'
 import signal, subprocess, sys, time
 def stop(*_): raise KeyboardInterrupt
 signal.signal(signal.SIGTERM, stop)
@@ -87,7 +87,7 @@ PY
 }
 
 analyse() {
-  python3 - "$1" "$2" "$3" "$4" <<'PY'
+  /usr/bin/python3 - "$1" "$2" "$3" "$4" <<'PY'
 import json, sys
 import numpy as np
 rec, clock, report, label = sys.argv[1:5]
