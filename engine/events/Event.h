@@ -37,6 +37,19 @@ class Event {
     const std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
     for (const auto& entry : *snapshot) entry.fn(args...);
   }
+  template <typename T>
+  bool Contains(T* object, void (T::*method)(Args...)) const {
+    const Key key = Key::Of(object, method);
+    return entries_ && std::any_of(entries_->begin(), entries_->end(), [&](const Entry& e) { return e.key == key; });
+  }
+  // Removes every subscription `object` holds.
+  void UnsubscribeAll(const void* object) {
+    while (entries_) {
+      auto it = std::find_if(entries_->begin(), entries_->end(), [&](const Entry& e) { return e.key.object == object; });
+      if (it == entries_->end()) return;
+      Remove(it->key);
+    }
+  }
   std::size_t Count() const { return entries_ ? entries_->size() : 0; }
   bool Empty() const { return Count() == 0; }
   // Only for tests and app shutdown: the game never clears a list.

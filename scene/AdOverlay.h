@@ -1,0 +1,62 @@
+// The window's answer to a shown ad: a full-screen overlay over whatever scene is loaded, a
+// plain rounded card in the HUD's colours that says it is an advertisement, with a countdown
+// to its end and, for a rewarded video, a skip control that forfeits the reward. A press on
+// the skip control ends the ad without a reward; a press elsewhere on the card counts as a
+// click on the ad. The overlay is drawn by the renderer like any canvas, above every panel.
+//
+//   AdOverlay overlay(engine, mediation);
+//   mediation.SetPresenter(&overlay);
+//   ... overlay.Showing() / mediation.IsShowing(): an ad is on the screen now
+//
+// A scene reload while the ad shows builds the card again in the new scene. The pointer is
+// read from the engine's input for the frame, in the same canvas coordinates as the controls
+// under it. Main thread only; the mediation calls it from the engine's frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/WeakRef.h"
+#include "engine/platform/ads/AdPresenter.h"
+
+namespace engine {
+class AdMediation;
+class Engine;
+class GameObject;
+class RectTransform;
+class UIText;
+}  // namespace engine
+
+class AdOverlay : public engine::AdPresenter {
+ public:
+  // Drawn above every other canvas.
+  static constexpr int kSortOrder = 1000;
+
+  AdOverlay(engine::Engine& engine, engine::AdMediation& ads) : engine_(engine), ads_(ads) {}
+  ~AdOverlay() override;
+  AdOverlay(const AdOverlay&) = delete;
+  AdOverlay& operator=(const AdOverlay&) = delete;
+
+  engine::AdAnswer Present(const engine::AdShow& show) override;
+  void Update(const engine::AdShow& show) override;
+  void Dismiss() override;
+
+  // The card is on the screen.
+  bool Showing() const { return static_cast<bool>(root_); }
+
+  // The countdown text for `show` ("Ends in 5"): whole seconds, rounded up.
+  static std::string CountdownText(const engine::AdShow& show);
+
+ private:
+  void Build(const engine::AdShow& show);
+  void ReadPress();
+
+  engine::Engine& engine_;
+  engine::AdMediation& ads_;
+  engine::WeakRef<engine::RectTransform> root_;
+  engine::RectTransform* card_ = nullptr;
+  engine::RectTransform* skip_ = nullptr;
+  engine::UIText* countdown_ = nullptr;
+  // The frame the ad began in: the press that asked for the ad is no press on the card.
+  std::int64_t shownFrame_ = -1;
+};
