@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <iostream>
+#include <sstream>
+
+#include "app/BuildVersion.h"
+#include "engine/platform/DataDirectory.h"
 
 namespace app {
 
@@ -11,15 +15,59 @@ std::string& Program() {
   return name;
 }
 
+// CLI11's help, without its notes on options that need or exclude others (the descriptions
+// say what goes together) and with required options marked in words.
+class PlainFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    std::stringstream out;
+    if (option->get_type_size() != 0) {
+      if (!option->get_type_name().empty()) out << " " << option->get_type_name();
+      if (option->get_expected_max() == CLI::detail::expected_max_vector_size) out << " ...";
+    }
+    if (option->get_required()) out << " (required)";
+    return out.str();
+  }
+};
+
 }  // namespace
 
 void CommandLine::SetProgram(std::string name) { Program() = std::move(name); }
 
 const std::string& CommandLine::program() { return Program(); }
 
+std::string CommandLine::Version() {
+  const std::string commit = RB_COMMIT;
+  return Program() + " " + RB_VERSION + (commit.empty() ? "" : " (commit " + commit + ")");
+}
+
+std::string CommandLine::SongsFolder() { return (engine::DataDirectory::Locate("") / "songs").string(); }
+
+void CommandLine::Prepare(CLI::App& cli) {
+  cli.name(Program());
+  cli.formatter(std::make_shared<PlainFormatter>());
+  cli.set_version_flag("--version", Version(), "print the version and stop");
+}
+
+std::optional<int> CommandLine::Parse(CLI::App& cli, int argc, char** argv) {
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return cli.exit(done);  // --help or --version
+  } catch (const CLI::ParseError& bad) {
+    return UsageError(bad.what());
+  }
+  return std::nullopt;
+}
+
 int CommandLine::Fail(const std::string& why) {
   std::cerr << Program() << ": " << why << "\n";
-  return 1;
+  return kFailed;
+}
+
+int CommandLine::UsageError(const std::string& why) {
+  std::cerr << Program() << ": " << why << " (see " << Program() << " --help)\n";
+  return kUsageError;
 }
 
 }  // namespace app

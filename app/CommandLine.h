@@ -1,7 +1,16 @@
-// What every Rally Beat executable does the same way on the command line: how it names itself
-// in the one line that says why it cannot go on.
+// What every Rally Beat executable does the same way on the command line:
+//  - `--version` prints the program, the project's version and, built from a git checkout,
+//    the commit;
+//  - `--help` lists the options plainly: an argument's kind (FILE, DIR, N, ...), "(required)"
+//    where one is, and no parser notes on which options need or exclude others;
+//  - a usage error is one line that says what was wrong and points to --help, exit code 2;
+//  - a run that cannot be done is one line that says why, exit code 1.
+// Main thread only.
 #pragma once
 
+#include <CLI/CLI.hpp>
+
+#include <optional>
 #include <string>
 
 namespace app {
@@ -10,12 +19,27 @@ class CommandLine {
  public:
   CommandLine() = delete;
 
+  static constexpr int kFailed = 1;
+  static constexpr int kUsageError = 2;
+
   // The executable's name as its messages start ("rallybeat"); set once in main.
   static void SetProgram(std::string name);
   static const std::string& program();
-  // Prints "<program>: <why>" on the error output and returns 1, the exit code of a run that
-  // could not be done.
+  // "rallybeat 0.1.0 (commit 1a2b3c4d5e6f)"; without the commit when built from no checkout.
+  static std::string Version();
+  // Where the player's own songs are read from (the data folder's songs/), without making it.
+  static std::string SongsFolder();
+
+  // Gives `cli` the conventions above: the --version flag and the plain help.
+  static void Prepare(CLI::App& cli);
+  // Parses the arguments. Nothing when the run goes on; else the exit code, after the help or
+  // the version has been printed (0) or the usage error said (kUsageError).
+  static std::optional<int> Parse(CLI::App& cli, int argc, char** argv);
+
+  // Prints "<program>: <why>" on the error output and returns kFailed.
   static int Fail(const std::string& why);
+  // Prints "<program>: <why> (see <program> --help)" and returns kUsageError.
+  static int UsageError(const std::string& why);
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/RenderDemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
@@ -43,21 +44,30 @@ int RunWindow(long long frames, const std::string& shot) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::CommandLine::SetProgram("rallybeat-render-demo");
   CLI::App cli{"Draws the renderer's demo scene to a PNG and, when there is a display, in a window."};
+  app::CommandLine::Prepare(cli);
   std::string out = "render-demo.png";
   int width = 540, height = 960;
   double seconds = 1.0;
   bool noWindow = false;
   long long frames = -1;
   std::string windowShot;
-  cli.add_option("--out", out, "PNG file the offscreen frame is written to");
-  cli.add_option("--width", width, "offscreen width in pixels")->check(CLI::Range(16, 4096));
-  cli.add_option("--height", height, "offscreen height in pixels")->check(CLI::Range(16, 4096));
-  cli.add_option("--seconds", seconds, "game time the scene runs before the picture")->check(CLI::Range(0.0, 600.0));
+  cli.add_option("--out", out, "PNG file the offscreen frame is written to")->type_name("FILE");
+  cli.add_option("--width", width, "offscreen width in pixels (16 to 4096)")
+      ->type_name("PIXELS")
+      ->check(CLI::Range(16, 4096).description(""));
+  cli.add_option("--height", height, "offscreen height in pixels (16 to 4096)")
+      ->type_name("PIXELS")
+      ->check(CLI::Range(16, 4096).description(""));
+  cli.add_option("--seconds", seconds, "game time the scene runs before the picture (0 to 600)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.0, 600.0).description(""));
   cli.add_flag("--no-window", noWindow, "only write the PNG, even with a display");
-  cli.add_option("--frames", frames, "stop the window after this many frames (default: when closed)");
-  cli.add_option("--window-shot", windowShot, "with --frames: write the window's last frame to this PNG");
-  CLI11_PARSE(cli, argc, argv);
+  cli.add_option("--frames", frames, "stop the window after this many frames (default: when closed)")->type_name("N");
+  cli.add_option("--window-shot", windowShot, "with --frames: write the window's last frame to this PNG")
+      ->type_name("FILE");
+  if (const auto exitCode = app::CommandLine::Parse(cli, argc, argv)) return *exitCode;
 
   {
     engine::Engine engine;
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
     engine::OffscreenTarget target(width, height);
     engine::Renderer renderer(target);
     renderer.Render(engine.scene());
-    if (!target.SavePng(out)) return 1;
+    std::string error;
+    if (!target.SaveImage(out, &error)) return app::CommandLine::Fail(error);
     std::cout << "wrote " << out << " (" << width << "x" << height << ", " << renderer.composer().vertices().size() / 3
               << " triangles, " << renderer.drawList().texts().size() << " texts)\n";
   }

@@ -17,6 +17,7 @@
 #include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/sdl/ImageFile.h"
 #include "scene/AssetDirectory.h"
 
 namespace fs = std::filesystem;
@@ -40,10 +41,21 @@ bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 
 }  // namespace
 
+// Refuses a screenshot name that asks for a picture format the game does not write.
+const CLI::Validator kPictureFile(
+    [](std::string& path) {
+      return engine::ImageFile::FormatFor(path) ? std::string() : "'" + path + "' is not a .png, .jpg or .jpeg file";
+    },
+    "", "picture file");
+
 int main(int argc, char** argv) {
+  CommandLine::SetProgram("rallybeat");
   CLI::App cli{"Rally Beat: a table-tennis rally played to a song.\n"
                "Without options it opens the window with the first unlocked song; with no display it\n"
                "plays a headless demo with the autoplayer and writes a screenshot and a report."};
+  CommandLine::Prepare(cli);
+  cli.footer("Your own songs (made with rallybeat-import) are read from " + CommandLine::SongsFolder() +
+             ";\nthe game's saved progress is kept beside that folder, or in --data-dir.");
   HeadlessOptions options;
   app::WindowGameOptions game;
   app::WindowRunOptions window;
@@ -52,15 +64,15 @@ int main(int argc, char** argv) {
   double shotAt = 0.0;
   bool verbose = false, listSongs = false;
   cli.add_flag("--headless", headless, "play without a window, on the manual clock, as fast as the CPU allows");
-  cli.add_option("--song", song, "a song title from the game configuration, or the folder of a song")
-      ->type_name("TITLE|DIR");
+  cli.add_option("--song", song, "a song title (in any case), or the folder of a song")->type_name("TITLE|DIR");
   cli.add_option("--settings", settings, "a settings file to use instead of assets/settings.json")->type_name("FILE");
   cli.add_option("--data-dir", dataDir, "the folder of the preference store (default: the player's data directory)")
       ->type_name("DIR");
   cli.add_option("--seed", options.seed, "the seed of every random draw of the run")->type_name("N");
   auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "let the built-in autoplayer drag the paddle");
   cli.add_option("--miss-rate", options.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
-      ->check(CLI::Range(0.0, 1.0))
+      ->type_name("FRACTION")
+      ->check(CLI::Range(0.0, 1.0).description(""))
       ->needs(autoplay);
   auto* replayOption =
       cli.add_option("--replay", replay, "play the input recorded in FILE, with its seed and continue choice (headless)")
@@ -70,18 +82,20 @@ int main(int argc, char** argv) {
   cli.add_flag("--continue", options.continueOnFailure, "answer a first failure by continuing at once");
   cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");
   auto* screenshot =
-      cli.add_option("--screenshot", shotFile, "write the frame at --at seconds to FILE (PNG; headless: 540x960 offscreen)")
-          ->type_name("FILE.png");
-  cli.add_option("--at", shotAt, "the song time of the screenshot, in seconds")
+      cli.add_option("--screenshot", shotFile, "write the frame at --at seconds to FILE, a PNG or JPEG by its name (headless: 540x960 offscreen)")
+          ->type_name("FILE")
+          ->check(kPictureFile);
+  cli.add_option("--at", shotAt, "the song time of the screenshot, in seconds (0 to 3600)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(0.0, 3600.0))
+      ->check(CLI::Range(0.0, 3600.0).description(""))
       ->needs(screenshot);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
   cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
       ->type_name("FILE.wav");
-  cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock")
-      ->check(CLI::Range(0.001, 0.1));
+  cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock (0.001 to 0.1)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.001, 0.1).description(""));
   cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S P L Q B T D A R E G) reach the game");
   cli.add_flag("--quit-at-end", game.quitAtEnd, "window: close a few seconds after the match has stopped");
   cli.add_option("--frames", game.maxFrames, "window: close after N frames")->type_name("N");
@@ -90,13 +104,7 @@ int main(int argc, char** argv) {
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
   cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::Success& done) {
-    return cli.exit(done);  // --help
-  } catch (const CLI::ParseError& bad) {
-    return CommandLine::Fail(bad.what());
-  }
+  if (const auto exitCode = CommandLine::Parse(cli, argc, argv)) return *exitCode;
   SetUpLog(logFile, verbose);
   if (!verbose) app::AlsaMessages::Silence();
 
@@ -113,13 +121,13 @@ int main(int argc, char** argv) {
   if (listSongs) return app::SongListing::Run(options);
   if (headless) {
     if (shotFile.empty() && !options.autoplay && replayOption->count() == 0)
-      return CommandLine::Fail("--headless needs --autoplay, --replay FILE or --screenshot FILE");
-    if (song.empty() && replay.empty() && shotFile.empty()) return CommandLine::Fail("--headless needs --song");
+      return CommandLine::UsageError("--headless needs --autoplay, --replay FILE or --screenshot FILE");
+    if (song.empty() && replay.empty() && shotFile.empty()) return CommandLine::UsageError("--headless needs --song");
     options.song = song;  // empty: the first unlocked song (or the recording's)
     return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, report});
   }
-  if (!replay.empty() || !record.empty()) return CommandLine::Fail("--replay and --record need --headless");
-  if (!options.audioOut.empty()) return CommandLine::Fail("--audio-out needs --headless");
+  if (!replay.empty() || !record.empty()) return CommandLine::UsageError("--replay and --record need --headless");
+  if (!options.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
 
   if (HasDisplay()) {
     game.autoplay = options.autoplay;

@@ -4,6 +4,7 @@
 # missing and rebuilds what changed).
 #   deps/setup.sh BUILD_DIR BUILD_TYPE [extra cmake args...]
 # RALLYBEAT_JOBS limits how many compile jobs run at once (default: one per core).
+# RALLYBEAT_TARGETS, when set, builds only those targets (and what they need), not everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$1; build_type=$2; shift 2
@@ -28,4 +29,6 @@ install_missing_packages
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
 fi
-cmake --build "$build_dir" --parallel "${RALLYBEAT_JOBS:-$(nproc)}"
+targets=()
+[ -n "${RALLYBEAT_TARGETS:-}" ] && read -r -a targets <<< "$RALLYBEAT_TARGETS" && targets=(--target "${targets[@]}")
+cmake --build "$build_dir" --parallel "${RALLYBEAT_JOBS:-$(nproc)}" "${targets[@]}"

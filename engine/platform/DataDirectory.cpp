@@ -30,6 +30,8 @@ std::filesystem::path Choose(const std::string& overrideDir) {
 
 }  // namespace
 
+std::filesystem::path DataDirectory::Locate(const std::string& overrideDir) { return Choose(overrideDir); }
+
 std::filesystem::path DataDirectory::Resolve(const std::string& overrideDir) {
   std::filesystem::path dir = Choose(overrideDir);
   // A folder that cannot be made is reported by whatever then fails to use it (the preference

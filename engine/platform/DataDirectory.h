@@ -12,6 +12,8 @@ class DataDirectory {
   // else $HOME/.local/share/rallybeat. The folder is created; if that fails the path is still
   // returned, and whatever uses it reports its own failure.
   static std::filesystem::path Resolve(const std::string& overrideDir);
+  // The same folder, without making it (for saying where it is).
+  static std::filesystem::path Locate(const std::string& overrideDir);
 };
 
 }  // namespace engine

@@ -8,7 +8,5 @@ bool MatchScreenshot::Save(const engine::Scene& scene, const std::string& path, 
   engine::OffscreenTarget target(width, height);
   engine::Renderer renderer(target);
   renderer.Render(&scene);
-  if (target.SavePng(path)) return true;
-  if (error) *error = "cannot write the screenshot " + path;
-  return false;
+  return target.SaveImage(path, error);
 }

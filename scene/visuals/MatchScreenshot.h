@@ -1,6 +1,6 @@
 // One frame of a scene drawn by the software renderer into a picture in memory and written as
-// a PNG: the screenshots of headless runs and of a running window, which need no display.
-// Main thread only.
+// a PNG or JPEG (by the file name): the screenshots of headless runs and of a running window,
+// which need no display. Main thread only.
 #pragma once
 
 #include <string>

@@ -84,6 +84,7 @@ TEST_F(CommandLineTest, MissesShowAFailureAndTheContinueAfterIt) {
 
 TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   const fs::path missing = dir / "missing";
+  constexpr int kFailed = 1, kUsage = 2;
   // Songs the game cannot play: an onset long after the audio's end, a single onset, and a
   // song.json that is a folder.
   const fs::path pastTheEnd = WriteSong("Past The End", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 4.0f));
@@ -98,26 +99,64 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   const struct {
     std::string arguments;
     std::string why;
+    int exitCode;
   } cases[] = {
-      {"--headless --autoplay --song 'No Such Song'", "No Such Song"},
-      {SongArguments() + " --miss-rate 2", "--miss-rate"},
-      {"--headless --replay '" + missing.string() + "'", missing.string()},
-      {"--headless --song '" + song.string() + "'", "--autoplay"},
-      {SongArguments() + " --settings '" + missing.string() + "'", missing.string()},
-      {SongArguments() + " --assets '" + missing.string() + "'", missing.string()},
-      {"--no-such-option", "--no-such-option"},
-      {songArguments(pastTheEnd), "song 'Past The End' cannot be played: onsets[5] at 1000 s lies past the end"},
-      {songArguments(single), "song 'Single' cannot be played: onsets hold 1 onset after the serve delay"},
-      {songArguments(dir / "folder-song"), "song.json: is not a regular file (a folder)"},
+      {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
+      {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
+      {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},
+      {"--headless --song '" + song.string() + "'", "--autoplay", kUsage},
+      {SongArguments() + " --settings '" + missing.string() + "'", missing.string(), kFailed},
+      {SongArguments() + " --assets '" + missing.string() + "'", missing.string(), kFailed},
+      {"--no-such-option", "--no-such-option", kUsage},
+      {SongArguments() + " --screenshot shot.bmp", "shot.bmp", kUsage},
+      {"--record run.input", "--headless", kUsage},
+      {songArguments(pastTheEnd), "song 'Past The End' cannot be played: onsets[5] at 1000 s lies past the end", kFailed},
+      {songArguments(single), "song 'Single' cannot be played: onsets hold 1 onset after the serve delay", kFailed},
+      {songArguments(dir / "folder-song"), "song.json: is not a regular file (a folder)", kFailed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     const Ran ran = Run(c.arguments);
-    EXPECT_NE(ran.exitCode, 0);
+    EXPECT_EQ(ran.exitCode, c.exitCode);
     ASSERT_EQ(ran.errLines.size(), 1u);
     EXPECT_EQ(ran.errLines[0].rfind("rallybeat: ", 0), 0u) << ran.errLines[0];
     EXPECT_NE(ran.errLines[0].find(c.why), std::string::npos) << ran.errLines[0];
+    // A usage error points to the help; a run that could not be done does not need to.
+    EXPECT_EQ(ran.errLines[0].find("(see rallybeat --help)") != std::string::npos, c.exitCode == kUsage)
+        << ran.errLines[0];
   }
+}
+
+TEST_F(CommandLineTest, TheScreenshotIsWrittenInTheFormatItsNameAsksFor) {
+  const struct {
+    const char* name;
+    std::vector<unsigned char> magic;
+  } cases[] = {
+      {"shot.png", {0x89, 'P', 'N', 'G'}},
+      {"shot.JPG", {0xFF, 0xD8, 0xFF}},
+      {"shot.jpeg", {0xFF, 0xD8, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ran ran = Run(SongArguments() + " --screenshot '" + (dir / c.name).string() + "' --at 3");
+    ASSERT_EQ(ran.exitCode, 0) << ran.out;
+    std::ifstream file(dir / c.name, std::ios::binary);
+    std::vector<unsigned char> start(c.magic.size());
+    file.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, c.magic);
+  }
+}
+
+TEST_F(CommandLineTest, VersionAndHelpFollowTheConventions) {
+  const Ran version = Run("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("rallybeat 0.", 0), 0u) << version.out;
+
+  const Ran help = Run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["}) EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
+  for (const char* named : {"--settings FILE", "--data-dir DIR", "--song TITLE|DIR", "--version", "rallybeat/songs"})
+    EXPECT_NE(help.out.find(named), std::string::npos) << named;
 }
 
 TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) {
@@ -162,12 +201,17 @@ TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) 
 TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLine) {
   const fs::path tmp = dir / "tmp";
   fs::create_directories(tmp);
-  // No server answers on display 99 here; the demo keeps its files in the test's folder.
-  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 TMPDIR='" +
+  // A display number no server listens on; the demo keeps its files in the test's folder.
+  int display = 700;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+    ++display;
+  std::string name(":");
+  name += std::to_string(display);
+  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + name + " TMPDIR='" +
                                                tmp.string() + "' ");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
-  EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=:99 cannot be opened", 0), 0u) << ran.out;
+  EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=" + name + " cannot be opened", 0), 0u) << ran.out;
   EXPECT_NE(ran.out.find("a headless demo of 'Low Tide'"), std::string::npos) << ran.out;
   EXPECT_TRUE(fs::exists(tmp / ("rallybeat-demo-" + std::to_string(::getuid())) / "report.json"));
 }

@@ -1,8 +1,7 @@
 #include "engine/platform/sdl/WindowTarget.h"
 
-#include <SDL_image.h>
-
 #include "engine/platform/Log.h"
+#include "engine/platform/sdl/ImageFile.h"
 
 namespace engine {
 
@@ -18,10 +17,14 @@ void WindowTarget::Capture() {
   const std::string path = std::move(capturePath_);
   capturePath_.clear();
   SdlHandle<SDL_Surface> shot(SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
+  std::string error;
   if (!shot || SDL_RenderReadPixels(window_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                    shot->pitch) != 0 ||
-      IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    Log::Warning("WINDOW: could not save the frame to '" + path + "': " + SDL_GetError());
+                                    shot->pitch) != 0) {
+    Log::Warning("WINDOW: could not read the frame for '" + path + "': " + SDL_GetError());
+    return;
+  }
+  if (!ImageFile::Save(shot.get(), path, &error)) {
+    Log::Warning("WINDOW: " + error);
     return;
   }
   Log::Info("WINDOW: saved the frame to '" + path + "'");

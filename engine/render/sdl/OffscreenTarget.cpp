@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/sdl/ImageFile.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,15 @@ bool OffscreenTarget::SavePng(const std::string& path) const {
     return false;
   }
   return true;
+}
+
+bool OffscreenTarget::SaveImage(const std::string& path, std::string* error) const {
+  if (!renderer_) {
+    if (error) *error = "no frame to save to '" + path + "', the offscreen target was not made";
+    return false;
+  }
+  SDL_RenderFlush(renderer_.get());
+  return ImageFile::Save(surface_.get(), path, error);
 }
 
 }  // namespace engine

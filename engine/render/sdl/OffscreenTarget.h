@@ -27,6 +27,9 @@ class OffscreenTarget : public RenderTarget {
   Color PixelAt(int x, int y) const;
   // Writes the frame as a PNG; on failure it warns and returns false.
   bool SavePng(const std::string& path) const;
+  // Writes the frame as the file name asks (PNG or JPEG, see ImageFile); false with one line in
+  // `error` otherwise.
+  bool SaveImage(const std::string& path, std::string* error) const;
 
  private:
   int width_;
