@@ -11,9 +11,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioDevice.h"
+#include "engine/events/CallbackList.h"
 #include "presentation/SFXManager.h"
 #include "rally/ObjectLogic.h"
-#include "rally/RaiseAll.h"
 #include "tests/game/support/MatchScene.h"
 
 namespace testing_match {
@@ -50,16 +50,16 @@ class SFXManagerTest : public MatchSceneTest {
     return -1.0;
   }
   // A flight of `seconds` has just begun, and the ball raises `list`.
-  void Raise(const std::vector<std::function<void()>>& list, float seconds) {
+  void Raise(engine::CallbackList<>& list, float seconds) {
     spawner().animationTime = seconds;
-    RaiseAll(list);
+    list.Raise();
   }
 };
 
 TEST_F(SFXManagerTest, ABounceSchedulesTheRacketSoundAndAStrokeTheTableSoundOneFlightAhead) {
   struct Case {
     const char* event;
-    std::vector<std::function<void()>> ObjectLogic::*list;
+    engine::CallbackList<> ObjectLogic::*list;
     float level;  // which sound
   };
   const Case cases[] = {{"bounce on the player's half", &ObjectLogic::onFromAIFloorHit, 0.25f},
