@@ -37,14 +37,14 @@ def near_beat(t):
 def strength_at(t):
     i = bisect.bisect_left(times, t - 1e-4)
     return onsets[i]["strength"] if i < len(onsets) and abs(times[i] - t) < 2e-3 else None
-flights = [f for f in report.get("flights", []) if f.get("aimedAudioTime") is not None]
+flights = [f for f in report.get("flights", []) if f.get("kind") == "onset"]
 aimed = [f["aimedAudioTime"] for f in flights]
 heard = [t for t in aimed if near_beat(t) or (strength_at(t) or 0.0) >= top_third]
 gaps = sorted(b - a for a, b in zip(times, times[1:]))
 landed = sorted(s for s in (strength_at(t) for t in aimed) if s is not None)
 median = lambda xs: xs[len(xs) // 2] if xs else float("nan")
-print(f"{name}: {len(flights)} flights, {100.0 * len(heard) / max(1, len(flights)):.1f} % on a beat (50 ms) or a "
+print(f"{name}: {len(flights)} onset flights, {100.0 * len(heard) / max(1, len(flights)):.1f} % on a beat (50 ms) or a "
       f"top-third onset; {len(onsets)} onsets, median gap {median(gaps):.3f} s; median strength landed on "
-      f"{median(landed):.2f}, of the song {median(strengths):.2f}; tempo {song['beats'][0]['bpm'] if song['beats'] else 0:.1f} BPM")
+      f"{median(landed):.2f}, of the song {median(strengths):.2f}; tempo {median(sorted(b['bpm'] for b in song['beats'])):.1f} BPM (median of the beats)")
 PY
 done

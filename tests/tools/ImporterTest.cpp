@@ -125,10 +125,21 @@ TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
   const OnsetSettings settings;
   const std::vector<OnsetPoint> whole = OnsetDetector::DetectAll(audio->samples, audio->sampleRate, settings);
   ASSERT_GT(whole.size(), 100u);
+  // Two parts take the spectra in one, eight in four: the chroma and segments stay the same.
+  const SongTracks two = SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, 2);
+  const SongTracks eight = SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, 8);
+  ASSERT_EQ(eight.chromas.size(), two.chromas.size());
+  for (std::size_t i = 0; i < two.chromas.size(); ++i) {
+    EXPECT_EQ(eight.chromas[i].note, two.chromas[i].note) << "chroma " << i;
+    EXPECT_DOUBLE_EQ(eight.chromas[i].timestamp, two.chromas[i].timestamp) << "chroma " << i;
+  }
+  ASSERT_EQ(eight.segments.size(), two.segments.size());
+  for (std::size_t i = 0; i < two.segments.size(); ++i)
+    EXPECT_DOUBLE_EQ(eight.segments[i].timestamp, two.segments[i].timestamp) << "segment " << i;
   for (std::size_t parts : {2u, 3u, 8u}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
     const std::vector<OnsetPoint> cut =
-        SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts).onsets;
+        (parts == 2 ? two : parts == 8 ? eight : SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts)).onsets;
     ASSERT_EQ(cut.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) {
       EXPECT_DOUBLE_EQ(cut[i].timestamp, whole[i].timestamp) << "onset " << i;
@@ -252,7 +263,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 struct RefusedCase {
   const char* what;
   std::vector<std::string> args;
-  const char* says;
+  std::string says;
 };
 
 class ImporterCommand : public ::testing::Test {
@@ -316,6 +327,8 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
       {"stars marker", {clicks_.string(), "--title", "Five stars: Live", "--out", out}, "\"stars:\""},
       {"no title", {clicks_.string(), "--out", out}, "--title"},
       {"existing title", {clicks_.string(), "--title", "Taken", "--out", out}, "--force"},
+      {"out under a file", {clicks_.string(), "--title", "A", "--out", (clicks_ / "songs").string()},
+       "cannot create " + (clicks_ / "songs" / "a").string()},
   };
   for (const RefusedCase& c : cases) {
     const auto before = Snapshot(songs_);
@@ -324,6 +337,7 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
     ASSERT_EQ(run.errLines.size(), 1u) << c.what;
     EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: error: ", 0), 0u) << c.what << ": " << run.errLines[0];
     EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
+    EXPECT_EQ(run.errLines[0].find(".import-"), std::string::npos) << "names a staging folder: " << run.errLines[0];
     EXPECT_EQ(Snapshot(songs_), before) << c.what;
   }
 }

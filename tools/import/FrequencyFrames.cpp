@@ -25,7 +25,7 @@ FrequencyFrames::FrequencyFrames(int sampleRate)
 
 FrequencyFrames::~FrequencyFrames() = default;
 
-std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono,
+std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono, std::size_t first, std::size_t end,
                                                    const std::function<void(double)>& progress) {
   const int sampleRate = sampleRate_;
   const int windowSize = size_.window, hop = size_.hop, bins = windowSize / 2 + 1;
@@ -41,13 +41,15 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
 
   std::vector<FrequencyFrame> frames;
   const auto total = static_cast<std::int64_t>(mono.size());
-  const std::int64_t count = total / hop + 1;
+  const auto last = std::min(static_cast<std::int64_t>(end), total / hop + 1);
+  const auto from = static_cast<std::int64_t>(first);
+  const std::int64_t count = std::max<std::int64_t>(0, last - from);
   frames.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t f = 0; f < count; ++f) {
+  for (std::int64_t f = from; f < last; ++f) {
     const std::int64_t centre = f * hop;
-    const std::int64_t first = centre - windowSize / 2;
+    const std::int64_t start = centre - windowSize / 2;
     for (int i = 0; i < windowSize; ++i) {
-      const std::int64_t at = first + i;
+      const std::int64_t at = start + i;
       in[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
     }
     fft_.Run();
@@ -85,7 +87,7 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
       frame.chroma[static_cast<std::size_t>(PitchClass(hz))] += m;
     }
     frames.push_back(frame);
-    if (progress && f % 32 == 0) progress(static_cast<double>(f) / static_cast<double>(count));
+    if (progress && f % 32 == 0) progress(static_cast<double>(f - from) / static_cast<double>(count));
   }
   return frames;
 }

@@ -34,7 +34,14 @@ class FrequencyFrames {
   FrequencyFrames(const FrequencyFrames&) = delete;
   FrequencyFrames& operator=(const FrequencyFrames&) = delete;
 
-  std::vector<FrequencyFrame> Analyze(const std::vector<float>& mono, const std::function<void(double)>& progress = {});
+  // Frames [first, end) of the song (at most its last one); each frame stands alone, so parts of a
+  // song can be analysed side by side and put together.
+  std::vector<FrequencyFrame> Analyze(const std::vector<float>& mono, std::size_t first, std::size_t end,
+                                      const std::function<void(double)>& progress = {});
+  // How many frames a song of `samples` samples has.
+  static std::size_t Count(std::size_t samples, int sampleRate) {
+    return samples / static_cast<std::size_t>(Size(sampleRate).hop) + 1;
+  }
   // Seconds each frame stands for.
   static double FrameLength(int sampleRate) { return static_cast<double>(Size(sampleRate).hop) / sampleRate; }
 

@@ -29,10 +29,9 @@ cvec_t* MagnitudeSpectrum::Next(const fvec_t* samples) {
   std::memcpy(recent_.data() + (window - hop), samples->data, hop * sizeof(float));
   // Weighed, then the halves swapped: the window's centre becomes the transform's origin.
   const std::size_t half = window / 2;
-  for (std::size_t i = 0; i < window; ++i) {
-    const std::size_t from = (i + half) % window;
-    fft_.In()[i] = recent_[from] * weights_[from];
-  }
+  float* in = fft_.In();
+  for (std::size_t i = 0; i < half; ++i) in[i] = recent_[i + half] * weights_[i + half];
+  for (std::size_t i = half; i < window; ++i) in[i] = recent_[i - half] * weights_[i - half];
   fft_.Run();
 
   const float* hc = fft_.Out();

@@ -23,6 +23,7 @@ constexpr double kSettleSeconds = 1.0;
 // Parts of at least this length; a shorter song is cut into fewer.
 constexpr double kShortestPartSeconds = 10.0;
 constexpr std::size_t kMostParts = 8;
+constexpr std::size_t kMostSpectrumParts = 4;
 
 // One part per core left beside the beats and the spectra, two at least (so that a dual-core
 // machine still overlaps the onsets with the rest), none shorter than kShortestPartSeconds.
@@ -43,10 +44,14 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   std::vector<std::unique_ptr<OnsetDetector>> detectors;
   for (std::size_t i = 0; i < parts; ++i) detectors.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
   BeatTracker beatTracker(sampleRate);
-  FrequencyFrames spectra(sampleRate);
+  // The spectra's frames stand alone: they are taken in parts as well.
+  const std::size_t frameCount = FrequencyFrames::Count(mono.size(), sampleRate);
+  const std::size_t spectrumParts = std::clamp<std::size_t>(parts / 2, 1, kMostSpectrumParts);
+  std::vector<std::unique_ptr<FrequencyFrames>> spectra;
+  for (std::size_t i = 0; i < spectrumParts; ++i) spectra.push_back(std::make_unique<FrequencyFrames>(sampleRate));
 
-  // The share done of each worker: the onset parts, the beats, the spectra.
-  std::vector<std::atomic<double>> done(parts + 2);
+  // The share done of each worker: the onset parts, the beats, the spectrum parts.
+  std::vector<std::atomic<double>> done(parts + 1 + spectrumParts);
   auto report = [&] {
     if (!progress) return;
     double sum = 0.0;
@@ -73,9 +78,13 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   auto beats = std::async(std::launch::async, [&] {
     return beatTracker.Track(mono, [&](double d) { done[parts].store(d); });
   });
-  auto frames = std::async(std::launch::async, [&] {
-    return spectra.Analyze(mono, [&](double d) { done[parts + 1].store(d); });
-  });
+  std::vector<std::future<std::vector<FrequencyFrame>>> frames;
+  for (std::size_t i = 0; i < spectrumParts; ++i) {
+    frames.push_back(std::async(std::launch::async, [&, i] {
+      return spectra[i]->Analyze(mono, frameCount * i / spectrumParts, frameCount * (i + 1) / spectrumParts,
+                                 [&, i](double d) { done[parts + 1 + i].store(d); });
+    }));
+  }
 
   SongTracks tracks;
   const double length = static_cast<double>(mono.size()) / sampleRate;
@@ -88,7 +97,11 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   tracks.onsets = OnsetDetector::Finish(std::move(onsets), onsetSettings);
   tracks.beats = await(beats);
   tracks.tempo = BeatTracker::Tempo(tracks.beats);
-  const std::vector<FrequencyFrame> spectrumFrames = await(frames);
+  std::vector<FrequencyFrame> spectrumFrames;
+  for (auto& part : frames) {
+    const std::vector<FrequencyFrame> more = await(part);
+    spectrumFrames.insert(spectrumFrames.end(), more.begin(), more.end());
+  }
   tracks.chromas = ChromaAnalyzer::Track(spectrumFrames, sampleRate);
   tracks.segments = SegmentAnalyzer::Track(spectrumFrames, sampleRate, length);
   if (progress) progress("done", 1.0);

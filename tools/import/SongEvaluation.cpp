@@ -55,11 +55,19 @@ OnsetScore SongEvaluation::ScoreOnsets(const std::vector<double>& truth, const s
   return score;
 }
 
+std::vector<double> SongEvaluation::RhythmOnsets(const GroundTruth& truth) {
+  GroundTruth rhythm;
+  for (const char* name : {"kick", "snare", "closedHat", "openHat", "bass"})
+    if (const auto times = truth.noteTimes.find(name); times != truth.noteTimes.end()) rhythm.noteTimes[name] = times->second;
+  return rhythm.Onsets();
+}
+
 SongScore SongEvaluation::Score(const GroundTruth& truth, const SongTracks& tracks) {
   SongScore score;
   std::vector<double> found;
   for (const auto& o : tracks.onsets) found.push_back(o.timestamp);
   score.onsets = ScoreOnsets(truth.Onsets(), found);
+  score.rhythm = ScoreOnsets(RhythmOnsets(truth), found);
   score.truthTempo = truth.bpm;
   score.foundTempo = tracks.tempo;
   score.tempoError = truth.bpm > 0.0 ? std::fabs(tracks.tempo - truth.bpm) / truth.bpm : 0.0;
@@ -90,6 +98,8 @@ void SongEvaluation::Print(const SongScore& s, std::ostream& out) {
   out << "onsets: F " << s.onsets.fMeasure << "  precision " << s.onsets.precision << "  recall " << s.onsets.recall
       << "  (" << s.onsets.matched << " of " << s.onsets.truthCount << " true, " << s.onsets.foundCount
       << " found, ±" << std::setprecision(0) << kOnsetTolerance * 1000.0 << " ms)\n";
+  out << std::setprecision(4) << "rhythm onsets (drums and bass): F " << s.rhythm.fMeasure << "  precision " << s.rhythm.precision
+      << "  recall " << s.rhythm.recall << "  (" << s.rhythm.matched << " of " << s.rhythm.truthCount << " true)\n";
   out << std::setprecision(2) << "onset timing: mean absolute error " << s.onsets.meanAbsoluteError * 1000.0
       << " ms, mean signed error " << s.onsets.meanSignedError * 1000.0 << " ms\n";
   out << "tempo: " << s.foundTempo << " BPM found, " << s.truthTempo << " true, error "

@@ -24,7 +24,8 @@ struct OnsetScore {
 };
 
 struct SongScore {
-  OnsetScore onsets;
+  OnsetScore onsets;  // against every note of every instrument
+  OnsetScore rhythm;  // against the drums and the bass: the notes a player hears as the rhythm
   double truthTempo = 0.0;
   double foundTempo = 0.0;
   double tempoError = 0.0;      // relative, |found − truth| / truth
@@ -42,6 +43,8 @@ class SongEvaluation {
   static OnsetScore ScoreOnsets(const std::vector<double>& truth, const std::vector<double>& found,
                                 double tolerance = kOnsetTolerance);
   static SongScore Score(const GroundTruth& truth, const SongTracks& tracks);
+  // The note starts of the drums and the bass, merged as every note's are.
+  static std::vector<double> RhythmOnsets(const GroundTruth& truth);
   static void Print(const SongScore& score, std::ostream& out);
 };
 

@@ -86,26 +86,28 @@ bool WriteText(const fs::path& file, const std::string& text, std::string* error
 // Writes the song's files into `folder` (which exists): the audio copy first under a temporary
 // name, then song.json, each moved into place by a rename, so the folder never holds a
 // song.json that names a missing or half-written file.
-bool WriteSong(const fs::path& folder, const fs::path& audio, const std::string& audioName, const std::string& json,
-               std::string* error) {
+// Errors name `shown`, the song's folder as the player knows it, never a staging folder.
+bool WriteSong(const fs::path& folder, const fs::path& shown, const fs::path& audio, const std::string& audioName,
+               const std::string& json, std::string* error) {
   std::error_code ec;
   const std::string suffix = ".part-" + std::to_string(::getpid());
   const fs::path audioTemp = folder / (audioName + suffix);
   const fs::path jsonTemp = folder / ("song.json" + suffix);
   fs::copy_file(audio, audioTemp, fs::copy_options::overwrite_existing, ec);
   if (ec) {
-    *error = "cannot copy the audio into " + folder.string() + ": " + ec.message();
+    *error = "cannot copy the audio into " + shown.string() + ": " + ec.message();
     return false;
   }
   fs::rename(audioTemp, folder / audioName, ec);
   if (ec || !WriteText(jsonTemp, json, error)) {
-    if (ec) *error = "cannot place the audio in " + folder.string() + ": " + ec.message();
+    *error = ec ? "cannot place the audio in " + shown.string() + ": " + ec.message()
+                : "cannot write song.json in " + shown.string();
     fs::remove(audioTemp, ec);
     return false;
   }
   fs::rename(jsonTemp, folder / "song.json", ec);
   if (ec) {
-    *error = "cannot place song.json in " + folder.string() + ": " + ec.message();
+    *error = "cannot place song.json in " + shown.string() + ": " + ec.message();
     fs::remove(jsonTemp, ec);
     return false;
   }
@@ -227,7 +229,7 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
   if (existing) {
     if (const auto old = engine::JsonFile::Read(folder / "song.json"); old && old->value("audioClip", "") != info.audioClip)
       replacedAudio = old->value("audioClip", "");
-    if (!WriteSong(folder, request.audio, info.audioClip, json, &error)) {
+    if (!WriteSong(folder, folder, request.audio, info.audioClip, json, &error)) {
       outcome.error = error;
       return outcome;
     }
@@ -242,10 +244,10 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
     fs::remove_all(staging, ec);
     fs::create_directories(staging, ec);
     if (ec) {
-      outcome.error = "cannot create " + staging.string() + ": " + ec.message();
+      outcome.error = "cannot create " + folder.string() + ": " + ec.message();
       return outcome;
     }
-    if (!WriteSong(staging, request.audio, info.audioClip, json, &error)) {
+    if (!WriteSong(staging, folder, request.audio, info.audioClip, json, &error)) {
       fs::remove_all(staging, ec);
       outcome.error = error;
       return outcome;

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Runs every benchmark of bench/rallybeat_bench and the importer beside aubio's own command-line
+# tools (aubioonset, aubiotrack) on the same files, and writes bench/RESULTS.md: each figure
+# with its goal, the command that produced it, and the machine it ran on.
+#   scripts/run-benchmarks.sh [BUILD_DIR]      (default build/release, built if needed)
+# Installs aubio-tools, and Debian's asc-music (three real tracks to import), when missing and
+# apt-get can; without them those rows say so. RB_BENCH_MIN_TIME sets each benchmark's minimum
+# time (default 0.2 s); RB_BENCH_RUNS how many times each file is imported (default 3, best kept).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+min_time=${RB_BENCH_MIN_TIME:-0.2}
+runs=${RB_BENCH_RUNS:-3}
+[ -f "$build/build.ninja" ] || "$root/deps/setup.sh" "$build" Release
+cmake --build "$build" --target rallybeat_bench rallybeat-import -j"${RALLYBEAT_JOBS:-$(nproc)}" >/dev/null
+
+install_missing() {  # PACKAGE COMMAND_OR_PATH
+  [ -e "$2" ] || command -v "$2" >/dev/null 2>&1 && return 0
+  echo "run-benchmarks: installing $1" >&2
+  apt-get install -y "$1" >/dev/null 2>&1 || sudo -n apt-get install -y "$1" >/dev/null 2>&1 ||
+    echo "run-benchmarks: could not install $1; its rows are left out" >&2
+}
+install_missing aubio-tools aubioonset
+install_missing asc-music /usr/share/games/asc/music/frontiers.mp3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bench_command="$build/bench/rallybeat_bench --benchmark_min_time=$min_time --benchmark_format=json"
+echo "run-benchmarks: $bench_command" >&2
+$bench_command --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
+
+# The importer and aubio on each file: the best wall time of $runs runs, in seconds.
+best() {
+  python3 - "$runs" "$@" <<'PY'
+import subprocess, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+times = []
+for _ in range(runs):
+    start = time.perf_counter()
+    if subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        print("fail")
+        sys.exit()
+    times.append(time.perf_counter() - start)
+print(f"{min(times):.4f}")
+PY
+}
+files=(/usr/share/games/asc/music/*.mp3 "$root"/assets/songs/*/*.ogg)
+: >"$work/import.txt"
+for file in "${files[@]}"; do
+  [ -f "$file" ] || continue
+  speed=$("$build/app/rallybeat-import" "$file" --title "Benchmark" --out "$work/songs" --data-dir "$work/data" --force |
+          sed -n 's/^speed: \([0-9.]*\) s of audio decoded and analysed in \([0-9.]*\) s.*/\1 \2/p')
+  import=$(best "$build/app/rallybeat-import" "$file" --title "Benchmark" --out "$work/songs" --data-dir "$work/data" --force)
+  onset=fail track=fail
+  if command -v aubioonset >/dev/null; then
+    onset=$(best aubioonset -i "$file" -O specflux)
+    track=$(best aubiotrack -i "$file")
+  fi
+  echo "$file $speed $import $onset $track" >>"$work/import.txt"
+done
+
+python3 - "$work/bench.json" "$work/import.txt" "$root/bench/RESULTS.md" "$bench_command" "$build" "$root" "$runs" <<'PY'
+import json, os, re, subprocess, sys, datetime
+bench_file, import_file, out, bench_command, build, root, runs = sys.argv[1:]
+bench = json.load(open(bench_file))
+
+def sh(cmd):
+    try:
+        return subprocess.run(cmd, shell=True, capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return ""
+cpu = sh("lscpu | sed -n 's/^Model name: *//p' | head -1") or "unknown CPU"
+cores = os.cpu_count()
+commit = sh(f"git -C '{root}' rev-parse --short HEAD")
+load = bench["context"].get("load_avg", [])
+
+# Goals, by benchmark name and the figure they are about.
+GOALS = [
+    (r"^BM_MatchRenderSoftware540x960", "median_ms", "median <= 3 ms", lambda v: v <= 3.0),
+    (r"^BM_MatchRenderSoftware540x960", "p99_ms", "p99 <= 4 ms", lambda v: v <= 4.0),
+    (r"^BM_MatchRenderSoftware540x960", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
+    (r"^BM_Rally", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
+    (r"^BM_Rally", "allocating_frames", "0 frames that allocate", lambda v: v == 0),
+    (r"Song.*[Aa]lloc|[Aa]lloc.*Song", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
+    (r"Song.*[Aa]lloc|[Aa]lloc.*Song", "allocating_frames", "0 frames that allocate", lambda v: v == 0),
+    (r"^BM_FlightSearch", "allocs", "0 allocations", lambda v: v == 0),
+]
+SKIP = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+        "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "aggregate_name"}
+
+def fmt(v):
+    if isinstance(v, float):
+        return f"{v:.4g}" if abs(v) < 1e6 else f"{v:.3e}"
+    return str(v)
+
+lines = ["# Benchmark results", "",
+         f"Written by `scripts/run-benchmarks.sh` on {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC "
+         f"from commit {commit or 'unknown'}.", "",
+         "## Machine", "",
+         f"- CPU: {cpu}, {cores} cores",
+         f"- load average when the benchmarks ran: {', '.join(f'{x:.1f}' for x in load) if load else 'unknown'} "
+         "(other work on the machine slows every wall-clock figure)",
+         f"- build: {build} ({bench['context'].get('library_build_type', '?')} benchmark library)", "",
+         "## Benchmarks", "",
+         f"Command: `{bench_command}`", "",
+         "| Benchmark | Time | Figures | Goal | Met |", "|---|---|---|---|---|"]
+for b in bench["benchmarks"]:
+    name = b["name"]
+    figures = {k: v for k, v in b.items() if k not in SKIP and isinstance(v, (int, float))}
+    goals, met = [], []
+    for pattern, key, text, check in GOALS:
+        if re.search(pattern, name) and key in figures:
+            goals.append(text)
+            met.append("yes" if check(figures[key]) else "**no**")
+    lines.append(f"| {name} | {fmt(b['real_time'])} {b['time_unit']} | "
+                 f"{', '.join(f'{k} {fmt(v)}' for k, v in figures.items()) or '-'} | "
+                 f"{'; '.join(goals) or 'no goal set'} | {', '.join(met) or '-'} |")
+
+lines += ["", "## The importer beside aubio's own tools", "",
+          f"Each file imported with `{build}/app/rallybeat-import FILE --title Benchmark --out DIR --data-dir DIR "
+          f"--force` (onsets, beats, tempo, chroma, segments and volumes, decoding included), and analysed with "
+          f"`aubioonset -i FILE -O specflux` (onsets only) and `aubiotrack -i FILE` (beats only); each the best wall "
+          f"time of {runs} runs, process start included. Goal for the importer: 1000x real time or more.", "",
+          "| File | Length | Importer's own figure | Importer, whole run | aubioonset | aubiotrack | Goal met |",
+          "|---|---|---|---|---|---|---|"]
+for row in open(import_file):
+    parts = row.split()
+    if len(parts) < 6:
+        continue
+    path, length, work, whole, onset, track = parts[:6]
+    length, work = float(length), float(work)
+    def x(t):
+        return f"{float(t):.3f} s ({length / float(t):.0f}x)" if t != "fail" else "not run"
+    own = f"{work:.3f} s ({length / work:.0f}x)"
+    lines.append(f"| {os.path.relpath(path, root) if path.startswith(root) else path} | {length:.1f} s | {own} | "
+                 f"{x(whole)} | {x(onset)} | {x(track)} | {'yes' if length / work >= 1000 else '**no**'} |")
+open(out, "w").write("\n".join(lines) + "\n")
+print(f"run-benchmarks: wrote {out}")
+PY
