@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
-#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/audio/sdl/SoundOutput.h"
 #include "engine/platform/sdl/Window.h"
 #include "scene/SongFinder.h"
 
@@ -34,7 +34,7 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
     return kNoWindow;
   }
   if (run.measure) PrintDrivers(window);
-  sessionOptions.audioDevice = &engine::SdlAudioDevice::Open;
+  sessionOptions.audioDevice = &engine::SoundOutput::Open;
   GameSession session(sessionOptions);
   std::string error;
   if (!session.Load(&error)) return CommandLine::Fail(error);

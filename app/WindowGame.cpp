@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "match/ContinueButton.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
 #include "scene/Autoplayer.h"
@@ -65,7 +66,7 @@ bool WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
     }
     // The continue button's answer, at once: the game is still held by the failure.
     continued_ = true;
-    session_.scene().FindOne<Halvex::GameStateManager>()->GameResume();
+    session_.scene().FindOne<ContinueButton>()->ContinueGame();
   }
   return true;
 }

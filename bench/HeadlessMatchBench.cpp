@@ -1,52 +1,19 @@
 // The whole game headless: a 3-minute click-track song played to its end by the autoplayer
 // (simulated seconds per second of wall time), one frame of the match during the rally (the
 // game logic with the audio mix, tweens and trigger checks of that frame), and the heap
-// allocations of such frames once play is steady; the goal is none.
-//
-// Allocations are counted by standing in for malloc, calloc and realloc in this binary (the
-// operator new of this binary lands in malloc). Under AddressSanitizer, which owns malloc, the
-// count is not taken.
+// allocations of the game thread in every frame of steady play, over whole songs; the goal is
+// none. Allocations are counted by AllocationProbe; under AddressSanitizer, which owns the
+// allocator, they are not.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "bench/BenchSongFolder.h"
 #include "scene/ClickSongWriter.h"
 #include "scene/HeadlessRun.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RB_COUNT_ALLOCATIONS 0
-#else
-#define RB_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> mallocCalls{0};
-}  // namespace
-
-#if RB_COUNT_ALLOCATIONS
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-
-void* malloc(std::size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, std::size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(pointer, size);
-}
-}
-#endif
+#include "tests/support/AllocationProbe.h"
+#include "tests/support/SteadyPlayCount.h"
 
 namespace {
 
@@ -105,9 +72,10 @@ void BM_RallyFrame(benchmark::State& state) {
   if (!match) return;
   long allocations = 0, allocatingFrames = 0;
   for (auto _ : state) {
-    const long before = mallocCalls.load(std::memory_order_relaxed);
+    AllocationProbe::Arm(false);
     const bool running = match->Step();
-    const long made = mallocCalls.load(std::memory_order_relaxed) - before;
+    AllocationProbe::Disarm();
+    const long made = AllocationProbe::Count();
     allocations += made;
     allocatingFrames += made > 0;
     if (!running) {
@@ -118,14 +86,50 @@ void BM_RallyFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  if (RB_COUNT_ALLOCATIONS) {
+  if (AllocationProbe::Available()) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    // The frames in which a flight starts build its path and tween; the others should make none.
-    state.counters["allocating_frames"] =
+    state.counters["allocating_frame_share"] =
         benchmark::Counter(static_cast<double>(allocatingFrames), benchmark::Counter::kAvgIterations);
   }
 }
 BENCHMARK(BM_RallyFrame)->Unit(benchmark::kMicrosecond);
+
+// One iteration plays a whole song, the click song above or a bundled one, and counts the
+// allocations of its steady play (see SteadyPlayCount): per frame, and the share of frames that
+// allocate. The label names where the first allocating frame allocated.
+void BM_SteadyPlayAllocations(benchmark::State& state, const std::string& song) {
+  if (!AllocationProbe::Available()) {
+    state.SkipWithError("AddressSanitizer owns the allocator here: allocations are not counted");
+    return;
+  }
+  HeadlessOptions options = Song().Options();
+  if (!song.empty()) options.song = song;
+  SteadyPlayCount total;
+  for (auto _ : state) {
+    HeadlessRun run(options);
+    std::string error;
+    if (!Song().error().empty() || !run.Load(&error)) {
+      state.SkipWithError((Song().error() + error).c_str());
+      return;
+    }
+    const SteadyPlayCount count = SteadyPlayCount::Play(run, false);
+    total.frames += count.frames;
+    total.allocations += count.allocations;
+    total.allocatingFrames += count.allocatingFrames;
+    if (total.firstCallSite.empty()) total.firstCallSite = count.firstCallSite;
+  }
+  const auto frames = static_cast<double>(total.frames);
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_frame"] = static_cast<double>(total.allocations) / frames;
+  state.counters["allocating_frame_share"] = static_cast<double>(total.allocatingFrames) / frames;
+  if (!total.firstCallSite.empty()) state.SetLabel("first: " + total.firstCallSite.substr(0, total.firstCallSite.find('\n')));
+}
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, ClickSong, std::string())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, SunriseDrive, std::string("Sunrise Drive"))
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, NeonRush, std::string("Neon Rush"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, LowTide, std::string("Low Tide"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, TopSpin, std::string("Top Spin"))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -75,6 +75,14 @@ fs::path DataDir(const char* name) {
   return dir;
 }
 
+// Reloads the match scene the way replay does and runs until the new scene's components are up.
+void Reload(HeadlessRun& run) {
+  const int loads = run.engine().sceneLoads();
+  run.scene().FindOne<Halvex::GameStateManager>()->GameReset();
+  for (int i = 0; i < 600 && run.engine().sceneLoads() == loads; ++i) run.Step();
+  for (int i = 0; i < 30; ++i) run.Step();  // the new scene's components are up and subscribed
+}
+
 void BM_SoakSceneReloads(benchmark::State& state) {
   engine::Log::SetConsole(false);
   const int reloads = FullSoak() ? 500 : 5;
@@ -87,14 +95,13 @@ void BM_SoakSceneReloads(benchmark::State& state) {
       break;
     }
     for (int i = 0; i < 60; ++i) run.Step();  // the song is under way
+    // The first reload is the reference: every later one must come back to the counts it left.
+    Reload(run);
     const HubCounts atStart = CountHub();
     const double rssStart = RssMb();
     int mismatches = 0;
     for (int reload = 0; reload < reloads; ++reload) {
-      const int loads = run.engine().sceneLoads();
-      run.scene().FindOne<Halvex::GameStateManager>()->GameReset();
-      for (int i = 0; i < 600 && run.engine().sceneLoads() == loads; ++i) run.Step();
-      for (int i = 0; i < 30; ++i) run.Step();  // the new scene's components are up and subscribed
+      Reload(run);
       if (CountHub() != atStart) ++mismatches;
     }
     state.counters["reloads"] = reloads;

@@ -18,7 +18,6 @@
 #include "rally/GameSettings.h"
 #include "rally/ObjectLogic.h"
 #include "rally/PathManager.h"
-#include "rally/RaiseAll.h"
 #include "rally/SpawnManager.h"
 #include "services/GlobalInfos.h"
 
@@ -75,7 +74,7 @@ void GameStateManager::OnFrame() {
 
 void GameStateManager::GameStart() {
   tutorialManager->ShowTutorial();
-  RaiseAll(onGameStart);
+  onGameStart.Raise();
   const auto& clip = musicManager->delayedAudioSource->Clip();
   GlobalInfos::musicLength = clip ? static_cast<float>(clip->length()) : 0.0f;
 }
@@ -117,7 +116,7 @@ void GameStateManager::GameFinish() {
 }
 
 void GameStateManager::GameFinishDelayed(float delay) {
-  RaiseAll(onGameFinish);
+  onGameFinish.Raise();
   // Never cancelled here: only a reload drops it.
   Invoke(&GameStateManager::GameFinish, delay);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/events/CallbackList.h"
 #include "rally/DestinationTargets.h"
 
 namespace engine {
@@ -51,8 +52,8 @@ class GameStateManager : public engine::Component {
   CharacterAnimation* characterAnimation = nullptr;
   // The overlay shown on failure and finish, hidden at start and on resume; set by the scene.
   engine::GameObject* loadingCanvas = nullptr;
-  std::vector<Callback> onGameStart;
-  std::vector<Callback> onGameFinish;
+  engine::CallbackList<> onGameStart;
+  engine::CallbackList<> onGameFinish;
   // Seconds the song clock runs ahead of the audio; copied from the tuning data at start.
   static inline float musicDelay = 0.0f;
   int LostBall = 0;

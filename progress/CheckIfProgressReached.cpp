@@ -1,7 +1,6 @@
 #include "progress/CheckIfProgressReached.h"
 
 #include "match/EventsProvider.h"
-#include "rally/RaiseAll.h"
 
 void CheckIfProgressReached::OnEnable() {
   EventsProvider::onGameProgress.Subscribe(this, &CheckIfProgressReached::OnProgress);
@@ -13,6 +12,6 @@ void CheckIfProgressReached::OnDisable() {
 
 void CheckIfProgressReached::OnProgress(float progress) {
   if (!(progress >= onProgress) || checkedT) return;
-  RaiseAll(onCheckTrue);
+  onCheckTrue.Raise();
   checkedT = true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/events/CallbackList.h"
 
 class CheckIfProgressReached : public engine::Component {
  public:
@@ -14,7 +15,7 @@ class CheckIfProgressReached : public engine::Component {
   // The progress at which to fire, 0 to 1; set by the scene.
   float onProgress = 0.0f;
   // Invoked once when the progress reaches onProgress.
-  std::vector<Action> onCheckTrue;
+  engine::CallbackList<> onCheckTrue;
   // Wired by the scene; this component never invokes it.
   std::vector<Action> onCheckFalse;
   bool checkedT = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/CopyMap.h"
 #include "engine/core/GameObject.h"
 
 void StarsController::UpdateStarsView(int stars) {
@@ -11,4 +12,8 @@ void StarsController::UpdateStarsView(int stars) {
               "StarsController.activableStars on '" + gameObject().name() + "' has no star " + std::to_string(i + 1));
     activableStars[static_cast<std::size_t>(i)]->SetActive(true);
   }
+}
+
+void StarsController::RemapCopiedReferences(const engine::CopyMap& map) {
+  for (engine::GameObject*& star : activableStars) map.Remap(star);
 }

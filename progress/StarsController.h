@@ -18,4 +18,6 @@ class StarsController : public engine::Component {
   // Activates the first `stars` icons and never switches one off, so a smaller count after a
   // larger one leaves the larger number lit. 0 or less changes nothing.
   void UpdateStarsView(int stars);
+  // A copied panel lights its own stars.
+  void RemapCopiedReferences(const engine::CopyMap& map) override;
 };

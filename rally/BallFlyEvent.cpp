@@ -4,7 +4,6 @@
 #include "players/CharacterAnimation.h"
 #include "players/MoveAIPaddle.h"
 #include "presentation/BallEffects.h"
-#include "rally/RaiseAll.h"
 
 void BallFlyEvent::Inject(engine::Injector& in) {
   in.Required(ballEffects, "ballEffects");
@@ -15,5 +14,5 @@ void BallFlyEvent::Inject(engine::Injector& in) {
 void BallFlyEvent::BallFly() { ballEffects->SetBallFly(); }
 void BallFlyEvent::PlayerForhendAfterServe() { characterAnimation->Forhend(); }
 void BallFlyEvent::AiForhendAfterServe() { moveAIPaddle->ForhendAi(); }
-void BallFlyEvent::AfterPlayerServe() { RaiseAll(afterPlayerServe); }
-void BallFlyEvent::AfterAIServe() { RaiseAll(afterAIServe); }
+void BallFlyEvent::AfterPlayerServe() { afterPlayerServe.Raise(); }
+void BallFlyEvent::AfterAIServe() { afterAIServe.Raise(); }

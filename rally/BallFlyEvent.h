@@ -3,10 +3,8 @@
 // through the game state manager. Main thread only.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/core/Component.h"
+#include "engine/events/CallbackList.h"
 
 class BallEffects;
 class CharacterAnimation;
@@ -17,8 +15,8 @@ class BallFlyEvent : public engine::Component {
   BallEffects* ballEffects = nullptr;
   CharacterAnimation* characterAnimation = nullptr;
   MoveAIPaddle* moveAIPaddle = nullptr;
-  std::vector<std::function<void()>> afterPlayerServe;
-  std::vector<std::function<void()>> afterAIServe;
+  engine::CallbackList<> afterPlayerServe;
+  engine::CallbackList<> afterAIServe;
 
   void Inject(engine::Injector& in) override;
 

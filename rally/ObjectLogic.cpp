@@ -11,7 +11,6 @@
 #include "presentation/BallEffects.h"
 #include "rally/GameSettings.h"
 #include "rally/ObjectCollisionsLogic.h"
-#include "rally/RaiseAll.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ void ObjectLogic::MoveObjectToDestinationInCurvedPath(DestinationTargets target,
   if (start) {
     // The serve: the paddle has just struck, before the first path exists.
     start = false;
-    RaiseAll(onPlayerHit);
+    onPlayerHit.Raise();
   }
   onPatchCompleteInvoke.clear();
   onPatchCompleteInvoke.push_back(std::move(action));
@@ -90,21 +89,21 @@ void ObjectLogic::LayWaypoints(engine::Vec3 destination, float time) {
 void ObjectLogic::OnPathComplete(DestinationTargets target) {
   onFlightArrived.Raise(target);
   // The spawn manager starts the next flight here, so everything below sees it under way.
-  RaiseAll(onPatchCompleteInvoke, target);
-  RaiseAll(onBallBounce);
+  onPatchCompleteInvoke.Raise(target);
+  onBallBounce.Raise();
   switch (target) {
     case DestinationTargets::AI:
-      RaiseAll(onAIHit);
+      onAIHit.Raise();
       break;
     case DestinationTargets::FromAIMiddle:
       // The contact window for the coming return opens at this bounce.
       objectCollisionsLogic->SetPaddleHitFlase();
       ballEffects->PlayBlockEffect();
-      RaiseAll(onFromAIFloorHit);
+      onFromAIFloorHit.Raise();
       break;
     case DestinationTargets::FromPlayerMiddle:
       ballEffects->PlayBlockEffect();
-      RaiseAll(onFromPlayerFloorHit);
+      onFromPlayerFloorHit.Raise();
       break;
     case DestinationTargets::Player:
       HitTestAtPaddle();
@@ -127,15 +126,15 @@ void ObjectLogic::HitTestAtPaddle() {
     gameStateManager->GameDie();
   }
   // Raised on a miss too, after the failure has been handled.
-  RaiseAll(onPlayerHit);
+  onPlayerHit.Raise();
 }
 
 void ObjectLogic::PlaySuperShot() {
   Tweens().Kill(animationId);
   const float x = engine().random().Range(-kSmashSpread, kSmashSpread);
-  const engine::Vec3 dive{x, kSmashDiveHeight, kSmashDiveDepth};
-  LayWaypoints(dive, kSmashDiveTime);
-  StartPath(kSmashDiveTime).OnComplete([this, dive] { SuperShotEffect(dive); });
+  smashDive_ = {x, kSmashDiveHeight, kSmashDiveDepth};
+  LayWaypoints(smashDive_, kSmashDiveTime);
+  StartPath(kSmashDiveTime).OnComplete([this] { SuperShotEffect(smashDive_); });
 }
 
 void ObjectLogic::SuperShotEffect(engine::Vec3 destination) {

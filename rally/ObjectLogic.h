@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/events/CallbackList.h"
 #include "engine/events/Event.h"
 #include "rally/DestinationTargets.h"
 
@@ -44,12 +45,12 @@ class ObjectLogic : public engine::Component {
   GameSettings* gameSettings = nullptr;
   // The ball reached the paddle point (hit or miss), and once when the scene's first flight
   // (the serve) starts.
-  std::vector<std::function<void()>> onPlayerHit;
-  std::vector<std::function<void()>> onAIHit;
+  engine::CallbackList<> onPlayerHit;
+  engine::CallbackList<> onAIHit;
   // The ball bounced on the opponent's half.
-  std::vector<std::function<void()>> onFromPlayerFloorHit;
+  engine::CallbackList<> onFromPlayerFloorHit;
   // The ball bounced on the player's half.
-  std::vector<std::function<void()>> onFromAIFloorHit;
+  engine::CallbackList<> onFromAIFloorHit;
   // Scene-assigned; nothing reads it.
   std::vector<SpecialMove*> specialMovesList;
   Halvex::GameStateManager* gameStateManager = nullptr;
@@ -59,9 +60,9 @@ class ObjectLogic : public engine::Component {
   std::vector<engine::Vec3> waypointsList;
   // The current flight's arrival callback, raised first at every arrival with the target just
   // reached; every new flight replaces the whole list.
-  std::vector<std::function<void(DestinationTargets)>> onPatchCompleteInvoke;
+  engine::CallbackList<DestinationTargets> onPatchCompleteInvoke;
   // Every arrival, whatever the destination.
-  std::vector<std::function<void()>> onBallBounce;
+  engine::CallbackList<> onBallBounce;
   // The next flight is the first of the scene's life: the serve.
   bool start = true;
 
@@ -96,4 +97,7 @@ class ObjectLogic : public engine::Component {
   void LayWaypoints(engine::Vec3 destination, float time);
   // The ball meets the paddle point: hit or miss.
   void HitTestAtPaddle();
+
+  // Where the smash's dive ends (its second stage starts there).
+  engine::Vec3 smashDive_{0.0f};
 };

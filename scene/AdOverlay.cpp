@@ -47,16 +47,18 @@ std::string AdOverlay::CountdownText(const engine::AdShow& show) {
 }
 
 engine::AdAnswer AdOverlay::Present(const engine::AdShow& show) {
+  const engine::AdAnswer answer = policy_.value_or(engine::AdAnswer::Accept);
+  if (answer == engine::AdAnswer::Fail) return answer;
   shownFrame_ = engine_.time().frameCount();
   Build(show);
-  return engine::AdAnswer::Accept;
+  return answer;
 }
 
 void AdOverlay::Update(const engine::AdShow& show) {
   if (!root_) Build(show);  // a reload took the card away
   if (!root_) return;
   countdown_->SetText(CountdownText(show));
-  ReadPress();
+  if (!policy_) ReadPress();
 }
 
 void AdOverlay::Dismiss() {

@@ -8,12 +8,19 @@
 //   mediation.SetPresenter(&overlay);
 //   ... overlay.Showing() / mediation.IsShowing(): an ad is on the screen now
 //
+// A headless run gives it the answer of its "--ads" option instead: then the policy answers
+// every ad (accept: the card runs its time; skip: it closes at once without a reward; fail: no
+// card, the show fails) and presses are ignored, so the card still shows in screenshots:
+//
+//   AdOverlay overlay(engine, mediation, engine::AdAnswer::Skip);
+//
 // A scene reload while the ad shows builds the card again in the new scene. The pointer is
 // read from the engine's input for the frame, in the same canvas coordinates as the controls
 // under it. Main thread only; the mediation calls it from the engine's frame.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/WeakRef.h"
@@ -32,7 +39,9 @@ class AdOverlay : public engine::AdPresenter {
   // Drawn above every other canvas.
   static constexpr int kSortOrder = 1000;
 
-  AdOverlay(engine::Engine& engine, engine::AdMediation& ads) : engine_(engine), ads_(ads) {}
+  // Without a policy the player answers through the card.
+  AdOverlay(engine::Engine& engine, engine::AdMediation& ads, std::optional<engine::AdAnswer> policy = std::nullopt)
+      : engine_(engine), ads_(ads), policy_(policy) {}
   ~AdOverlay() override;
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
@@ -53,6 +62,7 @@ class AdOverlay : public engine::AdPresenter {
 
   engine::Engine& engine_;
   engine::AdMediation& ads_;
+  std::optional<engine::AdAnswer> policy_;
   engine::WeakRef<engine::RectTransform> root_;
   engine::RectTransform* card_ = nullptr;
   engine::RectTransform* skip_ = nullptr;

@@ -8,13 +8,11 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/tween/TweenSystem.h"
-#include "match/EventsProvider.h"
 #include "match/GameStateManager.h"
 #include "music/MusicManager.h"
 #include "music/RhythmizationManager.h"
 #include "music/SongLoader.h"
 #include "progress/CustomUserData.h"
-#include "progress/StarRule.h"
 #include "scene/MatchSceneBuilder.h"
 #include "services/GlobalInfos.h"
 
@@ -54,7 +52,6 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
 }
 
 GameSession::~GameSession() {
-  if (subscribedToHub_) EventsProvider::onGameEnd.Unsubscribe(this, &GameSession::OnGameEnd);
   // The scene goes first: its components leave the event hub as they are disabled.
   engine_.RegisterScene("empty", [](engine::Scene&) {});
   engine_.LoadSceneNow("empty");
@@ -78,6 +75,8 @@ bool GameSession::Load(std::string* error) {
   assets_.gameData = &gameData_;
   assets_.gameConfig = &gameConfig_;
   assets_.haptics = &haptics_;
+  assets_.adsProvider = &ads_;
+  assets_.analytics = {&analytics_};
   if (!LoadController(controllers / "player.json", assets_.playerController, error) ||
       !LoadController(controllers / "opponent.json", assets_.opponentController, error) ||
       !LoadController(controllers / "ball.json", assets_.ballController, error) ||
@@ -114,11 +113,11 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   songSeconds_ = audio->length();
   song_ = std::move(song);
   frames_ = 0;
+  // As if chosen in the song list: the menu starts the current song once the scene is up.
+  GlobalInfos::currentSongData = song_;
   engine_.LoadSceneNow(MatchSceneBuilder::kSceneName);
   sceneLoads_ = engine_.sceneLoads();
   FindSceneParts();
-  if (!subscribedToHub_) EventsProvider::onGameEnd.Subscribe(this, &GameSession::OnGameEnd);
-  subscribedToHub_ = true;
   return true;
 }
 
@@ -136,17 +135,6 @@ void GameSession::Frame(const engine::InputFrame& input, double delta) {
     FindSceneParts();
     onSceneLoaded.Raise();
   }
-  if (frames_ == 1 && song_) {
-    // What the menu does after the scene has come up with a current song.
-    GlobalInfos::currentSongData = song_;
-    music_->UpdateSongDatas(song_);
-  }
-}
-
-void GameSession::OnGameEnd(const EndGameData& data) {
-  // The result screen's part: a completed song stores its stars.
-  if (data.reason != EndReason::completed || !song_) return;
-  CustomUserData::SaveSongInfo(song_->title, StarRule::StarsForProgress(progress()));
 }
 
 const engine::AudioPlayer* GameSession::songPlayer() const {

@@ -6,9 +6,8 @@
 // watches the match (a recorder, an autoplayer) re-attaches when onSceneLoaded says the scene
 // was rebuilt.
 //
-// Until the menus start songs themselves, Start hands the chosen song to the music manager
-// after the scene's first frame, and a completed song's stars are stored as the result screen
-// stores them.
+// Start makes the chosen song the current song, so the menu starts it once the scene is up, and
+// the result screen stores its stars.
 //
 // One session at a time per process. Main thread only.
 #pragma once
@@ -23,11 +22,12 @@
 #include "engine/events/Event.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PreferenceStore.h"
-#include "match/EndGameData.h"
 #include "music/GameConfig.h"
 #include "music/SongData.h"
 #include "rally/GameData.h"
 #include "scene/MatchSceneAssets.h"
+#include "services/Ads.h"
+#include "services/FirebaseAnalytics.h"
 
 class MusicManager;
 namespace engine {
@@ -93,11 +93,12 @@ class GameSession {
 
  private:
   void FindSceneParts();
-  void OnGameEnd(const EndGameData& data);
 
   SessionOptions options_;
   engine::Engine engine_;
   engine::Haptics haptics_;
+  Ads ads_;
+  FirebaseAnalytics analytics_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::PreferenceStore> store_;
   Halvex::GameData gameData_;
@@ -106,7 +107,6 @@ class GameSession {
   Halvex::SongDataRef song_;
   MusicManager* music_ = nullptr;
   bool loaded_ = false;
-  bool subscribedToHub_ = false;
   double songSeconds_ = 0.0;
   long frames_ = 0;
   int sceneLoads_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Assert.h"
+#include "match/ContinueButton.h"
 #include "match/GameStateManager.h"
 #include "scene/SongFinder.h"
 #include "scene/visuals/MatchScreenshot.h"
@@ -147,7 +148,7 @@ void HeadlessRun::ApplyStopRules() {
     if (options_.continueOnFailure && !continued_) {
       // The continue button's answer, at once: the game is still held by the failure.
       continued_ = true;
-      scene().FindOne<Halvex::GameStateManager>()->GameResume();
+      scene().FindOne<ContinueButton>()->ContinueGame();
     } else {
       Stop(RunReport::EndReason::failed);
       return;

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/animation/AnimatorControllerData.h"
 
+class Ads;
+class AnalyticsManager;
 class GameConfig;
 
 namespace engine {
+class Application;
 class AudioClip;
 class Haptics;
 }  // namespace engine
@@ -24,6 +28,11 @@ struct MatchSceneAssets {
   // Its song list is the music manager's; bound as the scene's GameConfig.
   GameConfig* gameConfig = nullptr;
   engine::Haptics* haptics = nullptr;
+  // The run's services (null or empty: none, with a warning at every scene load) and the
+  // device's screen settings (null: left as they are).
+  Ads* adsProvider = nullptr;
+  std::vector<AnalyticsManager*> analytics;
+  engine::Application* application = nullptr;
   engine::AnimatorControllerData playerController;
   engine::AnimatorControllerData opponentController;
   engine::AnimatorControllerData ballController;

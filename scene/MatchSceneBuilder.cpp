@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,8 +26,6 @@
 #include "players/MoveAIPaddle.h"
 #include "players/PaddleController.h"
 #include "presentation/BallEffects.h"
-#include "presentation/FansDanceAnimation.h"
-#include "presentation/SFXManager.h"
 #include "progress/EffectTrigger.h"
 #include "progress/GameProgress.h"
 #include "progress/PlayerFeedback.h"
@@ -39,6 +38,8 @@
 #include "rally/SpawnManager.h"
 #include "scene/CourtLayout.h"
 #include "scene/EffectsSceneBuilder.h"
+#include "scene/MenusBuilder.h"
+#include "scene/PanelParts.h"
 #include "scene/TouchSurface.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/CourtVisual.h"
@@ -46,9 +47,15 @@
 #include "scene/visuals/PaddleVisual.h"
 #include "scene/visuals/PlayerFigure.h"
 #include "scene/visuals/ProgressBarLook.h"
+#include "scene/visuals/SongTitleLabel.h"
 #include "scene/visuals/StandsVisual.h"
 #include "scene/visuals/StarIcon.h"
 #include "scene/visuals/UIPanel.h"
+#include "services/GameIntaller.h"
+#include "services/NotificationsManager.h"
+#include "services/ProjectInstaller.h"
+#include "services/RemoteConfigManager.h"
+#include "services/ServiceAssetContext.h"
 
 namespace {
 
@@ -110,14 +117,12 @@ GameObject& Shape(Scene& scene, const char* name, GameObject& parent, engine::Me
 
 GameObject& UIElement(Scene& scene, const char* name, GameObject& parent, const Vec2& anchor, const Vec2& position,
                       const Vec2& size, const Vec2& pivot = Vec2(0.5f)) {
-  GameObject& object = scene.CreateObject(name, &parent.transform());
-  object.AddComponent<engine::RectTransform>(anchor, position, size, pivot);
-  return object;
+  return PanelParts::Element(scene, name, parent, anchor, position, size, pivot);
 }
 
 engine::UIText& Text(Scene& scene, const char* name, GameObject& parent, const Vec2& anchor, const Vec2& position,
                      const Vec2& size, std::string text, int fontSize) {
-  return UIElement(scene, name, parent, anchor, position, size).AddComponent<engine::UIText>(std::move(text), fontSize);
+  return PanelParts::Text(scene, name, parent, anchor, position, size, std::move(text), fontSize);
 }
 
 GameObject& Sparkles(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition, const Color& color,
@@ -225,7 +230,7 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
 }
 
 struct Hud {
-  GameObject* loading;
+  GameObject* dimmer;
   GameObject* tutorialOverlay;
   GameObject* touchSurface;
   GameObject* godModeIndicator;
@@ -281,6 +286,11 @@ Hud BuildHud(Scene& scene) {
     hud.starIcons[i] = &star;
   }
 
+  // The song being played, under the bar.
+  Text(scene, "songTitle", canvas, {0.5f, 0.0f}, {0.0f, 132.0f}, {480.0f, 30.0f}, "", 22)
+      .gameObject()
+      .AddComponent<SongTitleLabel>();
+
   GameObject& effectScore = UIElement(scene, "effectScore", canvas, {0.5f, 0.35f}, Vec2(0.0f), {400.0f, 80.0f});
   effectScore.AddComponent<engine::UIText>("", 56).SetColor(kStarGold);
   effectScore.AddComponent<engine::AnimatorController>(ScoreEffectController());
@@ -313,33 +323,28 @@ Hud BuildHud(Scene& scene) {
 
   // Shown when the match stops (a miss, the end of the song): the court dims behind the overlay
   // card and the panels that answer the stop.
-  GameObject& loading = scene.CreateObject("loading");
-  loading.AddComponent<engine::Canvas>(5);
-  UIElement(scene, "loadingVeil", loading, {0.5f, 0.5f}, Vec2(0.0f),
+  GameObject& dimmer = scene.CreateObject("dimmer");
+  dimmer.AddComponent<engine::Canvas>(5);
+  UIElement(scene, "dimmerVeil", dimmer, {0.5f, 0.5f}, Vec2(0.0f),
             {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight})
       .AddComponent<UIPanel>(Color::FromBytes(10, 16, 40, 120), 0.0f);
-  hud.loading = &loading;
+  hud.dimmer = &dimmer;
   return hud;
 }
 
-void Bind(engine::Injector& in, const MatchSceneAssets& assets) {
-  in.BindComponent<Halvex::RhythmizationManager>();
-  in.BindComponent<Halvex::GameStateManager>();
-  in.BindComponent<Halvex::TutorialManager>();
-  in.BindComponent<Halvex::SpawnManager>();
-  in.BindComponent<MusicManager>();
-  in.BindComponent<PathManager>();
-  in.BindComponent<MoveAIPaddle>();
-  in.BindComponent<EffectTrigger>();
-  in.BindComponent<Board>();
-  in.BindComponent<BoardViev>();
-  in.BindComponent<CharacterAnimation>();
-  in.BindComponent<BallEffects>();
-  in.BindComponent<FansDanceAnimation>();
-  in.BindComponent<SFXManager>();
-  in.BindComponent<PaddleController>();
-  in.BindInstance<GameConfig>(assets.gameConfig);
+// The composition root: the scene's installer, the service installer and the project installer
+// declare every binding, plus the device's own services.
+void Bind(Scene& scene, GameObject& installers, const MatchSceneAssets& assets) {
+  engine::Injector& in = scene.injector();
+  installers.GetComponent<Halvex::GameIntaller>()->InstallBindings(in);
+  ServiceAssetContext services;
+  services.gameConfig = assets.gameConfig;
+  services.adsProvider = assets.adsProvider;
+  services.analytics = assets.analytics;
+  services.InstallBindings(in);
+  installers.GetComponent<ProjectInstaller>()->InstallBindings(in);
   in.BindInstance<engine::Haptics>(assets.haptics);
+  if (assets.application) in.BindInstance<engine::Application>(assets.application);
 }
 
 }  // namespace
@@ -354,6 +359,12 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
 
   // The managers come first: the game state manager finds the ball at its creation, before any
   // other component registers on the ball's lists through it.
+  GameObject& installers = scene.CreateObject("installers");
+  installers.AddComponent<Halvex::GameIntaller>();
+  installers.AddComponent<ProjectInstaller>();
+  installers.AddComponent<RemoteConfigManager>();
+  installers.AddComponent<NotificationsManager>();
+
   GameObject& managers = scene.CreateObject("managers");
   auto& gameStateManager = managers.AddComponent<Halvex::GameStateManager>();
   auto& music = managers.AddComponent<MusicManager>();
@@ -367,6 +378,7 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   const Court court = BuildCourt(scene, assets);
   const Hud hud = BuildHud(scene);
   EffectsSceneBuilder::Build(scene, {court.root, court.ball, court.paddle, court.opponent, &managers}, assets);
+  MenusBuilder::Build(scene, managers);
 
   GameObject& camera = scene.CreateObject("camera");
   camera.transform().SetLocalPosition(CourtLayout::cameraPosition);
@@ -390,7 +402,7 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   auto& surface = hud.touchSurface->AddComponent<TouchSurface>();
 
   // The values the components leave to the scene.
-  gameStateManager.loadingCanvas = hud.loading;
+  gameStateManager.loadingCanvas = hud.dimmer;
   settings.godModeButton = hud.godModeIndicator;
   settings.sfxModeButton = hud.sfxIndicator;
   path.paddlePoint = court.markers[0];
@@ -438,5 +450,5 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};
   surface.onPointerUp = {[&tutorial] { tutorial.OnButtonUp(); }, [&paddle] { paddle.OnMouseButtonUp(); }};
 
-  Bind(scene.injector(), assets);
+  Bind(scene, installers, assets);
 }

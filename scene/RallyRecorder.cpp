@@ -16,6 +16,8 @@ namespace {
 
 // The spawn manager's minimum for the scene's first flight, before any destination set one.
 constexpr float kFirstFlightMinimum = 0.5f;
+// More than the closing flights a song ends with.
+constexpr std::size_t kClosingFlightsRoom = 64;
 
 }  // namespace
 
@@ -93,7 +95,12 @@ double RallyRecorder::AudioTime() const {
 
 void RallyRecorder::OnFlightStarted(DestinationTargets target, float duration) {
   float minimum = kFirstFlightMinimum;
-  if (!flights_.empty()) {
+  if (flights_.empty()) {
+    // Every flight lands on an onset, but for a few closing ones: room for them all at the
+    // serve, so following the rally adds no allocation to the frames of play.
+    const auto& song = session_->song();
+    flights_.reserve((song ? song->onsets.size() : 0) + kClosingFlightsRoom);
+  } else {
     const GameSettings* settings = GameSettings::Instance();
     minimum = settings ? settings->GetBallAnimationTime(flights_.back().target) : 0.0f;
   }

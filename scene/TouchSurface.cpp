@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPointer.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ void RunAll(const std::vector<TouchSurface::Action>& actions) {
 bool TouchSurface::PointerOnSurface() const {
   const engine::Input& in = input();
   if (in.screenWidth() <= 0 || in.screenHeight() <= 0) return false;
-  const engine::Vec2 onCanvas{
-      in.pointerPosition().x * engine::Canvas::kReferenceWidth / static_cast<float>(in.screenWidth()),
-      in.pointerPosition().y * engine::Canvas::kReferenceHeight / static_cast<float>(in.screenHeight())};
+  // A press that starts on a control is the control's, never the play area's.
+  if (engine::UIPointer::PointerOnControl(scene(), in)) return false;
+  const engine::Vec2 onCanvas = engine::UIPointer::ToCanvas(in);
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();
   // Without a rectangle of its own the surface is the whole screen.
   return rect == nullptr || rect->canvasRect().Contains(onCanvas);

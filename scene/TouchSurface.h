@@ -2,7 +2,8 @@
 // that press are handed to whatever the scene wires to it, in wiring order. The match wires the
 // tutorial gate and the paddle to the same surface, so one press both lets play run and starts
 // the drag. The area is its object's RectTransform on the reference canvas; the pointer's
-// screen pixels are scaled onto that canvas. Main thread only.
+// screen pixels are scaled onto that canvas. A press that starts on a pressable control (a
+// button of a panel, wherever it lies) is not a press on the surface. Main thread only.
 #pragma once
 
 #include <functional>
@@ -20,8 +21,6 @@ class TouchSurface : public engine::Component {
   std::vector<Action> onPointerUp;
 
   void OnFrame() override;
-
-  // A press that began on the surface is still held.
 
  private:
   bool PointerOnSurface() const;

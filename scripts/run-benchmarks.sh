@@ -78,11 +78,8 @@ load = bench["context"].get("load_avg", [])
 GOALS = [
     (r"^BM_MatchRenderSoftware540x960", "median_ms", "median <= 3 ms", lambda v: v <= 3.0),
     (r"^BM_MatchRenderSoftware540x960", "p99_ms", "p99 <= 4 ms", lambda v: v <= 4.0),
-    (r"^BM_MatchRenderSoftware540x960", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
-    (r"^BM_Rally", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
-    (r"^BM_Rally", "allocating_frames", "0 frames that allocate", lambda v: v == 0),
-    (r"Song.*[Aa]lloc|[Aa]lloc.*Song", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
-    (r"Song.*[Aa]lloc|[Aa]lloc.*Song", "allocating_frames", "0 frames that allocate", lambda v: v == 0),
+    (r".", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
+    (r".", "allocating_frames", "0 frames that allocate", lambda v: v == 0),
     (r"^BM_FlightSearch", "allocs", "0 allocations", lambda v: v == 0),
 ]
 SKIP = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
@@ -100,7 +97,7 @@ lines = ["# Benchmark results", "",
          f"- CPU: {cpu}, {cores} cores",
          f"- load average when the benchmarks ran: {', '.join(f'{x:.1f}' for x in load) if load else 'unknown'} "
          "(other work on the machine slows every wall-clock figure)",
-         f"- build: {build} ({bench['context'].get('library_build_type', '?')} benchmark library)", "",
+         f"- build: {build} (Release; Debian's Google Benchmark library reports itself as a {bench['context'].get('library_build_type', '?')} build)", "",
          "## Benchmarks", "",
          f"Command: `{bench_command}`", "",
          "| Benchmark | Time | Figures | Goal | Met |", "|---|---|---|---|---|"]

@@ -55,6 +55,8 @@ void AnimatorController::Compile() {
   transitions_.clear();
   values_.clear();
   warned_.clear();
+  history_.clear();
+  history_.reserve(kHistoryLength);
 
   for (std::size_t i = 0; i < data.states().size(); ++i) {
     const auto& state = data.states()[i];
@@ -167,7 +169,7 @@ void AnimatorController::SetTrigger(const std::string& name) {
   const int i = Lookup(name, ParameterType::Trigger);
   if (i < 0) return;
   values_[static_cast<std::size_t>(i)].on = true;
-  Record(HistoryEntry::Kind::TriggerSet, name);
+  Record(HistoryEntry::Kind::TriggerSet, description_->parameters()[static_cast<std::size_t>(i)].name);
 }
 
 void AnimatorController::ResetTrigger(const std::string& name) {
@@ -263,9 +265,9 @@ void AnimatorController::Enter(int state) {
   Record(HistoryEntry::Kind::StateEntered, currentState());
 }
 
-void AnimatorController::Record(HistoryEntry::Kind kind, const std::string& name) {
+void AnimatorController::Record(HistoryEntry::Kind kind, std::string_view name) {
+  if (history_.size() == kHistoryLength) history_.erase(history_.begin());
   history_.push_back({kind, name});
-  if (history_.size() > kHistoryLength) history_.pop_front();
 }
 
 }  // namespace engine

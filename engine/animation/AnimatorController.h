@@ -18,9 +18,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,11 +32,13 @@ namespace engine {
 
 class AnimatorController : public Component {
  public:
-  // What happened, newest last; kept for tests and debug overlays.
+  // What happened, newest last; kept for tests and debug overlays. The name is the
+  // description's own (it lives as long as the description), so recording copies no text; a
+  // new description starts a new history.
   struct HistoryEntry {
     enum class Kind { StateEntered, TriggerSet };
     Kind kind;
-    std::string name;
+    std::string_view name;
     bool operator==(const HistoryEntry&) const = default;
   };
   static constexpr std::size_t kHistoryLength = 32;
@@ -75,7 +77,7 @@ class AnimatorController : public Component {
   bool currentClipLoops() const;
   double normalizedTime() const { return normalizedTime_; }
 
-  const std::deque<HistoryEntry>& history() const { return history_; }
+  const std::vector<HistoryEntry>& history() const { return history_; }
 
   // Advances by `gameSeconds` (before speed) and tries the transitions; OnFrame calls it.
   void Advance(double gameSeconds);
@@ -108,7 +110,7 @@ class AnimatorController : public Component {
   int Lookup(const std::string& name, ParameterType type) const;
   bool Holds(const Transition& transition) const;
   void Enter(int state);
-  void Record(HistoryEntry::Kind kind, const std::string& name);
+  void Record(HistoryEntry::Kind kind, std::string_view name);
   void WarnOnce(const std::string& key, const std::string& message) const;
 
   std::shared_ptr<const AnimatorControllerData> description_;
@@ -122,7 +124,7 @@ class AnimatorController : public Component {
   int current_ = -1;
   double normalizedTime_ = 0.0;
   double speed_ = 1.0;
-  std::deque<HistoryEntry> history_;
+  std::vector<HistoryEntry> history_;  // at most kHistoryLength, reserved
   mutable std::unordered_set<std::string> warned_;
 };
 

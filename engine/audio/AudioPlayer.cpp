@@ -46,6 +46,7 @@ bool AudioPlayer::IsPlaying() const { return Transport() == Mixer::Transport::Pl
 bool AudioPlayer::IsPaused() const { return Transport() == Mixer::Transport::Paused; }
 
 void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
+  ++moves_;
   clip_ = clip;
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
@@ -58,6 +59,7 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
 void AudioPlayer::Play() {
   const Mixer::Transport now = Transport();
   if (now == Mixer::Transport::Playing) return;
+  ++moves_;
   const std::uint64_t at = Send(Mixer::Op::Play);
   if (clip_ && Position() >= clip_->length()) {
     position_ = 0.0;
@@ -69,17 +71,20 @@ void AudioPlayer::Play() {
 
 void AudioPlayer::Pause() {
   if (Transport() != Mixer::Transport::Playing) return;
+  ++moves_;
   transport_ = Mixer::Transport::Paused;
   transportAt_ = Send(Mixer::Op::Pause);
 }
 
 void AudioPlayer::Resume() {
   if (Transport() != Mixer::Transport::Paused) return;
+  ++moves_;
   transport_ = Mixer::Transport::Playing;
   transportAt_ = Send(Mixer::Op::Resume);
 }
 
 void AudioPlayer::Stop() {
+  ++moves_;
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
   transportAt_ = positionAt_ = Send(Mixer::Op::Stop);
@@ -90,11 +95,8 @@ double AudioPlayer::Position() const {
   if (state.applied < positionAt_) return position_;
   double position = state.position;
   if (mixer_->RealTime()) {
-    // The last block ends `latency` ahead of the speaker; between callbacks the sound moves on
-    // in real time, but never further than the block that was mixed.
-    position -= mixer_->LatencySeconds();
-    if (state.transport == Mixer::Transport::Playing)
-      position += std::clamp(Mixer::MonotonicSeconds() - state.renderedAt, 0.0, state.blockSeconds);
+    // The heard clock: what plays now left the mixer that long before the end of its last block.
+    position -= state.transport == Mixer::Transport::Playing ? mixer_->HeardLagSeconds(state) : mixer_->LatencySeconds();
   }
   const double length = clip_ ? clip_->length() : 0.0;
   if (loop_ && length > 0.0 && (position < 0.0 || position >= length)) {
@@ -105,6 +107,7 @@ double AudioPlayer::Position() const {
 }
 
 void AudioPlayer::SetPosition(double seconds) {
+  ++moves_;
   const double length = clip_ ? clip_->length() : 0.0;
   position_ = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, length);
   positionAt_ = Send(Mixer::Op::Seek, [&](Mixer::Command& c) { c.seconds = position_; });

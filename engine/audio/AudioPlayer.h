@@ -43,8 +43,12 @@ class AudioPlayer {
   bool IsPlaying() const;
   bool IsPaused() const;
 
-  // Seconds in the clip's own time base (sample index / clip rate), as heard.
+  // Seconds in the clip's own time base (sample index / clip rate), as heard: on a sound card,
+  // by the device's heard clock (what is coming out of the speaker now).
   double Position() const;
+  // Counts the game's own moves of this player (clip, play, pause, resume, stop, seek): the
+  // heard position jumps only when this changes.
+  std::uint64_t Moves() const { return moves_; }
   // Clamped into [0, clip length]; allowed in any state.
   void SetPosition(double seconds);
 
@@ -90,6 +94,7 @@ class AudioPlayer {
   std::uint64_t transportAt_;
   double position_ = 0.0;
   std::uint64_t positionAt_;
+  std::uint64_t moves_ = 0;
 
   std::unique_ptr<FrequencyAnalyzer> spectrum_;  // planned on first use
   std::vector<float> history_;

@@ -1,7 +1,10 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <cstdlib>
+
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/audio/VirtualAudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -27,17 +30,46 @@ AudioSystem::AudioSystem(const AudioConfiguration& configuration, DeviceFactory 
   }
   mixer_ = std::make_shared<Mixer>(wanted.sampleRate);
   Open(wanted);
+  // Made by an engine for itself (Engine::AddSystem): that engine's game time follows the song.
+  if (const char* log = std::getenv("RALLYBEAT_CLOCK_LOG")) clockLog_.reset(std::fopen(log, "w"));
+  followedBy_ = Engine::Current();
+  if (followedBy_ && !followedBy_->time().FollowsClock())
+    followedBy_->time().FollowClock([this] { return HeardSong(); });
+  else
+    followedBy_ = nullptr;
 }
 
 AudioSystem::~AudioSystem() {
+  if (followedBy_ && Engine::Current() == followedBy_) followedBy_->time().FollowClock(nullptr);
   device_->Stop();
   device_.reset();
-  mixer_->SetDeviceTiming(0.0, false);  // players that outlive us report their last positions as they are
+  mixer_->SetDevice(nullptr);  // players that outlive us report their last positions as they are
   mixer_->CollectReleased();
 }
 
 std::shared_ptr<AudioPlayer> AudioSystem::CreatePlayer(std::string name) {
-  return std::make_shared<AudioPlayer>(mixer_, std::move(name));
+  auto player = std::make_shared<AudioPlayer>(mixer_, std::move(name));
+  std::erase_if(players_, [](const auto& p) { return p.expired(); });
+  players_.push_back(player);
+  return player;
+}
+
+ClockFollower::Reading AudioSystem::HeardSong() {
+  ClockFollower::Reading reading;
+  if (!device_->IsRealTime() || !device_->IsHeard()) return reading;
+  std::shared_ptr<const AudioPlayer> song;
+  for (const auto& weak : players_) {
+    auto player = weak.lock();
+    if (player && player->Clip() && player->IsPlaying() && (!song || player->Clip()->length() > song->Clip()->length()))
+      song = std::move(player);
+  }
+  if (!song) return reading;
+  reading.running = true;
+  reading.heard = song->Position();
+  reading.source = song.get();
+  reading.epoch = song->Moves();
+  if (clockLog_) std::fprintf(clockLog_.get(), "%.6f %.6f\n", Mixer::MonotonicSeconds(), reading.heard);
+  return reading;
 }
 
 AudioConfiguration AudioSystem::GetConfiguration() const {
@@ -73,7 +105,7 @@ bool AudioSystem::Open(const AudioConfiguration& configuration) {
 
 bool AudioSystem::Start(std::unique_ptr<AudioDevice> device) {
   mixer_->SetOutputRate(device->SampleRate());
-  mixer_->SetDeviceTiming(device->LatencySeconds(), device->IsRealTime());
+  mixer_->SetDevice(device.get());
   mixer_->ContinueHeardPositions(Mixer::MonotonicSeconds());
   if (!device->Start(*mixer_)) return false;
   device_ = std::move(device);

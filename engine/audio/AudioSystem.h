@@ -1,18 +1,23 @@
 // The game's sound: owns the mixer and the output device, makes players, and each frame lets an
 // engine-clocked device consume the frame's audio and frees the clips the mixer is done with.
+// On a sound card it keeps the engine's game time on the song as it is heard (see
+// ClockFollower): the song is the playing player with the longest clip.
 // Game thread only (the device may render on its own thread; see Mixer).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioConfiguration.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/time/ClockFollower.h"
 
 namespace engine {
 
@@ -45,6 +50,14 @@ class AudioSystem final : public EngineSystem {
 
   void OnClocksAdvanced(double realDelta) override;
 
+  // The song the game's clock follows, as heard now; not running on an engine-clocked device
+  // (its positions are the engine's clock already), on one that nobody hears, or when nothing
+  // plays. With the environment
+  // variable RALLYBEAT_CLOCK_LOG=FILE, each reading is written to FILE as a line "monotonic
+  // seconds, heard seconds" (scripts/measure-sync.sh sets the game's arrivals against the
+  // recorded sound with it).
+  ClockFollower::Reading HeardSong();
+
  private:
   bool Open(const AudioConfiguration& configuration);
   // Sets the mixer up for the device and starts it; false (device dropped) when it will not start.
@@ -54,6 +67,9 @@ class AudioSystem final : public EngineSystem {
   std::shared_ptr<Mixer> mixer_;
   std::unique_ptr<AudioDevice> device_;
   AudioConfiguration configuration_;
+  std::vector<std::weak_ptr<AudioPlayer>> players_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> clockLog_{nullptr, &std::fclose};
+  class Engine* followedBy_ = nullptr;  // whose game time follows HeardSong
   std::uint64_t stolenReported_ = 0;
   double sinceStolenReport_ = 0.0;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Assert.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ Mixer::PlayerState Mixer::ReadPlayer(int slot) const {
     state.position = p.position.load(std::memory_order_relaxed);
     state.renderedAt = p.renderedAt.load(std::memory_order_relaxed);
     state.blockSeconds = p.blockSeconds.load(std::memory_order_relaxed);
+    state.renderedFrames = p.renderedFrames.load(std::memory_order_relaxed);
     state.applied = p.applied.load(std::memory_order_relaxed);
     state.transport = p.transport.load(std::memory_order_relaxed);
     if (p.stateLock.Validate(ticket)) return state;
@@ -121,11 +123,7 @@ void Mixer::HoldHeardPositions(double stoppedAt) {
     if (!track.active) continue;
     track.heard = PositionSeconds(track.music);
     if (!realTime_) continue;
-    const Published& p = published_[static_cast<std::size_t>(slot)];
-    track.heard -= latencySeconds_;
-    if (track.transport == Transport::Playing)
-      track.heard += std::clamp(stoppedAt - p.renderedAt.load(std::memory_order_relaxed), 0.0,
-                                p.blockSeconds.load(std::memory_order_relaxed));
+    track.heard -= track.transport == Transport::Playing ? HeardLagSeconds(ReadPlayer(slot)) : latencySeconds_;
   }
 }
 
@@ -139,12 +137,19 @@ void Mixer::ContinueHeardPositions(double startingAt) {
     }
     Seek(track.music, position);
   }
+  deviceFrames_ = 0;
   Publish(startingAt, 0);
 }
 
-void Mixer::SetDeviceTiming(double latencySeconds, bool realTime) {
-  latencySeconds_ = latencySeconds;
-  realTime_ = realTime;
+void Mixer::SetDevice(const AudioDevice* device) {
+  device_ = device;
+  latencySeconds_ = device ? device->LatencySeconds() : 0.0;
+  realTime_ = device && device->IsRealTime();
+}
+
+double Mixer::HeardLagSeconds(const PlayerState& state) const {
+  if (!realTime_ || !device_) return 0.0;
+  return std::max(0.0, (state.renderedFrames - device_->HeardFrames()) / outputRate_);
 }
 
 // ---------------------------------------------------------------- device thread
@@ -163,6 +168,7 @@ void Mixer::Render(float* out, int frames) {
   // Several loud players together must not wrap or distort the output.
   for (std::ptrdiff_t i = 0; i < 2 * static_cast<std::ptrdiff_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   RetireFinishedOneShots();
+  deviceFrames_ += frames;
   Publish(MonotonicSeconds(), frames);
 }
 
@@ -392,6 +398,7 @@ void Mixer::Publish(double now, int frames) {
     p.position.store(PositionSeconds(track.music), std::memory_order_relaxed);
     p.renderedAt.store(now, std::memory_order_relaxed);
     p.blockSeconds.store(blockSeconds, std::memory_order_relaxed);
+    p.renderedFrames.store(deviceFrames_, std::memory_order_relaxed);
     p.applied.store(track.applied, std::memory_order_relaxed);
     p.transport.store(track.transport, std::memory_order_relaxed);
     p.stateLock.EndWrite();

@@ -54,6 +54,7 @@ class Mixer {
     double position = 0;      // clip seconds
     double renderedAt = 0;    // monotonic seconds when that block was mixed
     double blockSeconds = 0;  // output seconds the block lasted
+    double renderedFrames = 0;  // frames the device had rendered since its start, after that block
     std::uint64_t applied = 0;  // sequence of the newest command the device has applied
     Transport transport = Transport::Stopped;
   };
@@ -90,10 +91,13 @@ class Mixer {
   void CollectReleased();
   // How many one-shots were cut short because all voices were busy.
   std::uint64_t StolenVoices() const { return stolenVoices_.load(std::memory_order_relaxed); }
-  // What the running device reports, for the positions the game reads.
-  void SetDeviceTiming(double latencySeconds, bool realTime);
+  // The running device, for the positions the game reads (null: none, positions as mixed).
+  void SetDevice(const class AudioDevice* device);
   double LatencySeconds() const { return latencySeconds_; }
   bool RealTime() const { return realTime_; }
+  // Seconds between the end of the block a player state was published after and the sound
+  // being heard now; 0 on an engine-clocked device.
+  double HeardLagSeconds(const PlayerState& state) const;
   // The clock of PlayerState::renderedAt; any thread.
   static double MonotonicSeconds();
 
@@ -144,6 +148,7 @@ class Mixer {
     std::atomic<double> position{0};
     std::atomic<double> renderedAt{0};
     std::atomic<double> blockSeconds{0};
+    std::atomic<double> renderedFrames{0};
     std::atomic<std::uint64_t> applied{0};
     std::atomic<Transport> transport{Transport::Stopped};
     Seqlock historyLock;
@@ -181,6 +186,7 @@ class Mixer {
   std::array<Track, kMaxPlayers> tracks_{};
   std::array<OneShot, kMaxOneShots> oneShots_{};
   std::uint64_t oneShotsStarted_ = 0;
+  double deviceFrames_ = 0;  // rendered since the device started
   std::array<float, 2 * kBlockFrames> scratch_{};
 
   // Shared between the threads.
@@ -195,6 +201,7 @@ class Mixer {
   std::uint64_t nextSequence_ = 0;
   double latencySeconds_ = 0;
   bool realTime_ = false;
+  const AudioDevice* device_ = nullptr;
   double heldAt_ = 0;  // HoldHeardPositions' moment
 };
 

@@ -26,6 +26,10 @@ void Component::Invoke(std::function<void()> call, double seconds) {
   engine().delayedCalls().Schedule(*this, time().time() + seconds, std::move(call));
 }
 
+void Component::InvokeMethod(void (Component::*method)(), double seconds) {
+  engine().delayedCalls().Schedule(*this, time().time() + seconds, method);
+}
+
 void Component::CancelInvokes() { engine().delayedCalls().CancelAll(*this); }
 bool Component::IsInvoking() const { return engine().delayedCalls().HasPending(*this); }
 

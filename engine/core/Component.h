@@ -11,12 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/time/Routine.h"
 
 namespace engine {
 
 class Collider;
+class CopyMap;
 class Engine;
 class GameObject;
 class Injector;
@@ -49,10 +51,11 @@ class Component {
   // Delayed calls in scaled game time. They run even while the component is disabled and are
   // dropped when it is destroyed. Calls due at the same time run in the order scheduled.
   void Invoke(std::function<void()> call, double seconds);
+  // A method of this component's own class; scheduling it allocates nothing.
   template <typename T>
   void Invoke(void (T::*method)(), double seconds) {
-    T* self = static_cast<T*>(this);
-    Invoke([self, method] { (self->*method)(); }, seconds);
+    static_assert(std::is_base_of_v<Component, T>, "Invoke a method of the component's own class");
+    InvokeMethod(static_cast<void (Component::*)()>(method), seconds);
   }
   void CancelInvokes();
   bool IsInvoking() const;
@@ -76,6 +79,9 @@ class Component {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   // Declares the collaborators this component receives from the scene's injector.
   virtual void Inject(Injector& /*injector*/) {}
+  // This component is a copy made by Scene::Instantiate: references it holds into the copied
+  // hierarchy are moved onto the copy here, before the copy becomes active.
+  virtual void RemapCopiedReferences(const CopyMap& /*map*/) {}
 
  protected:
   Component() = default;
@@ -83,6 +89,7 @@ class Component {
   Component(const Component& other) : enabled_(other.enabled_) {}
 
  private:
+  void InvokeMethod(void (Component::*method)(), double seconds);
   friend class GameObject;
   friend class Scene;
 

@@ -8,7 +8,16 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+namespace {
+// Room for the components of a busy scene, so objects made during play seldom grow the lists
+// the frame walks.
+constexpr std::size_t kReservedComponents = 2048;
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+  for (auto* list : {&all_, &fixedStep_, &frame_, &lateFrame_, &pendingStart_, &snapshot_, &starting_})
+    list->reserve(kReservedComponents);
+}
 
 Scene::~Scene() { UnloadAll(); }
 
@@ -21,13 +30,17 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   // Build the whole copy inactive, then activate it once, so every callback sees it complete.
-  GameObject& copy = CopyObject(original, parent, false);
+  CopyMap map;
+  GameObject& copy = CopyObject(original, parent, false, map);
+  for (const auto& entry : map.copies())
+    for (const auto& component : entry.second->components()) component->RemapCopiedReferences(map);
   copy.SetActive(original.activeSelf());
   return copy;
 }
 
-GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, bool active) {
+GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, bool active, CopyMap& map) {
   GameObject& copy = CreateObject(original.name(), parent);
+  map.Add(original, copy);
   copy.SetTag(original.tag());
   copy.SetActive(active);
   copy.transform().SetLocalPosition(original.transform().localPosition());
@@ -39,7 +52,7 @@ GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, boo
   }
   for (const Transform* child : original.transform().children()) {
     const GameObject& childObject = child->gameObject();
-    if (!childObject.IsDestroyed()) CopyObject(childObject, &copy.transform(), childObject.activeSelf());
+    if (!childObject.IsDestroyed()) CopyObject(childObject, &copy.transform(), childObject.activeSelf(), map);
   }
   return copy;
 }
@@ -102,15 +115,17 @@ void Scene::FinishLoading() {
 }
 
 void Scene::RunStarts() {
-  snapshot_.swap(pendingStart_);
+  // A buffer of its own, kept: swapping with pendingStart_ would hand the phases' snapshot a
+  // small buffer to grow again.
+  starting_.assign(pendingStart_.begin(), pendingStart_.end());
   pendingStart_.clear();
-  for (Component* c : snapshot_) {
+  for (Component* c : starting_) {
     if (c->live_ && !c->started_) {
       c->started_ = true;
       c->OnStart();
     }
   }
-  snapshot_.clear();
+  starting_.clear();
 }
 
 template <typename Fn>

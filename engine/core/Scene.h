@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CopyMap.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Injector.h"
 
@@ -27,7 +28,8 @@ class Scene {
   Injector& injector() { return injector_; }
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-  // A copy of `original` with its components and children, placed under `parent`. It is not
+  // A copy of `original` with its components and children, placed under `parent`. References
+  // its components hold into the copied hierarchy point into the copy (see CopyMap). It is not
   // injected; its components get OnCreate and OnEnable at once and OnStart next frame.
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   // Marks for destruction at the end of the frame (the object and everything below it).
@@ -66,7 +68,7 @@ class Scene {
   void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
   // Copies `original` with its children that are not being destroyed under `parent`; the copy
   // itself gets the active flag `active`, its children those of their originals.
-  GameObject& CopyObject(const GameObject& original, Transform* parent, bool active);
+  GameObject& CopyObject(const GameObject& original, Transform* parent, bool active, CopyMap& map);
 
   Engine* engine_;
   std::string name_;
@@ -81,6 +83,7 @@ class Scene {
   std::vector<GameObject*> markedObjects_;
   std::vector<Component*> markedComponents_;
   std::vector<Component*> snapshot_;
+  std::vector<Component*> starting_;  // the components RunStarts is starting
 };
 
 template <typename T>

@@ -17,6 +17,8 @@ class Input {
   bool pointerPressed() const { return frame_.pointerPressed; }
   bool pointerDown() const { return frame_.pointerDown; }
   bool pointerUp() const { return frame_.pointerUp; }
+  // Wheel notches turned this frame, positive away from the user (scrolls a list up).
+  float wheel() const { return frame_.wheel; }
   int screenWidth() const { return frame_.screenWidth; }
   int screenHeight() const { return frame_.screenHeight; }
   bool GetKey(Key key) const { return frame_.keysHeld.Has(key); }

@@ -11,6 +11,8 @@ class InputCollector {
   void PointerMoved(float x, float y);
   void PointerPressed(float x, float y);
   void PointerReleased(float x, float y);
+  // The wheel turned by `notches` (positive away from the user); adds up within a frame.
+  void WheelTurned(float notches) { frame_.wheel += notches; }
   void KeyPressed(Key key);
   void KeyReleased(Key key);
   void ScreenResized(int width, int height);

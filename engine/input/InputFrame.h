@@ -12,6 +12,7 @@ struct InputFrame {
   bool pointerPressed = false;  // held at the end of the frame
   bool pointerDown = false;     // a press began during the frame
   bool pointerUp = false;       // a press ended during the frame
+  float wheel = 0.0f;           // wheel notches turned during the frame, positive away from the user
   int screenWidth = 540;
   int screenHeight = 960;
   KeySet keysHeld;
@@ -21,6 +22,7 @@ struct InputFrame {
   InputFrame WithoutEdges() const {
     InputFrame next = *this;
     next.pointerDown = next.pointerUp = false;
+    next.wheel = 0.0f;
     next.keysDown.Clear();
     return next;
   }

@@ -1,6 +1,7 @@
 #include "engine/input/InputRecording.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -39,7 +40,13 @@ std::string FrameLine(const InputRecording::Frame& f) {
   char buf[160];
   std::snprintf(buf, sizeof buf, "f %.17g %.9g %.9g %d %d %d ", f.delta, static_cast<double>(in.pointerX),
                 static_cast<double>(in.pointerY), flags, in.screenWidth, in.screenHeight);
-  return buf + KeysToText(in.keysHeld) + " " + KeysToText(in.keysDown);
+  std::string line = buf + KeysToText(in.keysHeld) + " " + KeysToText(in.keysDown);
+  // The wheel moves in few frames: only those carry it, as a last field.
+  if (in.wheel != 0.0f) {
+    std::snprintf(buf, sizeof buf, " w%.9g", static_cast<double>(in.wheel));
+    line += buf;
+  }
+  return line;
 }
 
 }  // namespace
@@ -104,6 +111,10 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
       f.input.pointerDown = flags & 2;
       f.input.pointerUp = flags & 4;
       if (!KeysFromText(held, f.input.keysHeld) || !KeysFromText(down, f.input.keysDown)) return fail("bad key list");
+      if (std::string wheel; fields >> wheel) {
+        std::istringstream value(wheel.substr(1));
+        if (wheel[0] != 'w' || !(value >> f.input.wheel) || !std::isfinite(f.input.wheel)) return fail("bad wheel");
+      }
       if (rec.frames_.size() >= kMaxFrames) return fail("more than " + std::to_string(kMaxFrames) + " frames");
       rec.frames_.push_back(f);
     } else if (kind == "r") {

@@ -23,6 +23,8 @@ Vec3 ParticleSystem::RandomDirection() {
   return {ring * std::cos(angle), ring * std::sin(angle), z};
 }
 
+void ParticleSystem::OnCreate() { particles_.reserve(maxParticles_); }
+
 void ParticleSystem::Emit(int count) {
   const Vec3 origin = transform().position();
   for (int i = 0; i < count && particles_.size() < maxParticles_; ++i)

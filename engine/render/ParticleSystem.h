@@ -1,7 +1,8 @@
 // A simple emitter for hit sparks and confetti: particles leave the object's world position in
 // random directions at the start speed, keep their velocity, and die after their lifetime. It
 // emits emissionRate() particles per second of game time while playing, and Emit(n) bursts at
-// any time. Particles live in world space and are read by the renderer, which may fade them by
+// any time. Room for the most particles is made when the system is made (and again when the
+// most grows), so emitting allocates nothing. Particles live in world space and are read by the renderer, which may fade them by
 // age / lifetime. Main thread only.
 //
 // Directions come from a std::mt19937 owned by each system, seeded with 1 unless set,
@@ -30,7 +31,7 @@ class ParticleSystem : public Component {
     float lifetime;  // seconds it lives in all
   };
 
-  explicit ParticleSystem(std::uint32_t seed = 1) : random_(seed) {}
+  explicit ParticleSystem(std::uint32_t seed = 1) : random_(seed) { particles_.reserve(maxParticles_); }
 
   Color startColor() const { return startColor_; }
   void SetStartColor(const Color& color) { startColor_ = color; }
@@ -45,7 +46,10 @@ class ParticleSystem : public Component {
   void SetEmissionRate(float perSecond) { emissionRate_ = perSecond; }
   // Emission beyond this many living particles is dropped.
   std::size_t maxParticles() const { return maxParticles_; }
-  void SetMaxParticles(std::size_t count) { maxParticles_ = count; }
+  void SetMaxParticles(std::size_t count) {
+    maxParticles_ = count;
+    particles_.reserve(count);
+  }
 
   // Restarts the random sequence.
   void SetSeed(std::uint32_t seed);
@@ -61,6 +65,8 @@ class ParticleSystem : public Component {
 
   // Ages and moves the particles by `seconds`, then emits what is due; OnFrame calls it.
   void Simulate(double seconds);
+  // A copy (an instantiated effect) makes its room here.
+  void OnCreate() override;
   void OnFrame() override;
 
  private:

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
+
 namespace engine {
 
 void DelayedCalls::Schedule(const Component& owner, double dueTime, std::function<void()> call) {
-  Entry entry{dueTime, nextOrder_++, &owner, std::move(call)};
+  Insert(Entry{dueTime, nextOrder_++, &owner, std::move(call)});
+}
+
+void DelayedCalls::Schedule(Component& owner, double dueTime, void (Component::*method)()) {
+  Insert(Entry{dueTime, nextOrder_++, &owner, nullptr, method});
+}
+
+void DelayedCalls::Insert(Entry entry) {
   auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, [](const Entry& a, const Entry& b) {
     return a.due < b.due || (a.due == b.due && a.order < b.order);
   });
@@ -28,8 +37,14 @@ void DelayedCalls::RunDue(double now) {
                              [&](const Entry& e) { return e.due > now || e.order < scheduledBefore; });
     if (next == entries_.end() || next->due > now) return;
     auto call = std::move(next->call);
+    const auto method = next->method;
+    // A method was scheduled on a component the caller could change.
+    auto* owner = const_cast<Component*>(next->owner);
     entries_.erase(next);
-    call();
+    if (method != nullptr)
+      (owner->*method)();
+    else
+      call();
   }
 }
 

@@ -68,10 +68,17 @@ void RoutineRunner::ResumeReady() {
 }
 
 void RoutineRunner::Collect() {
-  auto firstDead = std::stable_partition(entries_.begin(), entries_.end(),
-                                         [](const auto& e) { return !e->stopped || e->running; });
-  for (auto it = firstDead; it != entries_.end(); ++it) (*it)->handle.destroy();
-  entries_.erase(firstDead, entries_.end());
+  // In place, keeping the order (std::stable_partition would take a scratch buffer).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i]->stopped || entries_[i]->running) {
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+    } else {
+      entries_[i]->handle.destroy();
+    }
+  }
+  entries_.resize(kept);
 }
 
 }  // namespace engine

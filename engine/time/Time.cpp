@@ -28,6 +28,7 @@ void Time::AdvanceFrame(double realDelta) {
   realDelta_ = realDelta;
   realTime_ += realDelta;
   gameDelta_ = std::min(realDelta, maxDelta_) * timeScale_;
+  if (followed_) gameDelta_ = follower_.Correct(gameTime_, gameDelta_, followed_());
   gameTime_ += gameDelta_;
 }
 

@@ -1,9 +1,13 @@
 // The engine's clocks for the current frame: game time (scaled, frozen at time scale 0),
 // real time, the fixed-step clock, frame deltas and the frame counter. During a fixed step,
-// time() and deltaTime() read the fixed clock. Main thread only.
+// time() and deltaTime() read the fixed clock. Game time may follow a heard clock (the song as
+// it comes out of the speakers; see ClockFollower). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "engine/time/ClockFollower.h"
 
 namespace engine {
 
@@ -29,6 +33,10 @@ class Time {
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
+  // From the next frame on, game time follows the clock `read` reports (null: it stops).
+  void FollowClock(std::function<ClockFollower::Reading()> read) { followed_ = std::move(read); }
+  bool FollowsClock() const { return static_cast<bool>(followed_); }
+
   // Driven by the engine's frame.
   void AdvanceFrame(double realDelta);
   bool FixedStepDue() const;
@@ -49,6 +57,8 @@ class Time {
   double fixedBase_ = 0.0;  // fixed clock value when the step length last changed
   int targetFrameRate_ = 60;
   bool inFixedStep_ = false;
+  std::function<ClockFollower::Reading()> followed_;
+  ClockFollower follower_;
 };
 
 }  // namespace engine

@@ -4,8 +4,14 @@
 
 namespace engine {
 
-PathTween::PathTween(Transform& target, std::vector<Vec3> waypoints, double duration)
-    : Tween(target.gameObject(), duration), target_(&target), waypoints_(std::move(waypoints)) {}
+PathTween::PathTween(Transform& target, const std::vector<Vec3>& waypoints, double duration)
+    : Tween(target.gameObject(), duration), target_(&target), waypoints_(waypoints) {}
+
+void PathTween::Reset(Transform& target, const std::vector<Vec3>& waypoints, double duration) {
+  Tween::Reset(target.gameObject(), duration);
+  target_ = &target;
+  waypoints_.assign(waypoints.begin(), waypoints.end());
+}
 
 void PathTween::Begin() {
   start_ = target_->position();

@@ -14,7 +14,10 @@ class Transform;
 
 class PathTween : public Tween {
  public:
-  PathTween(Transform& target, std::vector<Vec3> waypoints, double duration);
+  PathTween(Transform& target, const std::vector<Vec3>& waypoints, double duration);
+  // New again for another flight; the waypoint and curve buffers are kept, so a flight with no
+  // more waypoints than this tween has flown before allocates nothing.
+  void Reset(Transform& target, const std::vector<Vec3>& waypoints, double duration);
 
   // The curve of the current loop before any incremental shift; laid when the tween starts.
   const CatmullRomPath& path() const { return path_; }
@@ -25,11 +28,11 @@ class PathTween : public Tween {
   void ShiftForNextLoop() override;
   void OnResolutionChanged() override;
 
-  Transform* target_;
+  Transform* target_ = nullptr;
   std::vector<Vec3> waypoints_;
   CatmullRomPath path_;
   Vec3 start_{0.0f};
-  Vec3 offset_{0.0f};  // how far incremental loops have moved the path
+  Vec3 offset_{0.0f};  // how far incremental loops have moved the path; set when it begins
 };
 
 }  // namespace engine

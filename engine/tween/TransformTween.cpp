@@ -8,6 +8,15 @@ TransformTween::TransformTween(Transform& target, Property property, const Vec3&
                                glm::bvec3 axes)
     : Tween(target.gameObject(), duration), target_(&target), property_(property), value_(value), axes_(axes) {}
 
+void TransformTween::Reset(Transform& target, Property property, const Vec3& value, double duration,
+                           glm::bvec3 axes) {
+  Tween::Reset(target.gameObject(), duration);
+  target_ = &target;
+  property_ = property;
+  value_ = value;
+  axes_ = axes;
+}
+
 Vec3 TransformTween::Read() const {
   switch (property_) {
     case Property::WorldPosition:

@@ -20,6 +20,9 @@ class TransformTween : public Tween {
 
   TransformTween(Transform& target, Property property, const Vec3& value, double duration,
                  glm::bvec3 axes = glm::bvec3(true));
+  // New again, for another target, property or value.
+  void Reset(Transform& target, Property property, const Vec3& value, double duration,
+             glm::bvec3 axes = glm::bvec3(true));
 
  private:
   void Begin() override;

@@ -13,10 +13,29 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
-Tween::Tween(GameObject& owner, double duration) : owner_(&owner), duration_(std::max(0.0, duration)) {
+Tween::Tween(GameObject& owner, double duration) { Reset(owner, duration); }
+
+void Tween::Reset(GameObject& owner, double duration) {
   if (duration < 0.0)
     Log::Warning("TWEEN: negative duration " + std::to_string(duration) + " on a tween of '" + owner.name() +
                  "'; it finishes at once");
+  id_.clear();
+  owner_ = &owner;
+  duration_ = std::max(0.0, duration);
+  delayLeft_ = 0.0;
+  elapsed_ = 0.0;
+  ease_ = Ease::Default;
+  loopType_ = LoopType::Restart;
+  loops_ = 1;
+  loopsDone_ = 0;
+  resolution_ = kDefaultResolution;
+  independent_ = false;
+  started_ = false;
+  advanced_ = false;
+  finished_ = false;
+  dead_ = false;
+  createdFrame_ = 0;
+  onComplete_ = nullptr;
 }
 
 Tween& Tween::SetId(std::string id) {

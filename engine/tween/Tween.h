@@ -53,6 +53,9 @@ class Tween {
  protected:
   // A negative duration is bad data: it warns and is treated as zero.
   Tween(GameObject& owner, double duration);
+  // Makes an ended tween new again, for another owner and duration, as if just constructed;
+  // the system reuses ended tweens (and their buffers) this way.
+  void Reset(GameObject& owner, double duration);
 
   // Reads the start value of whatever the tween drives.
   virtual void Begin() = 0;
@@ -79,22 +82,23 @@ class Tween {
   // Moves the tween's clock on by `delta` seconds; sets finished_ when the last loop ends.
   void Advance(double delta);
 
+  // All set by Reset.
   std::string id_;
   GameObject* owner_;
   double duration_;
-  double delayLeft_ = 0.0;
-  double elapsed_ = 0.0;
-  Ease ease_ = Ease::Default;
-  LoopType loopType_ = LoopType::Restart;
-  int loops_ = 1;
-  int loopsDone_ = 0;
-  int resolution_ = kDefaultResolution;
-  bool independent_ = false;
-  bool started_ = false;
-  bool advanced_ = false;
-  bool finished_ = false;
-  bool dead_ = false;  // completed or killed; the system drops it when it can
-  std::uint64_t createdFrame_ = 0;
+  double delayLeft_;
+  double elapsed_;
+  Ease ease_;
+  LoopType loopType_;
+  int loops_;
+  int loopsDone_;
+  int resolution_;
+  bool independent_;
+  bool started_;
+  bool advanced_;
+  bool finished_;
+  bool dead_;  // completed or killed; the system drops it when it can
+  std::uint64_t createdFrame_;
   std::function<void()> onComplete_;
 };
 

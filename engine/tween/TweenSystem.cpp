@@ -13,8 +13,39 @@ namespace {
 using Property = TransformTween::Property;
 }  // namespace
 
-TweenSystem::TweenSystem() = default;
+namespace {
+// Room for what a game runs at once, so the lists do not grow during play.
+constexpr std::size_t kReservedTweens = 64;
+constexpr std::size_t kReservedPerKind = 16;
+}  // namespace
+
+TweenSystem::TweenSystem() {
+  tweens_.reserve(kReservedTweens);
+  freePaths_.reserve(kReservedPerKind);
+  freeTransforms_.reserve(kReservedPerKind);
+}
+
 TweenSystem::~TweenSystem() = default;
+
+template <typename T, typename... Args>
+std::unique_ptr<T> TweenSystem::Reuse(std::vector<std::unique_ptr<T>>& pool, Args&&... args) {
+  if (pool.empty()) return std::make_unique<T>(std::forward<Args>(args)...);
+  std::unique_ptr<T> tween = std::move(pool.back());
+  pool.pop_back();
+  tween->Reset(std::forward<Args>(args)...);
+  return tween;
+}
+
+void TweenSystem::Recycle(std::unique_ptr<Tween> tween) {
+  tween->onComplete_ = nullptr;  // lets go of what the callback holds
+  if (auto* path = dynamic_cast<PathTween*>(tween.get())) {
+    tween.release();
+    freePaths_.emplace_back(path);
+  } else if (auto* move = dynamic_cast<TransformTween*>(tween.get())) {
+    tween.release();
+    freeTransforms_.emplace_back(move);
+  }
+}
 
 Tween& TweenSystem::Add(std::unique_ptr<Tween> tween) {
   Tween& added = *tween;
@@ -24,13 +55,13 @@ Tween& TweenSystem::Add(std::unique_ptr<Tween> tween) {
 }
 
 Tween& TweenSystem::MoveTo(Transform& target, const Vec3& worldPosition, double duration) {
-  return Add(std::make_unique<TransformTween>(target, Property::WorldPosition, worldPosition, duration));
+  return Add(Reuse(freeTransforms_, target, Property::WorldPosition, worldPosition, duration));
 }
 
-Tween& TweenSystem::MovePath(Transform& target, std::vector<Vec3> waypoints, double duration) {
+Tween& TweenSystem::MovePath(Transform& target, const std::vector<Vec3>& waypoints, double duration) {
   if (waypoints.empty())
     Log::Warning("TWEEN: path for '" + target.gameObject().name() + "' has no waypoints; it stays where it is");
-  return Add(std::make_unique<PathTween>(target, std::move(waypoints), duration));
+  return Add(Reuse(freePaths_, target, waypoints, duration));
 }
 
 Tween& TweenSystem::ScaleTo(Transform& target, float scale, double duration) {
@@ -38,7 +69,7 @@ Tween& TweenSystem::ScaleTo(Transform& target, float scale, double duration) {
 }
 
 Tween& TweenSystem::ScaleTo(Transform& target, const Vec3& scale, double duration) {
-  return Add(std::make_unique<TransformTween>(target, Property::LocalScale, scale, duration));
+  return Add(Reuse(freeTransforms_, target, Property::LocalScale, scale, duration));
 }
 
 Tween& TweenSystem::ScaleAxisTo(Transform& target, Axis axis, float scale, double duration) {
@@ -47,11 +78,11 @@ Tween& TweenSystem::ScaleAxisTo(Transform& target, Axis axis, float scale, doubl
   value[index] = scale;
   glm::bvec3 axes(false);
   axes[index] = true;
-  return Add(std::make_unique<TransformTween>(target, Property::LocalScale, value, duration, axes));
+  return Add(Reuse(freeTransforms_, target, Property::LocalScale, value, duration, axes));
 }
 
 Tween& TweenSystem::RotateBy(Transform& target, const Vec3& degrees, double duration) {
-  return Add(std::make_unique<TransformTween>(target, Property::LocalRotation, degrees, duration));
+  return Add(Reuse(freeTransforms_, target, Property::LocalRotation, degrees, duration));
 }
 
 Tween& TweenSystem::To(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter,
@@ -63,7 +94,7 @@ template <typename Match>
 int TweenSystem::KillWhere(Match match) {
   int killed = 0;
   for (auto& tween : tweens_) {
-    if (tween->dead_ || !match(*tween)) continue;
+    if (!tween || tween->dead_ || !match(*tween)) continue;
     tween->dead_ = true;
     ++killed;
   }
@@ -84,15 +115,24 @@ void TweenSystem::KillAll() {
 }
 
 bool TweenSystem::IsRunning(std::string_view id) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return !t->dead_ && t->id_ == id; });
+  return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return t && !t->dead_ && t->id_ == id; });
 }
 
 int TweenSystem::Count() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead_; }));
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && !t->dead_; }));
 }
 
 void TweenSystem::Sweep() {
-  if (!animating_) std::erase_if(tweens_, [](const auto& t) { return t->dead_; });
+  if (animating_) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (!tweens_[i]) continue;
+    if (tweens_[i]->dead_)
+      Recycle(std::move(tweens_[i]));
+    else if (kept++ != i)
+      tweens_[kept - 1] = std::move(tweens_[i]);
+  }
+  tweens_.resize(kept);
 }
 
 void TweenSystem::OnClocksAdvanced(double /*realDelta*/) { ++frame_; }
@@ -101,6 +141,7 @@ void TweenSystem::OnAnimate(double gameDelta, double realDelta) {
   animating_ = true;
   // By index: callbacks may add tweens (which wait for the next frame) while we walk.
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (!tweens_[i]) continue;
     Tween& tween = *tweens_[i];
     if (tween.dead_ || tween.createdFrame_ == frame_) continue;
     if (!tween.finished_) tween.Advance(tween.independent_ ? realDelta : gameDelta);
@@ -109,6 +150,8 @@ void TweenSystem::OnAnimate(double gameDelta, double realDelta) {
     tween.dead_ = true;
     if (tween.onComplete_) {
       const auto callback = std::move(tween.onComplete_);
+      // Free for reuse before the callback runs: the flight it starts flies this very tween.
+      Recycle(std::move(tweens_[i]));
       callback();
     }
   }

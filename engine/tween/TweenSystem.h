@@ -5,6 +5,9 @@
 // or look up tweens freely, the same id included. A tween is killed, without completing, when
 // the object it belongs to is destroyed and when the scene unloads. Main thread only.
 //
+// Ended path and transform tweens are kept and reused, with their buffers, so a game that
+// starts one flight after another allocates nothing once it has flown its first ones.
+//
 // A zero-duration tween sets its end value at once, when it is created, and counts as running
 // until its completion callback runs in the animate step of the next frame; delay and loops do
 // not apply to it.
@@ -27,7 +30,9 @@
 
 namespace engine {
 
+class PathTween;
 class Transform;
+class TransformTween;
 
 // Something with one colour, such as a sprite.
 template <typename T>
@@ -56,7 +61,7 @@ class TweenSystem : public EngineSystem {
   // Flies along a smooth path (see CatmullRomPath) from the target's world position when the
   // tween starts through each waypoint (world space), at constant speed along the curve unless
   // eased, ending exactly on the last waypoint. SetResolution sets the samples per segment.
-  Tween& MovePath(Transform& target, std::vector<Vec3> waypoints, double duration);
+  Tween& MovePath(Transform& target, const std::vector<Vec3>& waypoints, double duration);
   // Local scale: all three axes to one value, to a vector, or one axis alone.
   Tween& ScaleTo(Transform& target, float scale, double duration);
   Tween& ScaleTo(Transform& target, const Vec3& scale, double duration);
@@ -90,12 +95,20 @@ class TweenSystem : public EngineSystem {
 
  private:
   Tween& Add(std::unique_ptr<Tween> tween);
+  // A tween from `pool` made new with `args`, or a new one when the pool is empty.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Reuse(std::vector<std::unique_ptr<T>>& pool, Args&&... args);
+  // Keeps an ended tween for reuse when it is of a kind that is reused.
+  void Recycle(std::unique_ptr<Tween> tween);
   template <typename Match>
   int KillWhere(Match match);
-  // Frees ended tweens, unless the animate step is walking the list.
+  // Recycles ended tweens, unless the animate step is walking the list.
   void Sweep();
 
+  // Running tweens, and ended ones not yet swept; a null slot is a tween already recycled.
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<PathTween>> freePaths_;
+  std::vector<std::unique_ptr<TransformTween>> freeTransforms_;
   // Counts frames, so a tween created during a frame waits for the next one to advance.
   std::uint64_t frame_ = 0;
   bool animating_ = false;

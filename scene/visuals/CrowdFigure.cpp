@@ -84,6 +84,7 @@ void CrowdFigure::Draw(engine::DrawList& list) const {
     arm = glm::rotate(arm, glm::radians(side * out), Vec3(0, 0, 1));
     arm = glm::rotate(arm, glm::radians(up), Vec3(-1, 0, 0));
     list.AddMesh(MeshShape::Cube, arm * VisualShapes::Box(Vec3(0, -1.3f, 0), {0.7f, 2.8f, 0.8f}), look_.shirt);
-    list.AddMesh(MeshShape::Sphere, arm * VisualShapes::Box(Vec3(0, -2.8f, 0), Vec3(0.8f)), look_.skin);
+    // Hands as small blocks: a crowd of round ones would cost the frame more than it shows.
+    list.AddMesh(MeshShape::Cube, arm * VisualShapes::Box(Vec3(0, -2.9f, 0), Vec3(0.75f)), look_.skin);
   }
 }

@@ -150,11 +150,11 @@ TEST_F(EffectSoundsTest, EveryStrokeAndBounceIsHeardWithinTwoMillisecondsOfItsBa
   std::vector<bool> isMarker(heard.size(), false);
   const double offset = SongOffset(heard, isMarker);
 
-  // Each flight's arrival sounds: a stroke (long) at either end, a bounce (short) on the table.
+  // Each flight's arrival sounds, the serve's first bounce included: a stroke (long) at either
+  // end, a bounce (short) on the table.
   int matched = 0;
   std::vector<bool> used(heard.size(), false);
   for (const RunReport::Flight& flight : report.flights) {
-    if (flight.aimedAudioTime() < kFirstOnset + 0.5) continue;
     const double expected = flight.aimedAudioTime() + offset;
     std::size_t found = heard.size();
     for (std::size_t k = 0; k < heard.size(); ++k)
@@ -168,8 +168,9 @@ TEST_F(EffectSoundsTest, EveryStrokeAndBounceIsHeardWithinTwoMillisecondsOfItsBa
     ++matched;
   }
   EXPECT_GT(matched, 15);
+  // Nothing else sounds: no stroke for the serve itself, no sound twice.
   for (std::size_t k = 0; k < heard.size(); ++k) {
-    if (heard[k].length > 0.02 && heard[k].start > kFirstOnset + offset + 0.5) {
+    if (heard[k].length > 0.02) {
       EXPECT_TRUE(used[k]) << "a sound at " << heard[k].start - offset << " in song time belongs to no arrival";
     }
   }

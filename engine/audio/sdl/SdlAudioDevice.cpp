@@ -1,6 +1,7 @@
 #include "engine/audio/sdl/SdlAudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/audio/Mixer.h"
@@ -29,6 +30,8 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& conf
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   device->name_ = std::string("sdl:") + (driver ? driver : "unknown");
+  Log::Info("AUDIO: " + device->name_ + " at " + std::to_string(device->obtained_.freq) + " Hz; output latency estimated at " +
+            std::to_string(std::lround(device->LatencySeconds() * 1000.0)) + " ms (one buffer; the sound server's own is not known)");
   return device;
 }
 
@@ -43,7 +46,14 @@ double SdlAudioDevice::LatencySeconds() const {
   return static_cast<double>(obtained_.samples) / static_cast<double>(obtained_.freq);
 }
 
+double SdlAudioDevice::HeardFrames() const {
+  const double since = std::clamp(Mixer::MonotonicSeconds() - renderedAt_.load(), 0.0, lastBlock_.load() / obtained_.freq);
+  return rendered_.load() - LatencySeconds() * obtained_.freq + since * obtained_.freq;
+}
+
 bool SdlAudioDevice::Start(Mixer& mixer) {
+  rendered_ = 0;
+  lastBlock_ = 0;
   // The callback reads mixer_ only while the device is unpaused; set it before unpausing.
   SDL_LockAudioDevice(id_);
   mixer_ = &mixer;
@@ -67,6 +77,10 @@ void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
     std::memset(stream, 0, static_cast<std::size_t>(bytes));
     return;
   }
+  // Counted before the mix is published, so that the heard clock never steps back meanwhile.
+  device->rendered_.store(device->rendered_.load() + frames);
+  device->renderedAt_.store(Mixer::MonotonicSeconds());
+  device->lastBlock_.store(frames);
   device->mixer_->Render(reinterpret_cast<float*>(stream), frames);
 }
 

@@ -1,10 +1,13 @@
 // The sound card, through SDL: float stereo at the configured rate with a small buffer. SDL's
 // audio thread pulls the mixer in its callback; the device reports the buffer it keeps queued as
-// its output latency, so players report the sample being heard now.
+// its output latency, an estimate (the server's own buffering is not counted; SDL 2 does not
+// tell it), so players report about the sample being heard now. The fallback where no sound
+// server answers directly.
 #pragma once
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,7 +26,12 @@ class SdlAudioDevice final : public AudioDevice {
   std::string_view Name() const override { return name_; }
   int SampleRate() const override { return obtained_.freq; }
   double LatencySeconds() const override;
+  // An estimate: SDL tells nothing of the sound server's own buffering, so the frames handed over
+  // are taken as heard one buffer later, moving on in real time between callbacks.
+  double HeardFrames() const override;
   bool IsRealTime() const override { return true; }
+  // Not the drivers that play to nowhere (dummy, disk).
+  bool IsHeard() const override { return name_ != "sdl:dummy" && name_ != "sdl:disk"; }
   bool Start(Mixer& mixer) override;
   void Stop() override;
 
@@ -35,6 +43,9 @@ class SdlAudioDevice final : public AudioDevice {
   SDL_AudioSpec obtained_{};
   std::string name_;
   Mixer* mixer_ = nullptr;
+  std::atomic<double> rendered_{0};     // frames handed over since Start
+  std::atomic<double> renderedAt_{0};   // monotonic seconds of the last callback
+  std::atomic<double> lastBlock_{0};    // frames of the last callback
 };
 
 }  // namespace engine

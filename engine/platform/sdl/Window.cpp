@@ -107,16 +107,22 @@ int Window::drawableHeight() const {
 
 Rect Window::gameArea() const { return Letterbox::Fit(drawableWidth(), drawableHeight()); }
 
-Vec2 Window::ToGameArea(float windowX, float windowY) const {
+Vec2 Window::ToDrawable(float windowX, float windowY) const {
   int windowW = 0, windowH = 0;
   if (window_) SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-  const int pixelsW = drawableWidth(), pixelsH = drawableHeight();
-  const float sx = windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.0f;
-  const float sy = windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.0f;
-  const Rect area = Letterbox::Fit(pixelsW, pixelsH);
-  return {std::clamp(windowX * sx - area.x, 0.0f, std::max(0.0f, area.width - 1.0f)),
-          std::clamp(windowY * sy - area.y, 0.0f, std::max(0.0f, area.height - 1.0f))};
+  const float sx = windowW > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? static_cast<float>(drawableHeight()) / static_cast<float>(windowH) : 1.0f;
+  return {windowX * sx, windowY * sy};
 }
+
+Vec2 Window::ToGameArea(float windowX, float windowY) const {
+  const Vec2 p = ToDrawable(windowX, windowY);
+  const Rect area = gameArea();
+  return {std::clamp(p.x - area.x, 0.0f, std::max(0.0f, area.width - 1.0f)),
+          std::clamp(p.y - area.y, 0.0f, std::max(0.0f, area.height - 1.0f))};
+}
+
+bool Window::InGameArea(float windowX, float windowY) const { return gameArea().Contains(ToDrawable(windowX, windowY)); }
 
 void Window::PollEvents(InputCollector& input) {
   const Rect area = gameArea();
@@ -161,6 +167,9 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != kTouchMouse && event.button.button == SDL_BUTTON_LEFT) {
         const Vec2 p = ToGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        // A press on the bars beside the game area is no press at all.
+        if (event.type == SDL_MOUSEBUTTONDOWN && !InGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
+          break;
         if (event.type == SDL_MOUSEBUTTONDOWN)
           input.PointerPressed(p.x, p.y);
         else
@@ -170,11 +179,13 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      if (event.type == SDL_FINGERDOWN && !finger_) finger_ = event.tfinger.fingerId;
-      if (!finger_ || *finger_ != event.tfinger.fingerId) break;
       int windowW = 0, windowH = 0;
       if (window_) SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-      const Vec2 p = ToGameArea(event.tfinger.x * static_cast<float>(windowW), event.tfinger.y * static_cast<float>(windowH));
+      const float fingerX = event.tfinger.x * static_cast<float>(windowW);
+      const float fingerY = event.tfinger.y * static_cast<float>(windowH);
+      if (event.type == SDL_FINGERDOWN && !finger_ && InGameArea(fingerX, fingerY)) finger_ = event.tfinger.fingerId;
+      if (!finger_ || *finger_ != event.tfinger.fingerId) break;
+      const Vec2 p = ToGameArea(fingerX, fingerY);
       if (event.type == SDL_FINGERDOWN) {
         input.PointerPressed(p.x, p.y);
       } else if (event.type == SDL_FINGERMOTION) {
@@ -183,6 +194,12 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
         input.PointerReleased(p.x, p.y);
         finger_.reset();
       }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(event.wheel.y)
+                                                                            : static_cast<float>(event.wheel.y);
+      input.WheelTurned(notches);
       break;
     }
     case SDL_KEYDOWN:

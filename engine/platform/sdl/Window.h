@@ -2,8 +2,9 @@
 // with an SDL renderer that waits for the display's refresh when it can. The game fills the
 // largest 9:16 area of the drawable (see Letterbox) and the rest shows bars. Its events become
 // the engine's input: the mouse and one finger drive the pointer, in pixels of the game area
-// (clamped to it, so a drag into the bars keeps going along the edge), whose size is the
-// screen size the game reads; keys map to engine::Key. Losing focus releases everything held
+// (clamped to it, so a drag into the bars keeps going along the edge; a press that starts on
+// the bars is dropped), whose size is the screen size the game reads; the mouse wheel gives
+// the frame's wheel notches; keys map to engine::Key. Losing focus releases everything held
 // and raises onFocusChanged(false), so the game can hold the match.
 //
 // It opens only on a display: unless SDL_VIDEODRIVER asks for one, SDL's offscreen and dummy
@@ -71,10 +72,15 @@ class Window {
 
   // A point in window units to pixels of the game area, clamped to it.
   Vec2 ToGameArea(float windowX, float windowY) const;
+  // Whether a point in window units lies in the game area (not on the bars). A press that
+  // starts on the bars is dropped; a drag that began inside may run onto them.
+  bool InGameArea(float windowX, float windowY) const;
   // Key::None for keys the game does not read.
   static Key KeyFromKeycode(SDL_Keycode keycode);
 
  private:
+  // A point in window units to drawable pixels.
+  Vec2 ToDrawable(float windowX, float windowY) const;
   void SetFocus(bool focused, InputCollector& input);
   bool StartVideo();
   void Fail(std::string why);

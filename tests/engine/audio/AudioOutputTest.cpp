@@ -103,8 +103,12 @@ class CallbackDevice final : public engine::AudioDevice {
   int SampleRate() const override { return rate_; }
   double LatencySeconds() const override { return latency_; }
   bool IsRealTime() const override { return true; }
+  // Heard exactly `latency` behind the mixer, unless the test says otherwise.
+  double HeardFrames() const override { return heard_ >= 0.0 ? heard_ : rendered_ - latency_ * rate_; }
+  void SetHeardFrames(double frames) { heard_ = frames; }
   bool Start(engine::Mixer& mixer) override {
     mixer_ = &mixer;
+    rendered_ = 0;
     if (ownThread_) thread_ = std::thread([this] {
         while (!quit_.load()) {
           Callback(256);
@@ -120,6 +124,7 @@ class CallbackDevice final : public engine::AudioDevice {
   const std::vector<float>& Callback(int frames) {
     buffer_.resize(2 * static_cast<std::size_t>(frames));  // before the device starts, in a real one
     mixer_->Render(buffer_.data(), frames);
+    rendered_ += frames;
     return buffer_;
   }
 
@@ -127,6 +132,8 @@ class CallbackDevice final : public engine::AudioDevice {
   double latency_;
   bool ownThread_;
   int rate_;
+  std::atomic<double> rendered_{0};
+  double heard_ = -1.0;
   engine::Mixer* mixer_ = nullptr;
   std::vector<float> buffer_;
   std::thread thread_;

@@ -178,6 +178,38 @@ TEST_F(TweenTest, PathFlightStartsWhereTheBallIsPassesEachWaypointAndLandsOnTime
   }
 }
 
+// The flight that ends hands its tween to the flight its callback starts: none of the old
+// settings may carry over.
+TEST_F(TweenTest, AFlightStartedAsTheLastOneLandsKeepsNoneOfItsSettings) {
+  int firstLandings = 0;
+  bool secondLanded = false;
+  tweens->MovePath(*ball, {{0, 1, 0}, {1, 0, 0}}, 0.5)
+      .SetId("first")
+      .SetDelay(0.25)
+      .SetLoops(2, LoopType::Incremental)
+      .SetResolution(3)
+      .SetEase(Ease::Linear)
+      .OnComplete([&] {
+        ++firstLandings;
+        tweens->MovePath(*ball, {{3, 1, 0}, {4, 0, 0}}, 0.5).SetEase(Ease::Linear).OnComplete([&] {
+          secondLanded = true;
+        });
+      });
+  engine.RunFrames(75);  // the delay, then two loops
+  ASSERT_EQ(firstLandings, 1);
+  EXPECT_EQ(ball->position(), Vec3(2, 0, 0));
+  EXPECT_FALSE(tweens->IsRunning("first"));
+  engine.RunFrames(1);
+  EXPECT_NE(ball->position(), Vec3(2, 0, 0)) << "no delay carried over";
+  engine.RunFrames(28);
+  EXPECT_FALSE(secondLanded);
+  engine.RunFrames(1);
+  EXPECT_TRUE(secondLanded) << "one loop, in its own duration";
+  EXPECT_EQ(ball->position(), Vec3(4, 0, 0));
+  EXPECT_EQ(firstLandings, 1);
+  EXPECT_EQ(tweens->Count(), 0);
+}
+
 TEST_F(TweenTest, ADelayedTweenStartsFromWhereItsTargetIsWhenTheDelayEnds) {
   tweens->MovePath(*ball, {{1, 1, 0}, {2, 0, 0}}, 0.5).SetDelay(0.25).SetEase(Ease::Linear);
   engine.RunFrames(10);

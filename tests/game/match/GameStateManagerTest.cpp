@@ -55,7 +55,7 @@ TEST_F(GameStateManagerTest, SceneStartClearsTheFlagsCopiesTheMusicDelayAndRegis
 
   // The opponent listens to player hits too; the hit pulses once.
   ASSERT_FALSE(ball().onPlayerHit.empty());
-  for (const auto& hit : ball().onPlayerHit) hit();
+  ball().onPlayerHit.Raise();
   EXPECT_EQ(haptics.pulses(), 1);
 }
 

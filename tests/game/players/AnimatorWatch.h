@@ -3,11 +3,11 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/events/CallbackList.h"
 
 namespace testing_players {
 
@@ -18,10 +18,6 @@ inline int TriggerCount(const engine::AnimatorController& animator, const std::s
   return static_cast<int>(std::count(animator.history().begin(), animator.history().end(), wanted));
 }
 
-// Raises a copy, as listeners may register more while the list runs.
-inline void Raise(const std::vector<std::function<void()>>& list) {
-  const std::vector<std::function<void()>> snapshot = list;
-  for (const auto& callback : snapshot) callback();
-}
+inline void Raise(engine::CallbackList<>& list) { list.Raise(); }
 
 }  // namespace testing_players

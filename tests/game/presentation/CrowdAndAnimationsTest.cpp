@@ -19,7 +19,6 @@
 #include "presentation/DestroyEffect.h"
 #include "presentation/FansDanceAnimation.h"
 #include "rally/ObjectLogic.h"
-#include "rally/RaiseAll.h"
 #include "tests/game/support/MatchScene.h"
 
 namespace testing_match {
@@ -63,7 +62,7 @@ class CrowdTest : public MatchSceneTest {
   engine::AnimatorController& dancer(int i) const {
     return *(i == 0 ? fans().dancerLogic1 : fans().dancerLogic2)->gameObject().GetComponent<engine::AnimatorController>();
   }
-  void FlightEnds() { RaiseAll(ball().onBallBounce); }
+  void FlightEnds() { ball().onBallBounce.Raise(); }
 };
 
 TEST_F(CrowdTest, EachFlightEndMovesTheDanceOnForOneBurstAndTheFirstBurstToEndStopsIt) {

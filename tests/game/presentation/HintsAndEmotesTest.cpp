@@ -18,7 +18,6 @@
 #include "presentation/Hinter.h"
 #include "rally/ObjectLogic.h"
 #include "rally/PathManager.h"
-#include "rally/RaiseAll.h"
 #include "tests/game/support/MatchScene.h"
 
 namespace testing_match {
@@ -59,8 +58,8 @@ class HintsTest : public MatchSceneTest {
 
   engine::GameObject& Hint(const char* name) const { return *engine.scene()->FindObject(name); }
   float Alpha(const char* name) const { return Hint(name).GetComponent<engine::SpriteRenderer>()->color().a; }
-  void OpponentHalfBounce() { RaiseAll(ball().onFromPlayerFloorHit); }
-  void PlayerHit() { RaiseAll(ball().onPlayerHit); }
+  void OpponentHalfBounce() { ball().onFromPlayerFloorHit.Raise(); }
+  void PlayerHit() { ball().onPlayerHit.Raise(); }
   void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 64.0 - 1e-9))); }
 };
 
@@ -135,7 +134,7 @@ class EmoteTest : public MatchSceneTest {
   EmotikonAnimation& emote() const { return *engine.scene()->FindOne<EmotikonAnimation>(); }
   Vec3 Scale() const { return emote().transform().localScale(); }
   const std::shared_ptr<engine::Texture>& Shown() const { return emote().spriteRenderer->sprite().texture(); }
-  void OpponentHit() { RaiseAll(ball().onAIHit); }
+  void OpponentHit() { ball().onAIHit.Raise(); }
   void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 64.0 - 1e-9))); }
 
   std::shared_ptr<engine::Texture> sad = std::make_shared<engine::Texture>(4, 4);

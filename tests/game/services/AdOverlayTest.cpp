@@ -130,6 +130,31 @@ TEST_F(AdOverlayTest, AnInterstitialHasNoSkipAndAReloadBuildsTheCardAgain) {
   EXPECT_EQ(Countdown(), "Ends in 2");
 }
 
+TEST_F(AdOverlayTest, WithAPolicyThePolicyAnswersAndPressesAreIgnored) {
+  struct Case {
+    engine::AdAnswer answer;
+    bool cardShown;
+    int rewards;
+  };
+  const Case cases[] = {{engine::AdAnswer::Accept, true, 1}, {engine::AdAnswer::Skip, true, 0},
+                        {engine::AdAnswer::Fail, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    AdOverlay headless(engine, *sdk, c.answer);
+    sdk->SetPresenter(&headless);
+    engine.RunSeconds(0.2, kFrame);
+    rewards = 0;
+    sdk->ShowRewardedVideo();
+    EXPECT_EQ(headless.Showing(), c.cardShown);
+    engine.RunFrames(1, kFrame);
+    if (headless.Showing()) PressAt(CentreOf("adSkip"));
+    engine.RunSeconds(3.2, kFrame);
+    EXPECT_EQ(rewards, c.rewards);
+    EXPECT_FALSE(headless.Showing());
+    sdk->SetPresenter(overlay.get());
+  }
+}
+
 TEST_F(AdOverlayTest, TheCardIsDrawnOverEverything) {
   sdk->ShowRewardedVideo();
   engine.RunFrames(1, kFrame);

@@ -1,0 +1,153 @@
+// The presentation's costs: one paint splash of a 64 x 64 mask on a 512 x 512 canvas (the mask
+// read once, the canvas uploaded once), a canvas clear, the band folding and peak buffer of one
+// fixed step, and the software-rendered match frame with every effect on screen at once (note
+// bursts, a bounce splash, the paddle explosion, the smash's rings, all four arrival flashes,
+// both hints, an emote, the painted canvas and sprite splashes, the crowd and the spectrum).
+// Compare the last with BM_MatchRenderSoftware540x960, the frame mid-rally.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchAssets.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Injector.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/sdl/OffscreenTarget.h"
+#include "engine/render/sdl/Renderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UIImage.h"
+#include "music/MusicManager.h"
+#include "music/MusicRealTimeAnalyzer.h"
+#include "presentation/BallEffects.h"
+#include "presentation/EffectListeners.h"
+#include "presentation/EmotikonAnimation.h"
+#include "presentation/EnemyHinter.h"
+#include "presentation/Hinter.h"
+#include "presentation/PaintingManager.h"
+#include "presentation/SpritePaintingManager.h"
+#include "rally/SpawnManager.h"
+#include "scene/HeadlessRun.h"
+#include "scene/visuals/EffectArt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A painter on a 512 x 512 canvas with one 64 x 64 splash mask, in a scene of its own.
+struct Painter {
+  Painter() {
+    engine.RegisterScene("paint", [this](engine::Scene& s) {
+      engine::GameObject& ui = s.CreateObject("canvas");
+      auto& raw = ui.AddComponent<engine::RawImage>(std::make_shared<engine::Texture>(512, 512, engine::kWhite));
+      auto& source = ui.AddComponent<engine::UIImage>(engine::Sprite(std::make_shared<engine::Texture>(512, 512)));
+      painter = &s.CreateObject("painting").AddComponent<PaintingManager>();
+      painter->rawImage = &raw;
+      painter->imageSource = &source;
+      painter->splashTexturesSmaller = {EffectArt::SplashMask(64, 3)};
+      s.injector().BindInstance<Halvex::SpawnManager>(&spawner);
+    });
+    engine.LoadSceneNow("paint");
+  }
+  Halvex::SpawnManager spawner;  // only hands out its flight-complete event
+  engine::Engine engine;
+  PaintingManager* painter = nullptr;
+};
+
+void BM_PaintSplash64On512(benchmark::State& state) {
+  Painter p;
+  for (auto _ : state) p.painter->DrawTheImageOfTargetTextureAndAtTargetPosition({256.0f, 256.0f});
+  benchmark::DoNotOptimize(p.painter->rawImage->texture()->version());
+}
+BENCHMARK(BM_PaintSplash64On512)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasClear512(benchmark::State& state) {
+  Painter p;
+  for (auto _ : state) p.painter->ClearTheCanvas();
+  benchmark::DoNotOptimize(p.painter->rawImage->texture()->version());
+}
+BENCHMARK(BM_CanvasClear512)->Unit(benchmark::kMicrosecond);
+
+void BM_SpectrumBandFolding(benchmark::State& state) {
+  MusicRealTimeAnalyzer analyzer;
+  for (std::size_t k = 0; k < MusicRealTimeAnalyzer::samples.size(); ++k)
+    MusicRealTimeAnalyzer::samples[k] = 1.0f / static_cast<float>(k + 1);
+  analyzer.bufferDecrease.fill(0.01f);
+  for (auto _ : state) {
+    analyzer.MakeFrequencyBands();
+    analyzer.BandBuffer();
+    benchmark::DoNotOptimize(analyzer.bandBuffer.data());
+  }
+}
+BENCHMARK(BM_SpectrumBandFolding);
+
+// Sets off every effect the match has, then lets a few frames pass so that all of them show.
+void ShowEveryEffect(HeadlessRun& match) {
+  engine::Scene& scene = match.scene();
+  auto& effects = *scene.FindOne<BallEffects>();
+  effects.PlayHitEffect();
+  effects.PlayBlockEffect();
+  effects.OnPaddleHitEffect();
+  effects.PlaySuperShotSonicEffect();
+  const engine::Vec3 ball = effects.transform().position();
+  for (auto* flash : scene.FindAll<EffectListeners>()) flash->AnimateSpecialEffects(ball, flash->animationTarget);
+  scene.FindOne<Hinter>()->StartAnimate();
+  scene.FindOne<EnemyHinter>()->StartAnimate();
+  auto* emote = scene.FindOne<EmotikonAnimation>();
+  if (!emote->emoShowing) emote->AnimateEmotikon(EmotikonAnimation::EmoReason::Funny);
+  auto& sprites = *scene.FindOne<SpritePaintingManager>();
+  sprites.PaintSplash({2.0f, 3.0f, 0.0f}, DestinationTargets::Player);
+  sprites.PaintSplash({-4.0f, 3.0f, 36.0f}, DestinationTargets::AI);
+  // The rings start 0.1 s after the smash and grow; the flashes and hints fade in.
+  for (int frame = 0; frame < 18; ++frame) match.Step();
+}
+
+void BM_MatchRenderEveryEffect540x960(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  const fs::path data = fs::temp_directory_path() / ("rallybeat-effects-bench-" + std::to_string(::getpid()));
+  HeadlessOptions options;
+  options.assetsDir = BenchAssets();
+  options.song = "Sunrise Drive";
+  options.dataDir = data;
+  options.autoplay = true;
+  {
+    HeadlessRun match(options);
+    std::string error;
+    if (!match.Load(&error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const auto* music = match.scene().FindOne<MusicManager>();
+    while (music->delayedAudioSource->Position() < 20.0 && match.Step()) {
+    }
+    ShowEveryEffect(match);
+    engine::OffscreenTarget target(540, 960);
+    engine::Renderer renderer(target);
+    renderer.Render(&match.scene());  // textures and texts are made once, before timing
+    std::vector<double> frames;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      renderer.Render(&match.scene());
+      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters["triangles"] = static_cast<double>(renderer.composer().vertices().size() / 3);
+  }
+  fs::remove_all(data);
+  engine::Log::SetConsole(true);
+}
+BENCHMARK(BM_MatchRenderEveryEffect540x960)->Unit(benchmark::kMillisecond);
+
+}  // namespace
