@@ -41,7 +41,7 @@ WindowGame::~WindowGame() {
 }
 
 void WindowGame::OnSceneLoaded() {
-  if (autoplayer_) autoplayer_->Attach(session_.scene());
+  if (autoplayer_) autoplayer_->Reattach(session_.scene());
   storeNoticeShown_ = false;  // the notice went with the old scene
 }
 

@@ -54,6 +54,11 @@ void Autoplayer::Attach(engine::Scene& scene) {
   pressed_ = false;
 }
 
+void Autoplayer::Reattach(engine::Scene& scene) {
+  ball_ = nullptr;
+  Attach(scene);
+}
+
 void Autoplayer::Detach() {
   if (ball_) ball_->onFlightStarted.Unsubscribe(this, 0);
   scene_ = nullptr;

@@ -48,6 +48,9 @@ class Autoplayer {
   // Starts following the match in `scene`; Detach before the scene goes away.
   void Attach(engine::Scene& scene);
   void Detach();
+  // Follows the match of a newly loaded scene: the scene it followed has been destroyed with
+  // the ball it listened to, so there is nothing left to unsubscribe from.
+  void Reattach(engine::Scene& scene);
 
   // The input of the next frame, `frameDelta` seconds long, given the input of the last one.
   engine::InputFrame NextInput(const engine::InputFrame& last, double frameDelta);

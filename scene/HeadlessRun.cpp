@@ -93,7 +93,7 @@ bool HeadlessRun::Load(std::string* error) {
 }
 
 void HeadlessRun::OnSceneLoaded() {
-  if (autoplayer_) autoplayer_->Attach(scene());
+  if (autoplayer_) autoplayer_->Reattach(scene());
 }
 
 engine::InputFrame HeadlessRun::NextInput(double& delta) {

@@ -37,6 +37,8 @@ void RallyRecorder::Detach() {
 }
 
 void RallyRecorder::OnSceneLoaded() {
+  // The old scene has been destroyed with its ball, so only the hub is left to leave.
+  ball_ = nullptr;
   DetachFromScene();
   AttachToScene(session_->scene());
 }
