@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/import/MagnitudeSpectrum.h"
+#include "tools/import/MagnitudeAnalyzer.h"
 
 namespace tools {
 namespace {
@@ -56,7 +56,7 @@ struct BeatTracker::Parts {
     aubio_peakpicker_set_threshold(picker.get(), kThreshold);
   }
   unsigned lookBack;
-  MagnitudeSpectrum spectrum;
+  MagnitudeAnalyzer spectrum;
   AubioDescriptor flux;
   AubioPeakPicker picker;
   AubioBeatTracking tracking;

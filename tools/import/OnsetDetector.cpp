@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/import/MagnitudeSpectrum.h"
+#include "tools/import/MagnitudeAnalyzer.h"
 
 namespace tools {
 struct OnsetDetector::Parts {
@@ -22,7 +22,7 @@ struct OnsetDetector::Parts {
       }
     }
   }
-  MagnitudeSpectrum spectrum;
+  MagnitudeAnalyzer spectrum;
   AubioDescriptor descriptor;
   AubioPeakPicker picker;
   AubioWhitening whitening;

@@ -1,5 +1,5 @@
 // Finds note onsets with their strengths in mono audio: aubio's spectral descriptor and peak
-// picker over magnitude spectra of our own (see MagnitudeSpectrum), deciding as aubio's onset
+// picker over magnitude spectra of our own (see MagnitudeAnalyzer), deciding as aubio's onset
 // detector decides.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "tools/import/MagnitudeSpectrum.h"
+#include "tools/import/MagnitudeAnalyzer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace tools {
 
-MagnitudeSpectrum::MagnitudeSpectrum(int window, int hop, bool withPhase, float gain)
+MagnitudeAnalyzer::MagnitudeAnalyzer(int window, int hop, bool withPhase, float gain)
     : window_(window),
       hop_(hop),
       withPhase_(withPhase),
@@ -21,9 +21,9 @@ MagnitudeSpectrum::MagnitudeSpectrum(int window, int hop, bool withPhase, float 
   del_fvec(w);
 }
 
-MagnitudeSpectrum::~MagnitudeSpectrum() { del_cvec(grain_); }
+MagnitudeAnalyzer::~MagnitudeAnalyzer() { del_cvec(grain_); }
 
-cvec_t* MagnitudeSpectrum::Next(const fvec_t* samples) {
+cvec_t* MagnitudeAnalyzer::Next(const fvec_t* samples) {
   const auto window = static_cast<std::size_t>(window_), hop = static_cast<std::size_t>(hop_);
   std::memmove(recent_.data(), recent_.data() + hop, (window - hop) * sizeof(float));
   std::memcpy(recent_.data() + (window - hop), samples->data, hop * sizeof(float));

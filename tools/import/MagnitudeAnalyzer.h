@@ -15,13 +15,13 @@
 
 namespace tools {
 
-class MagnitudeSpectrum {
+class MagnitudeAnalyzer {
  public:
   // `gain` scales every magnitude (1: aubio's own scale).
-  MagnitudeSpectrum(int window, int hop, bool withPhase, float gain = 1.0f);
-  ~MagnitudeSpectrum();
-  MagnitudeSpectrum(const MagnitudeSpectrum&) = delete;
-  MagnitudeSpectrum& operator=(const MagnitudeSpectrum&) = delete;
+  MagnitudeAnalyzer(int window, int hop, bool withPhase, float gain = 1.0f);
+  ~MagnitudeAnalyzer();
+  MagnitudeAnalyzer(const MagnitudeAnalyzer&) = delete;
+  MagnitudeAnalyzer& operator=(const MagnitudeAnalyzer&) = delete;
 
   // Slides in the next `hop` samples and returns their frame: window / 2 + 1 bins.
   cvec_t* Next(const fvec_t* samples);
