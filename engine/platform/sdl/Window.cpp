@@ -212,6 +212,13 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
         input.KeyPressed(key);
       break;
     }
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        const std::string file = event.drop.file;
+        SDL_free(event.drop.file);
+        onFileDropped.Raise(file);
+      }
+      break;
     default:
       break;
   }
