@@ -9,6 +9,7 @@
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
 #include "engine/platform/sdl/Window.h"
+#include "scene/SettingsSystem.h"
 #include "scene/SongFinder.h"
 
 namespace app {
@@ -42,6 +43,9 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   // Audio files dropped on the window become songs.
   auto& songDrop = session.engine().AddSystem<SongDrop>(session);
   window.onFileDropped.Subscribe(&songDrop, &SongDrop::Drop);
+  // The player's settings, from the settings panel of earlier launches.
+  session.engine().AddSystem<SettingsSystem>(session.engine(), &session.store(),
+                                             [&window](bool fullscreen) { window.SetFullscreen(fullscreen); });
   const auto found =
       run.song.empty() ? SongFinder::FirstUnlocked(session.gameConfig()) : SongFinder::Find(session.gameConfig(), run.song);
   if (!found) return CommandLine::Fail(found.error);

@@ -27,7 +27,7 @@
 #include "scene/GameSession.h"
 #include "scene/visuals/MatchScreenshot.h"
 #include "services/GlobalInfos.h"
-#include "tests/support/ControlPress.h"
+#include "tests/support/MenuSteps.h"
 #include "tools/audio/AudioFile.h"
 
 namespace {
@@ -97,12 +97,7 @@ class SongDropTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(session_->Load(&error)) << error;
     drop_ = &session_->engine().AddSystem<app::SongDrop>(*session_);
-    // The song list of a first launch, as the player sees it.
-    ASSERT_TRUE(session_->Start(session_->gameConfig().songsList.front(), &error)) << error;
-    GlobalInfos::currentSongData.reset();
-    session_->engine().LoadScene("match");
-    Run(1.0);
-    ASSERT_TRUE(Shown("songList"));
+    testsupport::ShowSongList(*session_);
   }
   void TearDown() override {
     session_.reset();

@@ -23,7 +23,7 @@
 #include "scene/GameSession.h"
 #include "scene/SplashSceneBuilder.h"
 #include "services/GlobalInfos.h"
-#include "tests/support/ControlPress.h"
+#include "tests/support/MenuSteps.h"
 
 namespace {
 

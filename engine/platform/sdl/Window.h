@@ -68,6 +68,10 @@ class Window {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   bool focused() const { return focused_; }
+  // Fills the screen (at the desktop's resolution, the game area keeping 9:16 with bars) or
+  // goes back to the window it was.
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
   // Raised with true when the window gains focus and false when it loses it.
   Event<bool> onFocusChanged;
   // Raised with the path of each file dropped on the window.
