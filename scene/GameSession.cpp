@@ -106,6 +106,8 @@ bool GameSession::Load(std::string* error) {
       !LoadSound(options_.assetsDir / "sounds" / "stroke.wav", assets_.strokeSound, error) ||
       !LoadSound(options_.assetsDir / "sounds" / "bounce.wav", assets_.bounceSound, error))
     return false;
+  PrepareSound(assets_.strokeSound);
+  PrepareSound(assets_.bounceSound);
   store_ = engine::PreferenceStore::Open(dataDir_ / kPreferencesFile);
 
   // A fresh launch's process-wide state.
@@ -132,6 +134,7 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
     if (error) *error = problem;
     return false;
   }
+  PrepareSound(audio);
   songSeconds_ = audio->length();
   song_ = std::move(song);
   frames_ = 0;
@@ -154,6 +157,10 @@ void GameSession::StartAtLaunch() {
   FindSceneParts();
 }
 
+void GameSession::PrepareSound(const std::shared_ptr<const engine::AudioClip>& clip) {
+  engine_.GetSystem<engine::AudioSystem>()->Prepare(clip);  // converted to the output rate now, not when first heard
+}
+
 void GameSession::FindSceneParts() {
   // The splash has no match in it; the song the match scene plays is the current song.
   music_ = scene().FindOne<MusicManager>();
@@ -164,6 +171,7 @@ void GameSession::TakeCurrentSong() {
   song_ = GlobalInfos::currentSongData;
   const auto audio = SongLoader::Audio(*song_);
   songSeconds_ = audio ? audio->length() : 0.0;
+  if (audio) PrepareSound(audio);
 }
 
 void GameSession::Frame(const engine::InputFrame& input, double delta) {
