@@ -8,6 +8,8 @@
 #include "engine/ui/UIScrollView.h"
 #include "progress/SongList.h"
 #include "scene/PanelParts.h"
+#include "scene/SettingsPanel.h"
+#include "scene/SettingsPanelBuilder.h"
 #include "scene/SongPanelBuilder.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -20,6 +22,14 @@ constexpr float kWidth = engine::Canvas::kReferenceWidth;
 constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
+
+// The "Settings" control at the right of the header, and the panel it opens over the list.
+void AddSettingsEntry(engine::Scene& scene, GameObject& header) {
+  SettingsPanel& settings = SettingsPanelBuilder::Build(scene);
+  PanelParts::Button(scene, "Settings", header, {1.0f, 0.0f}, {-72.0f, 140.0f}, {124.0f, 44.0f}, "SETTINGS",
+                     engine::Color::FromBytes(70, 90, 140), 18)
+      .onClick.Add(settings.gameObject(), &SettingsPanel::Open);
+}
 
 }  // namespace
 
@@ -49,6 +59,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
                    PanelParts::kGold);
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 30,
                    PanelParts::kSoftText);
+  AddSettingsEntry(scene, header);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
   footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
