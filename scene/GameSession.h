@@ -95,6 +95,7 @@ class GameSession {
 
  private:
   void FindSceneParts();
+  void PrepareSound(const std::shared_ptr<const engine::AudioClip>& clip);
 
   SessionOptions options_;
   engine::Engine engine_;
