@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace app {
@@ -36,10 +37,12 @@ class CommandLine {
   // the version has been printed (0) or the usage error said (kUsageError).
   static std::optional<int> Parse(CLI::App& cli, int argc, char** argv);
 
-  // Prints "<program>: <why>" on the error output and returns kFailed.
+  // Prints "<program>: <why>" on the error output (`err`) and returns kFailed.
   static int Fail(const std::string& why);
+  static int Fail(const std::string& why, std::ostream& err);
   // Prints "<program>: <why> (see <program> --help)" and returns kUsageError.
   static int UsageError(const std::string& why);
+  static int UsageError(const std::string& why, std::ostream& err);
 };
 
 }  // namespace app
