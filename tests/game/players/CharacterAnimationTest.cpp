@@ -77,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(Strokes, StrokeTest,
                                            StrokeCase{"SmashOnTheBackhandSide", -1.0f, 2, "SuperAtack2"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// The closing stroke is one of the super attacks, drawn from the third name of the list on:
+// never the plain forehand or backhand the list opens with, and each super attack in turn.
+TEST_F(CharacterAnimationTest, TheClosingStrokeIsASuperAttackAndNeverAPlainStroke) {
+  LoadWithSong(10);
+  ASSERT_EQ(character().stringStrikeAnimation,
+            (std::vector<std::string>{"Forhend", "Backhend", "SuperAtack1", "SuperAtack2"}));
+  constexpr int kStrokes = 30;  // within the animator's remembered history
+  for (int i = 0; i < kStrokes; ++i) character().StrikeOnTheEndTure();
+  EXPECT_EQ(TriggerCount(animator(), "Forhend"), 0);
+  EXPECT_EQ(TriggerCount(animator(), "Backhend"), 0);
+  EXPECT_GT(TriggerCount(animator(), "SuperAtack1"), 0);
+  EXPECT_GT(TriggerCount(animator(), "SuperAtack2"), 0);
+  EXPECT_EQ(TriggerCount(animator(), "SuperAtack1") + TriggerCount(animator(), "SuperAtack2"), kStrokes);
+}
+
 TEST_F(CharacterAnimationTest, AFlightShorterThanTheLeadStrikesAtOnceAndStrokesAreNeverCancelled) {
   LoadWithSong(10);
   PutPaddleAt(1.0f);
@@ -216,6 +231,20 @@ TEST_F(ServeTest, TossesTheServeDelayAndFourTenthsBeforeTheOnsetAndSwingsATenthL
   const double toss = engine.time().time();
   RunUntil([&] { return TriggerCount(animator(), "Forhend") == 1; });
   EXPECT_NEAR(engine.time().time() - toss, 0.1, frameSeconds);
+}
+
+// The serve aims at the first onset more than 2 s into the song: one sooner is not given time
+// for the toss and the flight, so the serve waits for the next.
+TEST_F(ServeTest, AimsPastTheOnsetsOfTheFirstTwoSeconds) {
+  gameData.serveDelay = 1.0f;
+  LoadMatch();
+  engine::LogCapture log;
+  rhythm().SetupSongTrack(MakeSong("Early", {1.5f, 6.0f}, 1.0));
+  RunUntil([&] { return log.Count("SERVE_1") == 1; });
+  const double start = engine.time().time();
+  RunUntil([&] { return log.Count("SERVE_3") == 1; }, 512);
+  // 0.15 s, then 6 - 1 - 0.4 s: the onset at 1.5 s is passed over.
+  EXPECT_NEAR(engine.time().time() - start, 4.75, 2 * frameSeconds);
 }
 
 TEST_F(ServeTest, AnOnsetCloserThanTheServeDelayAndFourTenthsTossesAtOnce) {
