@@ -13,6 +13,8 @@
 #include "music/RhythmizationManager.h"
 #include "music/SongLoader.h"
 #include "progress/CustomUserData.h"
+#include "music/AudioOffsetSetting.h"
+#include "scene/CalibrationSceneBuilder.h"
 #include "scene/MatchSceneBuilder.h"
 #include "services/GlobalInfos.h"
 
@@ -94,6 +96,9 @@ bool GameSession::Load(std::string* error) {
   CustomUserData::SetStore(store_.get());
   engine_.random().Seed(options_.seed);
   MatchSceneBuilder::Register(engine_, assets_);
+  CalibrationSceneBuilder::Register(engine_, *store_);
+  AudioOffsetSetting::Apply(*engine_.GetSystem<engine::AudioSystem>(),
+                            options_.audioOffsetMs.value_or(AudioOffsetSetting::Load(*store_)));
   loaded_ = true;
   return true;
 }
@@ -121,9 +126,17 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   return true;
 }
 
+void GameSession::StartCalibration() {
+  RB_ASSERT(loaded_, "GameSession calibration started before a successful Load");
+  frames_ = 0;
+  engine_.LoadSceneNow(CalibrationSceneBuilder::kSceneName);
+  sceneLoads_ = engine_.sceneLoads();
+  FindSceneParts();
+}
+
 void GameSession::FindSceneParts() {
   music_ = scene().FindOne<MusicManager>();
-  RB_ASSERT(music_, "the match scene has no music manager");
+  RB_ASSERT(music_ || scene().name() == CalibrationSceneBuilder::kSceneName, "the match scene has no music manager");
 }
 
 void GameSession::Frame(const engine::InputFrame& input, double delta) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -45,6 +46,8 @@ struct SessionOptions {
   std::uint64_t seed = 1;
   // Opens the audio output; null: the virtual device that keeps in step with the manual clock.
   engine::AudioSystem::DeviceFactory audioDevice;
+  // The player's audio offset for this run instead of the stored one (milliseconds).
+  std::optional<int> audioOffsetMs;
 };
 
 class GameSession {
@@ -63,6 +66,8 @@ class GameSession {
   // is decoded first, so that a file damaged past its header is a clear error (one line in
   // `error`, false) before play.
   bool Start(Halvex::SongDataRef song, std::string* error);
+  // Builds the latency calibration screen instead of the match; Load must have succeeded.
+  void StartCalibration();
   // One frame of the engine with this input; raises onSceneLoaded when the frame reloaded the
   // scene.
   void Frame(const engine::InputFrame& input, double delta);

@@ -7,7 +7,9 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIScrollView.h"
 #include "progress/SongList.h"
+#include "scene/CalibrationSceneBuilder.h"
 #include "scene/PanelParts.h"
+#include "scene/SceneSwitch.h"
 #include "scene/SongPanelBuilder.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -20,6 +22,16 @@ constexpr float kWidth = engine::Canvas::kReferenceWidth;
 constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
+
+// The "Sync" control in the header's corner: it opens the latency calibration.
+void AddSyncControl(engine::Scene& scene, GameObject& header) {
+  auto& sync = PanelParts::Button(scene, "syncControl", header, {1.0f, 0.0f}, {-62.0f, 36.0f}, {104.0f, 46.0f}, "Sync",
+                                  PanelParts::kTeal, 22);
+  GameObject& opener = scene.CreateObject("openCalibration", &header.transform());
+  opener.AddComponent<SceneSwitch>(CalibrationSceneBuilder::kSceneName);
+  opener.SetActive(false);
+  sync.onClick.AddSetActive(opener, true);
+}
 
 }  // namespace
 
@@ -49,6 +61,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
                    PanelParts::kGold);
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 30,
                    PanelParts::kSoftText);
+  AddSyncControl(scene, header);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
   footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
