@@ -23,9 +23,10 @@ constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
 
-// The "Sync" control in the header's corner: it opens the latency calibration.
+// The "Sync" control at the right of the header, beside "Choose a song": it opens the latency
+// calibration.
 void AddSyncControl(engine::Scene& scene, GameObject& header) {
-  auto& sync = PanelParts::Button(scene, "syncControl", header, {1.0f, 0.0f}, {-62.0f, 36.0f}, {104.0f, 46.0f}, "Sync",
+  auto& sync = PanelParts::Button(scene, "syncControl", header, {1.0f, 0.0f}, {-60.0f, 140.0f}, {100.0f, 44.0f}, "Sync",
                                   PanelParts::kTeal, 22);
   GameObject& opener = scene.CreateObject("openCalibration", &header.transform());
   opener.AddComponent<SceneSwitch>(CalibrationSceneBuilder::kSceneName);
