@@ -6,8 +6,10 @@
 
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
+#include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
 #include "engine/platform/sdl/Window.h"
+#include "scene/SettingsSystem.h"
 #include "scene/SongFinder.h"
 
 namespace app {
@@ -38,6 +40,12 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   GameSession session(sessionOptions);
   std::string error;
   if (!session.Load(&error)) return CommandLine::Fail(error);
+  // Audio files dropped on the window become songs.
+  auto& songDrop = session.engine().AddSystem<SongDrop>(session);
+  window.onFileDropped.Subscribe(&songDrop, &SongDrop::Drop);
+  // The player's settings, from the settings panel of earlier launches.
+  session.engine().AddSystem<SettingsSystem>(session.engine(), &session.store(),
+                                             [&window](bool fullscreen) { window.SetFullscreen(fullscreen); });
   const auto found =
       run.song.empty() ? SongFinder::FirstUnlocked(session.gameConfig()) : SongFinder::Find(session.gameConfig(), run.song);
   if (!found) return CommandLine::Fail(found.error);

@@ -9,6 +9,7 @@
 #include "engine/di/Injector.h"
 #include "match/GameStateManager.h"
 #include "music/MusicManager.h"
+#include "rally/GameSettings.h"
 #include "rally/SpawnManager.h"
 
 void SFXManager::Arrivals::Push(double songPosition) {
@@ -28,6 +29,7 @@ double SFXManager::Arrivals::Pop() {
 
 void SFXManager::OnCreate() {
   gameStateManager = scene().FindFirst<Halvex::GameStateManager>();
+  gameSettings_ = scene().FindFirst<GameSettings>();
   if (!audioSource) {
     auto* audio = engine().GetSystem<engine::AudioSystem>();
     RB_ASSERT(audio != nullptr, "SFXManager on '" + gameObject().name() + "' needs the engine's AudioSystem");
@@ -72,11 +74,11 @@ double SFXManager::NextArrival() const {
 }
 
 void SFXManager::PlayAt(const std::shared_ptr<const engine::AudioClip>& clip, float volume, double arrival) {
-  if (!clip) return;
+  if (!clip || (gameSettings_ && gameSettings_->gameData && !gameSettings_->gameData->sfx)) return;
   audioSource->SetVolume(volume);
   const engine::AudioPlayer* clock = MusicClock();
   if (clock && arrival >= 0.0)
-    audioSource->PlayOneShotAt(clip, *clock, arrival);
+    audioSource->PlayOneShotAt(clip, *clock, arrival, effectsVolume);
   else
-    audioSource->PlayOneShot(clip);
+    audioSource->PlayOneShot(clip, effectsVolume);
 }

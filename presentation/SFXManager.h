@@ -17,6 +17,8 @@ class AudioClip;
 class AudioPlayer;
 }  // namespace engine
 
+class GameSettings;
+
 namespace Halvex {
 class GameStateManager;
 class SpawnManager;
@@ -36,6 +38,8 @@ class SFXManager : public engine::Component {
   std::shared_ptr<const engine::AudioClip> ballHit;
   std::shared_ptr<const engine::AudioClip> playerHit;
   Halvex::SpawnManager* spawnManager = nullptr;
+  // The player's effects volume, 0..1; the tuning asset's sound-effects switch mutes them.
+  float effectsVolume = 1.0f;
 
   void OnCreate() override;
   void Inject(engine::Injector& in) override;
@@ -71,6 +75,7 @@ class SFXManager : public engine::Component {
   void PlayAt(const std::shared_ptr<const engine::AudioClip>& clip, float volume, double arrival);
   const engine::AudioPlayer* MusicClock() const;
 
+  GameSettings* gameSettings_ = nullptr;
   Arrivals strokes_;
   Arrivals bounces_;
 };

@@ -87,6 +87,8 @@ bool GameSession::Load(std::string* error) {
       !LoadSound(options_.assetsDir / "sounds" / "stroke.wav", assets_.strokeSound, error) ||
       !LoadSound(options_.assetsDir / "sounds" / "bounce.wav", assets_.bounceSound, error))
     return false;
+  PrepareSound(assets_.strokeSound);
+  PrepareSound(assets_.bounceSound);
   store_ = engine::PreferenceStore::Open(dataDir_ / kPreferencesFile);
 
   // A fresh launch's process-wide state.
@@ -115,6 +117,7 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
     if (error) *error = problem;
     return false;
   }
+  PrepareSound(audio);
   songSeconds_ = audio->length();
   song_ = std::move(song);
   frames_ = 0;
@@ -132,6 +135,10 @@ void GameSession::StartCalibration() {
   engine_.LoadSceneNow(CalibrationSceneBuilder::kSceneName);
   sceneLoads_ = engine_.sceneLoads();
   FindSceneParts();
+}
+
+void GameSession::PrepareSound(const std::shared_ptr<const engine::AudioClip>& clip) {
+  engine_.GetSystem<engine::AudioSystem>()->Prepare(clip);  // converted to the output rate now, not when first heard
 }
 
 void GameSession::FindSceneParts() {

@@ -77,6 +77,8 @@ class GameSession {
   engine::Scene& scene() { return *engine_.scene(); }
   const engine::Scene& scene() const { return *engine_.scene(); }
   const GameConfig& gameConfig() const { return gameConfig_; }
+  // The song list grows when the player imports a song while the game runs.
+  GameConfig& gameConfig() { return gameConfig_; }
   engine::PreferenceStore& store() { return *store_; }
   const engine::PreferenceStore& store() const { return *store_; }
   const SessionOptions& options() const { return options_; }
@@ -98,6 +100,7 @@ class GameSession {
 
  private:
   void FindSceneParts();
+  void PrepareSound(const std::shared_ptr<const engine::AudioClip>& clip);
 
   SessionOptions options_;
   engine::Engine engine_;

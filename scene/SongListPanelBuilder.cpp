@@ -10,6 +10,8 @@
 #include "scene/CalibrationSceneBuilder.h"
 #include "scene/PanelParts.h"
 #include "scene/SceneSwitch.h"
+#include "scene/SettingsPanel.h"
+#include "scene/SettingsPanelBuilder.h"
 #include "scene/SongPanelBuilder.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -23,15 +25,23 @@ constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
 
-// The "Sync" control at the right of the header, beside "Choose a song": it opens the latency
+// The "Sync" control at the left of the header, beside "Choose a song": it opens the latency
 // calibration.
 void AddSyncControl(engine::Scene& scene, GameObject& header) {
-  auto& sync = PanelParts::Button(scene, "syncControl", header, {1.0f, 0.0f}, {-60.0f, 140.0f}, {100.0f, 44.0f}, "Sync",
-                                  PanelParts::kTeal, 22);
+  auto& sync = PanelParts::Button(scene, "syncControl", header, {0.0f, 0.0f}, {72.0f, 140.0f}, {124.0f, 44.0f}, "SYNC",
+                                  PanelParts::kTeal, 18);
   GameObject& opener = scene.CreateObject("openCalibration", &header.transform());
   opener.AddComponent<SceneSwitch>(CalibrationSceneBuilder::kSceneName);
   opener.SetActive(false);
   sync.onClick.AddSetActive(opener, true);
+}
+
+// The "Settings" control at the right of the header, and the panel it opens over the list.
+void AddSettingsEntry(engine::Scene& scene, GameObject& header) {
+  SettingsPanel& settings = SettingsPanelBuilder::Build(scene);
+  PanelParts::Button(scene, "Settings", header, {1.0f, 0.0f}, {-72.0f, 140.0f}, {124.0f, 44.0f}, "SETTINGS",
+                     engine::Color::FromBytes(70, 90, 140), 18)
+      .onClick.Add(settings.gameObject(), &SettingsPanel::Open);
 }
 
 }  // namespace
@@ -63,6 +73,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 30,
                    PanelParts::kSoftText);
   AddSyncControl(scene, header);
+  AddSettingsEntry(scene, header);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
   footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);

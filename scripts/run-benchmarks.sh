@@ -2,17 +2,22 @@
 # Runs every benchmark of bench/rallybeat_bench and the importer beside aubio's own command-line
 # tools (aubioonset, aubiotrack) on the same files, and writes bench/RESULTS.md: each figure
 # with its goal, the command that produced it, and the machine it ran on.
-#   scripts/run-benchmarks.sh [BUILD_DIR]      (default build/release, built if needed)
+#   scripts/run-benchmarks.sh [--importer] [BUILD_DIR]   (default build/release, built if needed)
+# --importer measures only the importer beside aubio and rewrites only that section of the file.
 # Installs aubio-tools, and Debian's asc-music (three real tracks to import), when missing and
 # apt-get can; without them those rows say so. RB_BENCH_MIN_TIME sets each benchmark's minimum
 # time (default 0.2 s); RB_BENCH_RUNS how many times each file is imported (default 3, best kept).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+importer_only=0
+if [ "${1:-}" = "--importer" ]; then importer_only=1; shift; fi
 build=${1:-$root/build/release}
 min_time=${RB_BENCH_MIN_TIME:-0.2}
 runs=${RB_BENCH_RUNS:-3}
 [ -f "$build/build.ninja" ] || "$root/deps/setup.sh" "$build" Release
-cmake --build "$build" --target rallybeat_bench rallybeat-import -j"${RALLYBEAT_JOBS:-$(nproc)}" >/dev/null
+targets=(rallybeat-import)
+[ $importer_only -eq 1 ] || targets+=(rallybeat_bench)
+cmake --build "$build" --target "${targets[@]}" -j"${RALLYBEAT_JOBS:-$(nproc)}" >/dev/null
 
 install_missing() {  # PACKAGE COMMAND_OR_PATH
   [ -e "$2" ] || command -v "$2" >/dev/null 2>&1 && return 0
@@ -26,30 +31,39 @@ install_missing asc-music /usr/share/games/asc/music/frontiers.mp3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench_command="$build/bench/rallybeat_bench --benchmark_min_time=$min_time --benchmark_format=json"
-echo "run-benchmarks: $bench_command" >&2
-$bench_command --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
+if [ $importer_only -eq 0 ]; then
+  echo "run-benchmarks: $bench_command" >&2
+  $bench_command --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
+fi
 
 # The importer and aubio on each file: the best wall time of $runs runs, in seconds.
 best() {
   python3 - "$runs" "$@" <<'PY'
-import subprocess, sys, time
+import resource, subprocess, sys, time
 runs, command = int(sys.argv[1]), sys.argv[2:]
 times = []
+def cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
 for _ in range(runs):
-    start = time.perf_counter()
+    start, start_cpu = time.perf_counter(), cpu()
     if subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
         print("fail")
         sys.exit()
-    times.append(time.perf_counter() - start)
-print(f"{min(times):.4f}")
+    times.append((time.perf_counter() - start, cpu() - start_cpu))
+wall, used = min(times)
+print(f"{wall:.4f}:{used:.3f}")
 PY
 }
 files=(/usr/share/games/asc/music/*.mp3 "$root"/assets/songs/*/*.ogg)
 : >"$work/import.txt"
 for file in "${files[@]}"; do
   [ -f "$file" ] || continue
-  speed=$("$build/app/rallybeat-import" "$file" --title "Benchmark" --out "$work/songs" --data-dir "$work/data" --force |
-          sed -n 's/^speed: \([0-9.]*\) s of audio decoded and analysed in \([0-9.]*\) s.*/\1 \2/p')
+  # The importer's own figure: the best of $runs runs.
+  speed=$(for _ in $(seq "$runs"); do
+            "$build/app/rallybeat-import" "$file" --title "Benchmark" --out "$work/songs" --data-dir "$work/data" --force |
+              sed -n 's/^speed: \([0-9.]*\) s of audio decoded and analysed in \([0-9.]*\) s.*/\1 \2/p'
+          done | sort -k2 -g | head -1)
   import=$(best "$build/app/rallybeat-import" "$file" --title "Benchmark" --out "$work/songs" --data-dir "$work/data" --force)
   onset=fail track=fail
   if command -v aubioonset >/dev/null; then
@@ -59,10 +73,12 @@ for file in "${files[@]}"; do
   echo "$file $speed $import $onset $track" >>"$work/import.txt"
 done
 
-python3 - "$work/bench.json" "$work/import.txt" "$root/bench/RESULTS.md" "$bench_command" "$build" "$root" "$runs" <<'PY'
+python3 - "$work/bench.json" "$work/import.txt" "$root/bench/RESULTS.md" "$bench_command" "$build" "$root" "$runs" \
+  "$importer_only" <<'PY'
 import json, os, re, subprocess, sys, datetime
-bench_file, import_file, out, bench_command, build, root, runs = sys.argv[1:]
-bench = json.load(open(bench_file))
+bench_file, import_file, out, bench_command, build, root, runs, importer_only = sys.argv[1:]
+importer_only = importer_only == "1"
+bench = json.load(open(bench_file)) if not importer_only else None
 
 def sh(cmd):
     try:
@@ -72,7 +88,8 @@ def sh(cmd):
 cpu = sh("lscpu | sed -n 's/^Model name: *//p' | head -1") or "unknown CPU"
 cores = os.cpu_count()
 commit = sh(f"git -C '{root}' rev-parse --short HEAD")
-load = bench["context"].get("load_avg", [])
+load = bench["context"].get("load_avg", []) if bench else []
+now = datetime.datetime.now(datetime.timezone.utc)
 
 # Goals, by benchmark name and the figure they are about.
 GOALS = [
@@ -90,36 +107,44 @@ def fmt(v):
         return f"{v:.4g}" if abs(v) < 1e6 else f"{v:.3e}"
     return str(v)
 
-lines = ["# Benchmark results", "",
-         f"Written by `scripts/run-benchmarks.sh` on {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC "
-         f"from commit {commit or 'unknown'}.", "",
-         "## Machine", "",
-         f"- CPU: {cpu}, {cores} cores",
-         f"- load average when the benchmarks ran: {', '.join(f'{x:.1f}' for x in load) if load else 'unknown'} "
-         "(other work on the machine slows every wall-clock figure)",
-         f"- build: {build} (Release; Debian's Google Benchmark library reports itself as a {bench['context'].get('library_build_type', '?')} build)", "",
-         "## Benchmarks", "",
-         f"Command: `{bench_command}`", "",
-         "| Benchmark | Time | Figures | Goal | Met |", "|---|---|---|---|---|"]
-for b in bench["benchmarks"]:
-    name = b["name"]
-    figures = {k: v for k, v in b.items() if k not in SKIP and isinstance(v, (int, float))}
-    goals, met = [], []
-    for pattern, key, text, check in GOALS:
-        if re.search(pattern, name) and key in figures:
-            goals.append(text)
-            met.append("yes" if check(figures[key]) else "**no**")
-    lines.append(f"| {name} | {fmt(b['real_time'])} {b['time_unit']} | "
-                 f"{', '.join(f'{k} {fmt(v)}' for k, v in figures.items()) or '-'} | "
-                 f"{'; '.join(goals) or 'no goal set'} | {', '.join(met) or '-'} |")
+def benchmark_lines():
+    lines = ["# Benchmark results", "",
+             f"Written by `scripts/run-benchmarks.sh` on {now:%Y-%m-%d %H:%M} UTC "
+             f"from commit {commit or 'unknown'}.", "",
+             "## Machine", "",
+             f"- CPU: {cpu}, {cores} cores",
+             f"- load average when the benchmarks ran: {', '.join(f'{x:.1f}' for x in load) if load else 'unknown'} "
+             "(other work on the machine slows every wall-clock figure)",
+             f"- build: {build} (Release; Debian's Google Benchmark library reports itself as a {bench['context'].get('library_build_type', '?')} build)", "",
+             "## Benchmarks", "",
+             f"Command: `{bench_command}`", "",
+             "| Benchmark | Time | Figures | Goal | Met |", "|---|---|---|---|---|"]
+    for b in bench["benchmarks"]:
+        name = b["name"]
+        figures = {k: v for k, v in b.items() if k not in SKIP and isinstance(v, (int, float))}
+        goals, met = [], []
+        for pattern, key, text, check in GOALS:
+            if re.search(pattern, name) and key in figures:
+                goals.append(text)
+                met.append("yes" if check(figures[key]) else "**no**")
+        lines.append(f"| {name} | {fmt(b['real_time'])} {b['time_unit']} | "
+                     f"{', '.join(f'{k} {fmt(v)}' for k, v in figures.items()) or '-'} | "
+                     f"{'; '.join(goals) or 'no goal set'} | {', '.join(met) or '-'} |")
+    return lines
 
-lines += ["", "## The importer beside aubio's own tools", "",
+machine_load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
+lines = ["## The importer beside aubio's own tools", "",
+          f"Measured on {now:%Y-%m-%d %H:%M} UTC from commit {commit or 'unknown'} on {cpu} ({cores} cores), load "
+          f"average {machine_load} as the runs ended (wall times grow with the machine's load; the CPU time, user and "
+          f"system, much less).", "",
           f"Each file imported with `{build}/app/rallybeat-import FILE --title Benchmark --out DIR --data-dir DIR "
           f"--force` (onsets, beats, tempo, chroma, segments and volumes, decoding included), and analysed with "
           f"`aubioonset -i FILE -O specflux` (onsets only) and `aubiotrack -i FILE` (beats only); each the best wall "
-          f"time of {runs} runs, process start included. Goal for the importer: 1000x real time or more.", "",
-          "| File | Length | Importer's own figure | Importer, whole run | aubioonset | aubiotrack | Goal met |",
-          "|---|---|---|---|---|---|---|"]
+          f"time of {runs} runs, process start included, with that run's CPU time. The importer's own figure is the "
+          f"`speed:` line it prints (decoding and analysis, the best of {runs} more runs). Goal for the importer: 1000x real "
+          f"time or more.", "",
+          "| File | Length | Importer's own figure | Importer, whole run | Importer's CPU time | aubioonset | aubiotrack | Goal met |",
+          "|---|---|---|---|---|---|---|---|"]
 for row in open(import_file):
     parts = row.split()
     if len(parts) < 6:
@@ -127,10 +152,18 @@ for row in open(import_file):
     path, length, work, whole, onset, track = parts[:6]
     length, work = float(length), float(work)
     def x(t):
-        return f"{float(t):.3f} s ({length / float(t):.0f}x)" if t != "fail" else "not run"
+        return f"{float(t.split(':')[0]):.3f} s ({length / float(t.split(':')[0]):.0f}x)" if t != "fail" else "not run"
+    cpu_time = f"{float(whole.split(':')[1]):.2f} s" if whole != "fail" else "not run"
     own = f"{work:.3f} s ({length / work:.0f}x)"
     lines.append(f"| {os.path.relpath(path, root) if path.startswith(root) else path} | {length:.1f} s | {own} | "
-                 f"{x(whole)} | {x(onset)} | {x(track)} | {'yes' if length / work >= 1000 else '**no**'} |")
-open(out, "w").write("\n".join(lines) + "\n")
+                 f"{x(whole)} | {cpu_time} | {x(onset)} | {x(track)} | {'yes' if length / work >= 1000 else '**no**'} |")
+importer = lines
+if importer_only:
+    text = open(out).read()
+    at = text.find("## The importer beside aubio's own tools")
+    head = text[:at] if at >= 0 else text.rstrip("\n") + "\n\n"
+    open(out, "w").write(head + "\n".join(importer) + "\n")
+else:
+    open(out, "w").write("\n".join(benchmark_lines() + [""] + importer) + "\n")
 print(f"run-benchmarks: wrote {out}")
 PY

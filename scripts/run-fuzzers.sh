@@ -27,7 +27,8 @@ fi
 cmake --build "$build" --parallel "${RALLYBEAT_JOBS:-$(nproc)}" --target fuzzers
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(SongLoaderFuzz SongRecordFuzz SettingsFuzz GameConfigFuzz InputRecordingFuzz AudioDecodeFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(SongLoaderFuzz SongRecordFuzz SettingsFuzz GameConfigFuzz InputRecordingFuzz AudioDecodeFuzz
+  BuildIdsFuzz)
 
 # libvorbis leaks a few KB when libsndfile gives up on a malformed OGG: not ours (see
 # tests/lsan-suppressions.txt).

@@ -41,6 +41,8 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // name and channels, llround(frames * rate / sampleRate) frames), converted the first time it
   // is asked for and kept while this clip lives, for the rate asked for last. Game thread only.
   std::shared_ptr<const AudioClip> AtRate(int rate) const;
+  // Whether AtRate(rate) would answer at once, without converting.
+  bool IsReadyAt(int rate) const { return rate == sampleRate_ || (converted_ && converted_->sampleRate() == rate); }
 
  private:
   AudioClip(std::vector<float> interleaved, int channels, int sampleRate, std::string name);

@@ -51,7 +51,7 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
   transportAt_ = positionAt_ = Send(Mixer::Op::SetClip, [&](Mixer::Command& c) {
-    if (clip) c.clip = clip->AtRate(mixer_->OutputRate());
+    if (clip) c.clip = mixer_->Prepare(clip);
     c.source = std::move(clip);
   });
 }
@@ -129,7 +129,7 @@ void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   if (!clip || clip->empty()) return;
   Send(Mixer::Op::OneShot, [&](Mixer::Command& c) {
     c.gain = ClampUnit(volumeScale);
-    c.clip = clip->AtRate(mixer_->OutputRate());
+    c.clip = mixer_->Prepare(clip);
     c.source = std::move(clip);
   });
 }
@@ -140,7 +140,7 @@ void AudioPlayer::PlayOneShotAt(std::shared_ptr<const AudioClip> clip, const Aud
   const bool waits = clock.mixer_ == mixer_ && std::isfinite(clockPosition) && clock.IsPlaying();
   Send(Mixer::Op::OneShot, [&](Mixer::Command& c) {
     c.gain = ClampUnit(volumeScale);
-    c.clip = clip->AtRate(mixer_->OutputRate());
+    c.clip = mixer_->Prepare(clip);
     c.source = std::move(clip);
     if (!waits) return;
     c.clockSlot = clock.slot_;

@@ -85,6 +85,7 @@ bool AudioSystem::Reset(const AudioConfiguration& configuration) {
                  std::to_string(device_->SampleRate()) + " Hz");
     return false;
   }
+  mixer_->ConvertPrepared(configuration.sampleRate);
   // A playing song must come out of the reset where it would have been heard without one.
   device_->Stop();
   mixer_->HoldHeardPositions(Mixer::MonotonicSeconds());

@@ -38,11 +38,17 @@ class AudioSystem final : public EngineSystem {
   // At most Mixer::kMaxPlayers may be alive at once.
   std::shared_ptr<AudioPlayer> CreatePlayer(std::string name = "player");
 
+  // Converts a clip to the output rate now, when it is loaded, and again at every later change
+  // of the rate for as long as the clip lives, so that it plays at once, without a conversion
+  // on the game thread when it is first played. Playing a clip prepares it too.
+  void Prepare(const std::shared_ptr<const AudioClip>& clip) { mixer_->Prepare(clip); }
+
   // The running output's configuration (its real sample rate).
   AudioConfiguration GetConfiguration() const;
   // Reopens the output with `configuration`. Players keep their clips, positions, volumes and
   // states, and a playing song goes on where it would have been heard without the reset (the
-  // time the reopening takes on a sound card included). False, with a warning, when the rate is unusable (nothing changes) or the device
+  // time the reopening takes on a sound card included). The prepared clips are converted to
+  // the new rate while the old output still plays, so the sound stops only for the reopening. False, with a warning, when the rate is unusable (nothing changes) or the device
   // failed to open (the game runs silent at that rate).
   bool Reset(const AudioConfiguration& configuration);
 

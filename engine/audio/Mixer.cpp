@@ -30,9 +30,28 @@ Mixer::~Mixer() = default;
 
 // ---------------------------------------------------------------- game thread
 
+std::shared_ptr<const AudioClip> Mixer::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+  if (!clip) return nullptr;
+  const auto same = [&](const std::weak_ptr<const AudioClip>& known) {
+    return !known.owner_before(clip) && !clip.owner_before(known);
+  };
+  if (std::none_of(prepared_.begin(), prepared_.end(), same)) {
+    std::erase_if(prepared_, [](const auto& known) { return known.expired(); });
+    prepared_.push_back(clip);
+  }
+  return clip->AtRate(outputRate_);
+}
+
+void Mixer::ConvertPrepared(int rate) {
+  std::erase_if(prepared_, [](const auto& known) { return known.expired(); });
+  for (const auto& known : prepared_)
+    if (auto clip = known.lock()) clip->AtRate(rate);
+}
+
 void Mixer::SetOutputRate(int rate) {
   RB_ASSERT(rate > 0, "Mixer needs an output rate > 0");
   ApplyQueued();
+  ConvertPrepared(rate);
   auto convert = [&](Voice& voice) {
     if (!voice.source) return;
     const double seconds = PositionSeconds(voice);

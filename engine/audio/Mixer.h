@@ -66,9 +66,15 @@ class Mixer {
 
   // --- game thread ---
   int OutputRate() const { return outputRate_; }
+  // The clip at the output rate, converted now if it is not yet (see AudioClip::AtRate). The
+  // clip is remembered while it lives, so every later rate change converts it again up front
+  // (ConvertPrepared) and playing it never has to wait for a conversion.
+  std::shared_ptr<const AudioClip> Prepare(const std::shared_ptr<const AudioClip>& clip);
+  // Converts every prepared clip that is still alive to `rate`, ahead of a change to it.
+  void ConvertPrepared(int rate);
   // Only while no device is running (between Stop and Start): applies every command still
-  // queued, then converts every clip in play to the new rate from its source; positions are
-  // kept exactly.
+  // queued, converts the prepared clips, then moves every clip in play to its copy at the new
+  // rate; positions are kept exactly.
   void SetOutputRate(int rate);
   // Only while no device is running. Hold notes where every player is heard at `stoppedAt` (by
   // the timing of the device that was running); Continue, once the next device's timing is set
@@ -200,6 +206,7 @@ class Mixer {
 
   // Game-thread state.
   std::vector<int> freeSlots_;
+  std::vector<std::weak_ptr<const AudioClip>> prepared_;
   std::deque<Command> backlog_;
   std::uint64_t nextSequence_ = 0;
   double latencySeconds_ = 0;

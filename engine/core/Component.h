@@ -43,6 +43,8 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not being destroyed.
   bool IsLive() const { return live_; }
+  // OnStart has run.
+  bool started() const { return started_; }
   // Expires when this component is freed (see WeakRef).
   std::weak_ptr<const void> lifetime() const { return alive_; }
   // The class name, for messages ("GameStateManager").

@@ -2,9 +2,8 @@
 // first flight started to the result, on a bundled song and on a dense click song. The first
 // allocating frame fails the test with the song time and the function that allocated.
 //
-// Set aside for now, and counted in the output: a sound converted to the output's rate the first
-// time it plays (the conversion is to move to when the sound is loaded), and the rally's effects,
-// which make, animate and destroy objects of their own at every hit (they are to be pooled).
+// Set aside for now, and counted in the output: the rally's effects, which make, animate and
+// destroy objects of their own at every hit (they are to be pooled).
 #include <iostream>
 #include <vector>
 
@@ -19,7 +18,7 @@
 namespace integration {
 namespace {
 
-const std::vector<std::string_view> kSetAside = {"engine::AudioClip::AtRate", "EffectListeners::", "BlockDisapear::",
+const std::vector<std::string_view> kSetAside = {"EffectListeners::", "BlockDisapear::",
                                                  "BallEffects::", "engine::Scene::Destroy("};
 
 class SteadyPlayAllocationTest : public HeadlessRunTest {
@@ -57,7 +56,7 @@ TEST_F(SteadyPlayAllocationTest, NoFrameOfSteadyPlayAllocates) {
     ASSERT_TRUE(run.Load(&error)) << error;
     const SteadyPlayCount count = SteadyPlayCount::Play(run, true, kSetAside);
     if (count.setAsideFrames > 0)
-      std::cout << s.name << ": set aside " << count.setAsideFrames << " frame(s) of sound conversions and effects ("
+      std::cout << s.name << ": set aside " << count.setAsideFrames << " frame(s) of effects ("
                 << count.setAsideAllocations << " allocations)\n";
     EXPECT_EQ(count.allocatingFrames, 0) << "frame " << count.firstAllocatingFrame << " (song time "
                                          << count.firstAllocatingSongSeconds << " s) allocated first in "

@@ -23,6 +23,7 @@
 #include "scene/GameSession.h"
 #include "scene/SplashSceneBuilder.h"
 #include "services/GlobalInfos.h"
+#include "tests/support/MenuSteps.h"
 
 namespace {
 
@@ -78,19 +79,7 @@ class ScreensLookTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) session_->Frame(Held(), 1.0 / 60.0);
   }
   engine::InputFrame Held() const { return session_->engine().input().HeldState(); }
-  void Press(const std::string& control) {
-    const auto point = engine::FindControlPoint(scene(), control);
-    ASSERT_TRUE(point) << "no control '" << control << "' to press";
-    engine::InputFrame in = Held();
-    in.pointerX = point->x;
-    in.pointerY = point->y;
-    in.pointerPressed = in.pointerDown = true;
-    session_->Frame(in, 1.0 / 60.0);
-    in = Held();
-    in.pointerPressed = false;
-    in.pointerUp = true;
-    session_->Frame(in, 1.0 / 60.0);
-  }
+  void Press(const std::string& control) { testsupport::PressControl(*session_, control); }
   void Render(const std::string& name) {
     renderer_.Render(&scene());
     if (const char* keep = std::getenv("RB_LOOK_DIR")) target_.SavePng((fs::path(keep) / ("screen-" + name + ".png")).string());

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -44,6 +46,38 @@ TEST_F(SdlAudioDeviceTest, PlaysThroughTheCallbackThreadAndReportsItsBufferAsLat
     last = now;
   }
   EXPECT_TRUE(advanced) << "position stayed at " << last;
+}
+
+// Waits (up to two seconds of wall time) until the player's heard position passes `beyond`.
+bool PlaysPast(engine::AudioSystem& audio, const engine::AudioPlayer& player, double beyond) {
+  for (int i = 0; i < 400; ++i) {
+    if (player.Position() > beyond) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio.OnClocksAdvanced(0.005);
+  }
+  return false;
+}
+
+// The spectrum analyzer reopens the output at another rate while the song is under way: the
+// song goes on from where it was heard, moved on only by the time the reopening took.
+TEST_F(SdlAudioDeviceTest, ResetToAnotherRateNeitherStopsNorShiftsThePlayingSong) {
+  engine::AudioSystem audio({.sampleRate = 48000, .bufferFrames = 512}, &engine::SdlAudioDevice::Open);
+  ASSERT_EQ(audio.Device().Name().substr(0, 4), "sdl:");
+  auto song = audio.CreatePlayer("music");
+  song->SetClip(engine::AudioClip::FromSamples(std::vector<float>(2 * 44100 * 20, 0.25f), 2, 44100, "song"));
+  song->Play();
+  ASSERT_TRUE(PlaysPast(audio, *song, 0.1));
+
+  const double before = song->Position();
+  const double askedAt = engine::Mixer::MonotonicSeconds();
+  ASSERT_TRUE(audio.Reset({.sampleRate = 56000, .bufferFrames = 512}));
+  const double after = song->Position();
+  const double waited = engine::Mixer::MonotonicSeconds() - askedAt;
+  EXPECT_EQ(audio.Device().SampleRate(), audio.GetConfiguration().sampleRate);
+  EXPECT_TRUE(song->IsPlaying());
+  EXPECT_GE(after, before - 1e-3) << "the song went back";
+  EXPECT_LE(after, before + waited + 2 * audio.Device().LatencySeconds()) << "the song jumped ahead";
+  EXPECT_TRUE(PlaysPast(audio, *song, after + 0.1)) << "the song stood still at " << song->Position();
 }
 
 TEST_F(SdlAudioDeviceTest, WithoutAnyOutputTheGameRunsSilentWithOneWarning) {

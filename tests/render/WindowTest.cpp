@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/input/InputCollector.h"
@@ -183,6 +184,22 @@ TEST_F(WindowInput, ClosingTheWindowAsksToQuit) {
   SDL_PushEvent(&quit);
   other.PollEvents(input);
   EXPECT_TRUE(other.quitRequested());
+}
+
+TEST_F(WindowInput, ADroppedFileIsHandedOnByItsPath) {
+  struct Listener {
+    std::vector<std::string> files;
+    void Dropped(const std::string& file) { files.push_back(file); }
+  } listener;
+  window->onFileDropped.Subscribe(&listener, &Listener::Dropped);
+  // As SDL delivers it: the path in memory the handler frees.
+  SDL_Event drop{};
+  drop.type = SDL_DROPFILE;
+  drop.drop.file = SDL_strdup("/home/player/Music/my song.ogg");
+  SDL_PushEvent(&drop);
+  window->PollEvents(input);
+  EXPECT_EQ(listener.files, std::vector<std::string>{"/home/player/Music/my song.ogg"});
+  window->onFileDropped.Unsubscribe(&listener, &Listener::Dropped);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The onset detector and the beat tracker frame their own magnitude spectra and feed aubio's
-// descriptor, peak picker and beat tracking with them: they must decide exactly as aubio's own
-// onset and tempo objects decide over the same audio.
+// descriptor, peak picker and beat tracking with them: they must decide as aubio's own onset and
+// tempo objects decide over the same audio, the same onsets and beats at the same times. Our
+// transform and vector logarithm round differently from aubio's, so strengths agree to a
+// ten-thousandth of their value and a time may move by a sliver of a frame.
 #include <gtest/gtest.h>
 
 #include <aubio/aubio.h>
@@ -107,8 +109,8 @@ TEST(ImporterFrames, OnsetsAreAubiosOwnForEachMethodAndSetting) {
     ASSERT_GT(want.size(), 40u);
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-      EXPECT_DOUBLE_EQ(got[i].timestamp, want[i].timestamp) << "onset " << i;
-      EXPECT_DOUBLE_EQ(got[i].strength, want[i].strength) << "onset " << i;
+      EXPECT_NEAR(got[i].timestamp, want[i].timestamp, 0.5e-3) << "onset " << i;
+      EXPECT_NEAR(got[i].strength, want[i].strength, 1e-4 * want[i].strength) << "onset " << i;
     }
   }
 }
@@ -120,7 +122,7 @@ TEST(ImporterFrames, BeatsAreAubiosOwn) {
   const std::vector<BeatPoint> got = BeatTracker(audio.rate).Track(audio.mono);
   ASSERT_GT(want.size(), 20u);
   ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_DOUBLE_EQ(got[i].timestamp, want[i]) << "beat " << i;
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i].timestamp, want[i], 0.5e-3) << "beat " << i;
 }
 
 }  // namespace

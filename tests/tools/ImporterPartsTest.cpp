@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -29,6 +31,11 @@ TEST(ImporterAudio, DecodingInPartsGivesTheSameSamples) {
     EXPECT_EQ(parts->channels, whole->channels);
     ASSERT_EQ(parts->samples.size(), whole->samples.size()) << (mono ? "mono" : "stereo");
     EXPECT_TRUE(parts->samples == whole->samples) << (mono ? "mono" : "stereo");
+    float loudest = 0.0f;
+    for (float s : whole->samples) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_EQ(whole->peak, loudest);
+    EXPECT_EQ(parts->peak, loudest);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/platform/JsonFile.h"
 #include "tests/tools/SongShape.h"
 #include "tools/audio/AudioFile.h"
+#include "tools/import/BeatTracker.h"
 #include "tools/import/ImportCommand.h"
 #include "tools/import/OnsetDetector.h"
 #include "tools/import/SongAnalyzer.h"
@@ -113,9 +114,10 @@ TEST_F(ImporterClickTrack, FindsEveryClickWithin20MsAndNothingElse) {
   }
 }
 
-// The importer cuts a song into parts whose onsets are detected side by side. Each part must
-// find exactly what one detector finds over the whole song, also at its cuts: a real song
-// (a bundled one, with soft notes near the peak-picking threshold) cut into several parts.
+// The importer cuts a song into parts whose onsets (and the beats' detection function) are
+// detected side by side. Each part must find exactly what one detector finds over the whole
+// song, also at its cuts: a real song (a bundled one, with soft notes near the peak-picking
+// threshold) cut into several parts.
 TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
   std::string error;
   const auto audio = AudioFile::Read(fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" /
@@ -136,10 +138,18 @@ TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
   ASSERT_EQ(eight.segments.size(), two.segments.size());
   for (std::size_t i = 0; i < two.segments.size(); ++i)
     EXPECT_DOUBLE_EQ(eight.segments[i].timestamp, two.segments[i].timestamp) << "segment " << i;
+  const std::vector<BeatPoint> beats = BeatTracker(audio->sampleRate).Track(audio->samples);
+  ASSERT_GT(beats.size(), 100u);
   for (std::size_t parts : {2u, 3u, 8u}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
-    const std::vector<OnsetPoint> cut =
-        (parts == 2 ? two : parts == 8 ? eight : SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts)).onsets;
+    const SongTracks tracks =
+        parts == 2 ? two : parts == 8 ? eight : SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts);
+    ASSERT_EQ(tracks.beats.size(), beats.size());
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+      EXPECT_EQ(tracks.beats[i].timestamp, beats[i].timestamp) << "beat " << i;
+      EXPECT_EQ(tracks.beats[i].bpm, beats[i].bpm) << "beat " << i;
+    }
+    const std::vector<OnsetPoint>& cut = tracks.onsets;
     ASSERT_EQ(cut.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) {
       EXPECT_DOUBLE_EQ(cut[i].timestamp, whole[i].timestamp) << "onset " << i;

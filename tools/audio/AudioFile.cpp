@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <fstream>
@@ -96,8 +97,9 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
 }
 
 // Appends what `in` decodes, up to `frames` frames (all when negative), to `samples`, the
-// channels averaged when `mixToMono`. False when decoding failed.
-bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::vector<float>& samples) {
+// channels averaged when `mixToMono`, and raises `peak` to the loudest sample appended. False
+// when decoding failed.
+bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::vector<float>& samples, float& peak) {
   // The frame count in the header can be missing or wrong for some formats: read in blocks
   // until the decoder stops.
   constexpr sf_count_t kBlock = 65536;
@@ -110,6 +112,7 @@ bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::v
     const auto count = static_cast<std::size_t>(got);
     if (!mixToMono || width == 1) {
       samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count * width));
+      for (std::size_t i = 0; i < count * width; ++i) peak = std::max(peak, std::fabs(block[i]));
       continue;
     }
     const float scale = 1.0f / static_cast<float>(width);
@@ -117,6 +120,7 @@ bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::v
       float sum = 0.0f;
       for (std::size_t c = 0; c < width; ++c) sum += block[i * width + c];
       samples.push_back(sum * scale);
+      peak = std::max(peak, std::fabs(samples.back()));
     }
   }
   return sf_error(in) == SF_ERR_NO_ERROR;
@@ -127,9 +131,10 @@ bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::v
 // stops. Nullopt when a part cannot be sought to or falls short of its length: the caller then
 // decodes the file from start to end.
 std::optional<std::vector<float>> DecodeInParts(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
-                                                std::size_t parts) {
+                                                std::size_t parts, float& peak) {
   const sf_count_t frames = info.frames;
   std::vector<std::vector<float>> decoded(parts);
+  std::vector<float> peaks(parts, 0.0f);
   std::vector<char> ok(parts, 0);
   std::vector<std::thread> workers;
   for (std::size_t p = 0; p < parts; ++p) {
@@ -143,12 +148,13 @@ std::optional<std::vector<float>> DecodeInParts(const std::filesystem::path& fil
       std::vector<float>& samples = decoded[p];
       const auto width = static_cast<std::size_t>(mixToMono ? 1 : info.channels);
       samples.reserve(static_cast<std::size_t>(to - from) * width);
-      if (!Decode(in.get(), info.channels, mixToMono, last ? -1 : to - from, samples)) return;
+      if (!Decode(in.get(), info.channels, mixToMono, last ? -1 : to - from, samples, peaks[p])) return;
       ok[p] = last || samples.size() == static_cast<std::size_t>(to - from) * width;
     });
   }
   for (auto& worker : workers) worker.join();
   if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return std::nullopt;
+  peak = *std::max_element(peaks.begin(), peaks.end());
   std::vector<float> whole;
   std::size_t total = 0;
   for (const auto& part : decoded) total += part.size();
@@ -179,13 +185,13 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   const bool known = info.frames > 0 && info.frames < (sf_count_t{1} << 32);
   parts = known ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
   if (parts > 1 && info.seekable) {
-    if (auto whole = DecodeInParts(file, info, mixToMono, parts)) {
+    if (auto whole = DecodeInParts(file, info, mixToMono, parts, audio.peak)) {
       audio.samples = std::move(*whole);
       return audio;
     }
   }
   if (known) audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
-  if (!Decode(in.get(), info.channels, mixToMono, -1, audio.samples)) {
+  if (!Decode(in.get(), info.channels, mixToMono, -1, audio.samples, audio.peak)) {
     Fail(error, file.string() + ": decoding failed (" + sf_strerror(in.get()) + ")");
     return std::nullopt;
   }

@@ -14,6 +14,7 @@ struct DecodedAudio {
   int sampleRate = 0;
   int channels = 0;
   std::vector<float> samples;  // interleaved, channels × frames
+  float peak = 0.0f;           // the loudest sample's magnitude
 
   std::int64_t Frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/import/MagnitudeAnalyzer.h"
+#include "tools/import/SpectralFlux.h"
 
 namespace tools {
 namespace {
@@ -44,74 +45,9 @@ double RegularInterval(std::vector<double> intervals) {
   return count > 0 ? sum / count : median;
 }
 
-}  // namespace
-
-struct BeatTracker::Parts {
-  Parts(int sampleRate, const FrameSize& frames)
-      : lookBack(LookBackFrames(sampleRate, frames.hop)),
-        spectrum(frames.window, frames.hop, false, frames.gain),
-        flux(new_aubio_specdesc("specflux", static_cast<uint_t>(frames.window))),
-        picker(new_aubio_peakpicker()),
-        tracking(new_aubio_beattracking(lookBack, static_cast<uint_t>(frames.hop), static_cast<uint_t>(sampleRate))) {
-    aubio_peakpicker_set_threshold(picker.get(), kThreshold);
-  }
-  unsigned lookBack;
-  MagnitudeAnalyzer spectrum;
-  AubioDescriptor flux;
-  AubioPeakPicker picker;
-  AubioBeatTracking tracking;
-};
-
-BeatTracker::BeatTracker(int sampleRate)
-    : sampleRate_(sampleRate),
-      parts_(std::make_unique<Parts>(sampleRate, FrameSize::At(kWindow, kHop, sampleRate))) {}
-
-BeatTracker::~BeatTracker() = default;
-
-std::vector<BeatPoint> BeatTracker::Track(const std::vector<float>& mono, const std::function<void(double)>& progress) {
-  const auto hop = static_cast<uint_t>(parts_->spectrum.Hop());
-  const unsigned lookBack = parts_->lookBack;
-  const unsigned step = lookBack / 4;
-  const AubioVector input = MakeAubioVector(hop);
-  const AubioVector flux = MakeAubioVector(1);
-  const AubioVector peak = MakeAubioVector(1);
-  // The thresholded detection function of the last `lookBack` frames, and the beats the tracker
-  // predicts in the next `step` frames (element 0: their count plus one; each a frame offset).
-  const AubioVector recent = MakeAubioVector(lookBack);
-  const AubioVector predicted = MakeAubioVector(step);
-  unsigned position = 0;  // of this frame within the step
-  std::vector<double> times;
-  const std::size_t frames = mono.size() / hop + 1;
-  for (std::size_t frame = 0; frame < frames; ++frame) {
-    const std::size_t begin = frame * hop;
-    for (uint_t i = 0; i < hop; ++i) input->data[i] = begin + i < mono.size() ? mono[begin + i] : 0.0f;
-    aubio_specdesc_do(parts_->flux.get(), parts_->spectrum.Next(input.get()), flux.get());
-    if (position == step - 1) {
-      aubio_beattracking_do(parts_->tracking.get(), recent.get(), predicted.get());
-      std::copy(recent->data + step, recent->data + lookBack, recent->data);
-      std::fill(recent->data + lookBack - step, recent->data + lookBack, 0.0f);
-      position = 0;
-    } else {
-      ++position;
-    }
-    aubio_peakpicker_do(parts_->picker.get(), flux.get(), peak.get());
-    recent->data[lookBack - step + position] = aubio_peakpicker_get_thresholded_input(parts_->picker.get())->data[0];
-    // A beat the tracker predicted for this frame, at its fraction of the frame; none in silence.
-    smpl_t beat = 0.0f;
-    for (uint_t i = 1; i < predicted->data[0]; ++i) {
-      if (position != static_cast<unsigned>(std::floor(predicted->data[i]))) continue;
-      beat = aubio_silence_detection(input.get(), kSilence) == 1 ? 0.0f : predicted->data[i] - std::floor(predicted->data[i]);
-    }
-    if (beat > 0.0f) {
-      const auto sample = static_cast<uint_t>(frame * hop) + static_cast<uint_t>(std::floor(beat * static_cast<smpl_t>(hop) + 0.5f));
-      // In aubio's own precision, as its tempo detection reports a beat in seconds.
-      const double t = static_cast<smpl_t>(sample) / static_cast<smpl_t>(sampleRate_);
-      if (times.empty() || t > times.back()) times.push_back(t);
-    }
-    if (progress && frame % 256 == 0) progress(static_cast<double>(frame) / static_cast<double>(frames));
-  }
-
-  // A lone beat has no interval and so no tempo: such audio has no beat track.
+// Each beat with the tempo of the regular intervals around it. A lone beat has no interval and
+// so no tempo: such audio has no beat track.
+std::vector<BeatPoint> WithLocalTempo(const std::vector<double>& times) {
   std::vector<BeatPoint> beats;
   if (times.size() < 2) return beats;
   beats.reserve(times.size());
@@ -124,6 +60,100 @@ std::vector<BeatPoint> BeatTracker::Track(const std::vector<float>& mono, const 
     beats.push_back({times[i], interval > 0.0 ? 60.0 / interval : 0.0});
   }
   return beats;
+}
+
+}  // namespace
+
+struct BeatTracker::Part {
+  explicit Part(const FrameSize& frames)
+      : spectrum(frames.window, frames.hop, false, frames.gain),
+        flux(static_cast<std::size_t>(frames.window / 2 + 1)),
+        picker(new_aubio_peakpicker()) {
+    aubio_peakpicker_set_threshold(picker.get(), kThreshold);
+  }
+  MagnitudeAnalyzer spectrum;
+  SpectralFlux flux;
+  AubioPeakPicker picker;
+};
+
+struct BeatTracker::Tracking {
+  AubioBeatTracking tracking;
+};
+
+BeatTracker::BeatTracker(int sampleRate, std::size_t parts)
+    : sampleRate_(sampleRate),
+      frames_(FrameSize::At(kWindow, kHop, sampleRate)),
+      lookBack_(LookBackFrames(sampleRate, frames_.hop)),
+      tracking_(std::make_unique<Tracking>(Tracking{AubioBeatTracking(
+          new_aubio_beattracking(lookBack_, static_cast<uint_t>(frames_.hop), static_cast<uint_t>(sampleRate)))})) {
+  for (std::size_t i = 0; i < std::max<std::size_t>(parts, 1); ++i) parts_.push_back(std::make_unique<Part>(frames_));
+}
+
+BeatTracker::~BeatTracker() = default;
+
+std::size_t BeatTracker::Frames(std::size_t samples) const { return samples / static_cast<std::size_t>(frames_.hop) + 1; }
+
+std::vector<BeatTracker::Detection> BeatTracker::Detect(std::size_t part, const std::vector<float>& mono, std::size_t from,
+                                                        std::size_t first, std::size_t end,
+                                                        const std::function<void(double)>& progress) {
+  Part& p = *parts_.at(part);
+  const auto hop = static_cast<uint_t>(frames_.hop);
+  const AubioVector input = MakeAubioVector(hop);
+  const AubioVector flux = MakeAubioVector(1);
+  const AubioVector peak = MakeAubioVector(1);
+  std::vector<Detection> detections;
+  detections.reserve(end > first ? end - first : 0);
+  for (std::size_t frame = from; frame < end; ++frame) {
+    const std::size_t begin = frame * hop;
+    for (uint_t i = 0; i < hop; ++i) input->data[i] = begin + i < mono.size() ? mono[begin + i] : 0.0f;
+    flux->data[0] = p.flux.Next(p.spectrum.Next(input.get())->norm);
+    aubio_peakpicker_do(p.picker.get(), flux.get(), peak.get());
+    if (frame >= first)
+      detections.push_back({aubio_peakpicker_get_thresholded_input(p.picker.get())->data[0],
+                            aubio_silence_detection(input.get(), kSilence) == 1});
+    if (progress && frame % 256 == 0) progress(static_cast<double>(frame - from) / static_cast<double>(end - from));
+  }
+  return detections;
+}
+
+std::vector<BeatPoint> BeatTracker::Follow(const std::vector<Detection>& frames) {
+  const auto hop = static_cast<uint_t>(frames_.hop);
+  const unsigned lookBack = lookBack_;
+  const unsigned step = lookBack / 4;
+  // The thresholded detection function of the last `lookBack` frames, and the beats the tracker
+  // predicts in the next `step` frames (element 0: their count plus one; each a frame offset).
+  const AubioVector recent = MakeAubioVector(lookBack);
+  const AubioVector predicted = MakeAubioVector(step);
+  unsigned position = 0;  // of this frame within the step
+  std::vector<double> times;
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+    if (position == step - 1) {
+      aubio_beattracking_do(tracking_->tracking.get(), recent.get(), predicted.get());
+      std::copy(recent->data + step, recent->data + lookBack, recent->data);
+      std::fill(recent->data + lookBack - step, recent->data + lookBack, 0.0f);
+      position = 0;
+    } else {
+      ++position;
+    }
+    recent->data[lookBack - step + position] = frames[frame].value;
+    // A beat the tracker predicted for this frame, at its fraction of the frame; none in silence.
+    smpl_t beat = 0.0f;
+    for (uint_t i = 1; i < predicted->data[0]; ++i) {
+      if (position != static_cast<unsigned>(std::floor(predicted->data[i]))) continue;
+      beat = frames[frame].silent ? 0.0f : predicted->data[i] - std::floor(predicted->data[i]);
+    }
+    if (beat > 0.0f) {
+      const auto sample = static_cast<uint_t>(frame * hop) + static_cast<uint_t>(std::floor(beat * static_cast<smpl_t>(hop) + 0.5f));
+      // In aubio's own precision, as its tempo detection reports a beat in seconds.
+      const double t = static_cast<smpl_t>(sample) / static_cast<smpl_t>(sampleRate_);
+      if (times.empty() || t > times.back()) times.push_back(t);
+    }
+  }
+  return WithLocalTempo(times);
+}
+
+std::vector<BeatPoint> BeatTracker::Track(const std::vector<float>& mono) {
+  return Follow(Detect(0, mono, 0, 0, Frames(mono.size())));
 }
 
 double BeatTracker::Tempo(const std::vector<BeatPoint>& beats) {

@@ -30,7 +30,7 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
   const int sampleRate = sampleRate_;
   const int windowSize = size_.window, hop = size_.hop, bins = windowSize / 2 + 1;
   float* in = fft_.In();
-  const float* out = fft_.Out();
+  const std::complex<float>* out = fft_.Bins();
 
   std::vector<float> window(windowSize);
   for (int i = 0; i < windowSize; ++i)
@@ -64,7 +64,7 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
 
     double weighted = 0.0, energy = 0.0;
     for (int k = 0; k < bins; ++k) {
-      const double re = out[k], im = k > 0 && k < windowSize / 2 ? out[windowSize - k] : 0.0;
+      const double re = out[k].real(), im = out[k].imag();
       const double power = re * re + im * im;
       magnitude[static_cast<std::size_t>(k)] = std::sqrt(power);
       const double hz = k * binHz;

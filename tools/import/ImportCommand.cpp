@@ -29,7 +29,7 @@ int UsageError(std::ostream& err, const std::string& message) {
 
 void PrintSpeed(std::ostream& out, const AnalysedSong& song) {
   out << std::fixed << std::setprecision(2) << "speed: " << song.seconds << " s of audio decoded and analysed in "
-      << song.workSeconds << " s, " << std::setprecision(0) << song.seconds / std::max(song.workSeconds, 1e-9)
+      << std::setprecision(3) << song.workSeconds << " s, " << std::setprecision(0) << song.seconds / std::max(song.workSeconds, 1e-9)
       << "x real time\n";
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace tools {
 
@@ -34,18 +33,16 @@ cvec_t* MagnitudeAnalyzer::Next(const fvec_t* samples) {
   for (std::size_t i = half; i < window; ++i) in[i] = recent_[i - half] * weights_[i - half];
   fft_.Run();
 
-  const float* hc = fft_.Out();
+  const std::complex<float>* bins = fft_.Bins();
   smpl_t* norm = grain_->norm;
-  const std::size_t last = grain_->length - 1;
-  norm[0] = std::fabs(hc[0]);
-  for (std::size_t k = 1; k < last; ++k) norm[k] = std::sqrt(hc[k] * hc[k] + hc[window - k] * hc[window - k]);
-  norm[last] = std::fabs(hc[last]);
+  const std::size_t count = grain_->length;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float re = bins[k].real(), im = bins[k].imag();
+    norm[k] = std::sqrt(re * re + im * im);
+  }
   if (withPhase_) {
     smpl_t* phase = grain_->phas;
-    const auto pi = std::numbers::pi_v<float>;
-    phase[0] = hc[0] < 0.0f ? pi : 0.0f;
-    for (std::size_t k = 1; k < last; ++k) phase[k] = std::atan2(hc[window - k], hc[k]);
-    phase[last] = hc[last] < 0.0f ? pi : 0.0f;
+    for (std::size_t k = 0; k < count; ++k) phase[k] = std::atan2(bins[k].imag(), bins[k].real());
   }
   return grain_;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/import/LogCompression.h"
 #include "tools/import/MagnitudeAnalyzer.h"
+#include "tools/import/SpectralFlux.h"
 
 namespace tools {
 struct OnsetDetector::Parts {
@@ -11,6 +13,7 @@ struct OnsetDetector::Parts {
       : spectrum(frames.window, frames.hop, DescriptorNeedsPhase(settings.method.c_str()), frames.gain),
         descriptor(made),
         picker(new_aubio_peakpicker()) {
+    if (settings.method == "specflux") flux = std::make_unique<SpectralFlux>(static_cast<std::size_t>(frames.window / 2 + 1));
     aubio_peakpicker_set_threshold(picker.get(), settings.threshold);
     if (settings.whitening) {
       whitening.reset(new_aubio_spectral_whitening(static_cast<uint_t>(frames.window), static_cast<uint_t>(frames.hop),
@@ -26,6 +29,7 @@ struct OnsetDetector::Parts {
   AubioDescriptor descriptor;
   AubioPeakPicker picker;
   AubioWhitening whitening;
+  std::unique_ptr<SpectralFlux> flux;  // our own for spectral flux, aubio's descriptor for the rest
 };
 
 OnsetDetector::OnsetDetector(const OnsetSettings& settings, int sampleRate) : settings_(settings), sampleRate_(sampleRate) {
@@ -61,8 +65,11 @@ std::vector<OnsetPoint> OnsetDetector::Detect(const std::vector<float>& mono, st
     for (uint_t i = 0; i < hop; ++i) input->data[i] = begin + i < mono.size() ? mono[begin + i] : 0.0f;
     cvec_t* grain = parts_->spectrum.Next(input.get());
     if (parts_->whitening) aubio_spectral_whitening_do(parts_->whitening.get(), grain);
-    if (settings_.compression > 0.0f) cvec_logmag(grain, settings_.compression);
-    aubio_specdesc_do(parts_->descriptor.get(), grain, descriptor.get());
+    if (settings_.compression > 0.0f) LogCompression::Apply(grain->norm, grain->length, settings_.compression);
+    if (parts_->flux)
+      descriptor->data[0] = parts_->flux->Next(grain->norm);
+    else
+      aubio_specdesc_do(parts_->descriptor.get(), grain, descriptor.get());
     aubio_peakpicker_do(parts_->picker.get(), descriptor.get(), peak.get());
     recent[frame % 4] = descriptor->data[0];
     const smpl_t found = peak->data[0];

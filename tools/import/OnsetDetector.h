@@ -1,6 +1,6 @@
-// Finds note onsets with their strengths in mono audio: aubio's spectral descriptor and peak
-// picker over magnitude spectra of our own (see MagnitudeAnalyzer), deciding as aubio's onset
-// detector decides.
+// Finds note onsets with their strengths in mono audio: a spectral descriptor (spectral flux of
+// our own, see SpectralFlux, or any other of aubio's) and aubio's peak picker over magnitude
+// spectra of our own (see MagnitudeAnalyzer), deciding as aubio's onset detector decides.
 #pragma once
 
 #include <functional>

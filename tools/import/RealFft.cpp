@@ -8,8 +8,9 @@ namespace tools {
 
 RealFft::RealFft(int size)
     : in_(fftwf_alloc_real(static_cast<std::size_t>(size))),
-      out_(fftwf_alloc_real(static_cast<std::size_t>(size))),
-      plan_(fftwf_plan_r2r_1d(size, in_, out_, FFTW_R2HC, FFTW_ESTIMATE)) {}
+      // FFTW's complex type is laid out as std::complex<float> is.
+      out_(reinterpret_cast<std::complex<float>*>(fftwf_alloc_complex(static_cast<std::size_t>(size / 2 + 1)))),
+      plan_(fftwf_plan_dft_r2c_1d(size, in_, reinterpret_cast<fftwf_complex*>(out_), FFTW_ESTIMATE)) {}
 
 RealFft::~RealFft() {
   fftwf_destroy_plan(static_cast<fftwf_plan>(plan_));

@@ -1,8 +1,11 @@
-// One planned FFTW transform of real samples to FFTW's half-complex spectrum: bin k's real part
-// at Out()[k], its imaginary part at Out()[size - k].
+// One planned FFTW transform of real samples to their spectrum: bins 0 .. size / 2, each a
+// complex value (FFTW's real-to-complex transform, a few times faster than its half-complex
+// one at the sizes the importer uses).
 // Threading: make and destroy on one thread (FFTW's planner is not thread-safe); Run may run on
 // any thread, one transform per thread.
 #pragma once
+
+#include <complex>
 
 namespace tools {
 
@@ -14,12 +17,13 @@ class RealFft {
   RealFft& operator=(const RealFft&) = delete;
 
   float* In() { return in_; }
-  const float* Out() const { return out_; }
+  // size / 2 + 1 bins.
+  const std::complex<float>* Bins() const { return out_; }
   void Run();
 
  private:
   float* in_;
-  float* out_;
+  std::complex<float>* out_;
   void* plan_;
 };
 

@@ -17,13 +17,14 @@ namespace tools {
 namespace {
 
 // Onset detection is the longest stage: the song is cut into parts detected on threads of their
-// own, beside the beat tracker and the spectra on theirs. Each part starts this early, so that
-// its detector has settled when it reaches the stretch it keeps.
+// own, beside the parts of the beats' detection function and of the spectra on theirs (half as
+// many of each, at most kMostSideParts). Each onset or beat part starts this early, so that its
+// detector has settled when it reaches the stretch it keeps.
 constexpr double kSettleSeconds = 1.0;
 // Parts of at least this length; a shorter song is cut into fewer.
 constexpr double kShortestPartSeconds = 10.0;
 constexpr std::size_t kMostParts = 8;
-constexpr std::size_t kMostSpectrumParts = 4;
+constexpr std::size_t kMostSideParts = 4;
 
 // One part per core left beside the beats and the spectra, two at least (so that a dual-core
 // machine still overlaps the onsets with the rest), none shorter than kShortestPartSeconds.
@@ -43,15 +44,15 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   const std::size_t parts = onsetParts > 0 ? onsetParts : OnsetParts(mono.size(), sampleRate);
   std::vector<std::unique_ptr<OnsetDetector>> detectors;
   for (std::size_t i = 0; i < parts; ++i) detectors.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
-  BeatTracker beatTracker(sampleRate);
-  // The spectra's frames stand alone: they are taken in parts as well.
+  // The beats' detection function and the spectra's frames are taken in parts as well.
+  const std::size_t sideParts = std::clamp<std::size_t>(parts / 2, 1, kMostSideParts);
+  BeatTracker beatTracker(sampleRate, sideParts);
   const std::size_t frameCount = FrequencyFrames::Count(mono.size(), sampleRate);
-  const std::size_t spectrumParts = std::clamp<std::size_t>(parts / 2, 1, kMostSpectrumParts);
   std::vector<std::unique_ptr<FrequencyFrames>> spectra;
-  for (std::size_t i = 0; i < spectrumParts; ++i) spectra.push_back(std::make_unique<FrequencyFrames>(sampleRate));
+  for (std::size_t i = 0; i < sideParts; ++i) spectra.push_back(std::make_unique<FrequencyFrames>(sampleRate));
 
-  // The share done of each worker: the onset parts, the beats, the spectrum parts.
-  std::vector<std::atomic<double>> done(parts + 1 + spectrumParts);
+  // The share done of each worker: the onset parts, the beat parts, the spectrum parts.
+  std::vector<std::atomic<double>> done(parts + 2 * sideParts);
   auto report = [&] {
     if (!progress) return;
     double sum = 0.0;
@@ -61,6 +62,15 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   auto await = [&](auto& future) {
     while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) report();
     return future.get();
+  };
+  // Each future's parts put together in order.
+  auto join = [&](auto& futures) {
+    decltype(futures.front().get()) whole;
+    for (auto& part : futures) {
+      const auto more = await(part);
+      whole.insert(whole.end(), more.begin(), more.end());
+    }
+    return whole;
   };
 
   const auto settle = static_cast<std::size_t>(kSettleSeconds * sampleRate);
@@ -75,35 +85,36 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
       return detectors[i]->Detect(mono, from, keepFrom, end, [&, i](double d) { done[i].store(d); });
     }));
   }
-  auto beats = std::async(std::launch::async, [&] {
-    return beatTracker.Track(mono, [&](double d) { done[parts].store(d); });
-  });
+  const std::size_t beatFrames = beatTracker.Frames(mono.size());
+  const auto beatSettle = static_cast<std::size_t>(kSettleSeconds / BeatTracker::kHop) + 1;
+  std::vector<std::future<std::vector<BeatTracker::Detection>>> detected;
+  for (std::size_t i = 0; i < sideParts; ++i) {
+    const std::size_t first = beatFrames * i / sideParts, end = beatFrames * (i + 1) / sideParts;
+    const std::size_t from = first > beatSettle ? first - beatSettle : 0;
+    detected.push_back(std::async(std::launch::async, [&, i, from, first, end] {
+      return beatTracker.Detect(i, mono, from, first, end, [&, i](double d) { done[parts + i].store(d); });
+    }));
+  }
   std::vector<std::future<std::vector<FrequencyFrame>>> frames;
-  for (std::size_t i = 0; i < spectrumParts; ++i) {
+  for (std::size_t i = 0; i < sideParts; ++i) {
     frames.push_back(std::async(std::launch::async, [&, i] {
-      return spectra[i]->Analyze(mono, frameCount * i / spectrumParts, frameCount * (i + 1) / spectrumParts,
-                                 [&, i](double d) { done[parts + 1 + i].store(d); });
+      return spectra[i]->Analyze(mono, frameCount * i / sideParts, frameCount * (i + 1) / sideParts,
+                                 [&, i](double d) { done[parts + sideParts + i].store(d); });
     }));
   }
 
   SongTracks tracks;
   const double length = static_cast<double>(mono.size()) / sampleRate;
   tracks.volumes = VolumeAnalyzer::Track(mono, sampleRate);
-  std::vector<OnsetPoint> onsets;
-  for (auto& part : found) {
-    const std::vector<OnsetPoint> more = await(part);
-    onsets.insert(onsets.end(), more.begin(), more.end());
-  }
-  tracks.onsets = OnsetDetector::Finish(std::move(onsets), onsetSettings);
-  tracks.beats = await(beats);
-  tracks.tempo = BeatTracker::Tempo(tracks.beats);
-  std::vector<FrequencyFrame> spectrumFrames;
-  for (auto& part : frames) {
-    const std::vector<FrequencyFrame> more = await(part);
-    spectrumFrames.insert(spectrumFrames.end(), more.begin(), more.end());
-  }
+  // The tracker follows the beats while the onsets and spectra are still being taken.
+  const std::vector<BeatTracker::Detection> detection = join(detected);
+  auto beats = std::async(std::launch::async, [&] { return beatTracker.Follow(detection); });
+  tracks.onsets = OnsetDetector::Finish(join(found), onsetSettings);
+  const std::vector<FrequencyFrame> spectrumFrames = join(frames);
   tracks.chromas = ChromaAnalyzer::Track(spectrumFrames, sampleRate);
   tracks.segments = SegmentAnalyzer::Track(spectrumFrames, sampleRate, length);
+  tracks.beats = await(beats);
+  tracks.tempo = BeatTracker::Tempo(tracks.beats);
   if (progress) progress("done", 1.0);
   return tracks;
 }

@@ -159,10 +159,7 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.sampleRate = decoded->sampleRate;
   song.seconds = decoded->Seconds();
   song.mono = std::move(decoded->samples);
-  decoded.reset();
-  float peak = 0.0f;
-  for (float s : song.mono) peak = std::max(peak, std::fabs(s));
-  if (peak < kSilentPeak) {
+  if (decoded->peak < kSilentPeak) {
     *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
     return std::nullopt;
   }

@@ -129,6 +129,16 @@ Vec2 Window::ToGameArea(float windowX, float windowY) const {
 
 bool Window::InGameArea(float windowX, float windowY) const { return gameArea().Contains(ToDrawable(windowX, windowY)); }
 
+void Window::SetFullscreen(bool fullscreen) {
+  if (!window_ || fullscreen == this->fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("WINDOW: cannot ") + (fullscreen ? "fill the screen: " : "leave fullscreen: ") + SDL_GetError());
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void Window::PollEvents(InputCollector& input) {
   const Rect area = gameArea();
   input.ScreenResized(static_cast<int>(area.width), static_cast<int>(area.height));
@@ -218,6 +228,13 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
         input.KeyPressed(key);
       break;
     }
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        const std::string file = event.drop.file;
+        SDL_free(event.drop.file);
+        onFileDropped.Raise(file);
+      }
+      break;
     default:
       break;
   }

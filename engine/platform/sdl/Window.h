@@ -5,7 +5,8 @@
 // (clamped to it, so a drag into the bars keeps going along the edge; a press that starts on
 // the bars is dropped), whose size is the screen size the game reads; the mouse wheel gives
 // the frame's wheel notches; keys map to engine::Key. Losing focus releases everything held
-// and raises onFocusChanged(false), so the game can hold the match.
+// and raises onFocusChanged(false), so the game can hold the match. A file dropped on the window
+// raises onFileDropped with its path.
 //
 // It opens only on a display: unless SDL_VIDEODRIVER asks for one, SDL's offscreen and dummy
 // drivers are never used, so a DISPLAY that names no running server gives no window (and
@@ -68,8 +69,14 @@ class Window {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   bool focused() const { return focused_; }
+  // Fills the screen (at the desktop's resolution, the game area keeping 9:16 with bars) or
+  // goes back to the window it was.
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
   // Raised with true when the window gains focus and false when it loses it.
   Event<bool> onFocusChanged;
+  // Raised with the path of each file dropped on the window.
+  Event<const std::string&> onFileDropped;
 
   // A point in window units to pixels of the game area, clamped to it.
   Vec2 ToGameArea(float windowX, float windowY) const;

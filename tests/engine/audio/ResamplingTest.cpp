@@ -104,3 +104,29 @@ TEST(Resampling, AClipIsConvertedOnceAndKeepsItsOwnSamples) {
 }
 
 }  // namespace
+
+// Loaded clips are converted when they are prepared and again when the output changes rate,
+// before anything plays them; a clip nobody holds is not kept alive for it.
+TEST(Resampling, PreparedClipsFollowTheOutputRateBeforeTheyArePlayed) {
+  Headless headless(48000);
+  const auto prepared = Sine({440.0}, 1.0, 44100);
+  const auto unprepared = Sine({440.0}, 1.0, 22050);
+  auto dropped = Sine({440.0}, 1.0, 32000);
+  const std::weak_ptr<const engine::AudioClip> droppedAlive = dropped;
+  headless.audio.Prepare(prepared);
+  headless.audio.Prepare(dropped);
+  EXPECT_TRUE(prepared->IsReadyAt(48000));
+  EXPECT_TRUE(dropped->IsReadyAt(48000));
+  dropped.reset();
+  EXPECT_TRUE(droppedAlive.expired());
+
+  ASSERT_TRUE(headless.audio.Reset({.sampleRate = 56000}));
+  EXPECT_TRUE(prepared->IsReadyAt(56000));
+  EXPECT_FALSE(unprepared->IsReadyAt(56000));
+
+  // Played, a clip is prepared too, and a one-shot of it started after the next reset sounds at once.
+  auto player = headless.audio.CreatePlayer();
+  player->PlayOneShot(unprepared);
+  ASSERT_TRUE(headless.audio.Reset({.sampleRate = 44100}));
+  EXPECT_TRUE(unprepared->IsReadyAt(44100));
+}

@@ -87,8 +87,9 @@ TEST_F(ProgressDisplaysTest, EncouragementSwitchesOnAtFortyAndSeventyPercentEach
     bool ball;
     bool player;
   };
-  const Step steps[] = {{0.35f, false, false}, {0.45f, true, false}, {0.5f, true, false},
-                        {0.75f, true, true},   {0.8f, true, true}};
+  // Each effect switches on at its share exactly, not a hair later.
+  const Step steps[] = {{0.35f, false, false}, {0.399f, false, false}, {0.4f, true, false}, {0.5f, true, false},
+                        {0.699f, true, false}, {0.7f, true, true},    {0.8f, true, true}};
   for (const Step& step : steps) {
     Publish(step.progress);
     EXPECT_EQ(Active("ballEffects"), step.ball) << step.progress;

@@ -1,0 +1,165 @@
+// The settings panel as a player uses it in the window: opened from the song list, every
+// control changes its setting and shows it, the volumes reach the music and the effects at once
+// and after every reload, fullscreen goes to the window (and F11 flips it), and the choices are
+// there again at the next launch. Stored values out of range are brought back into range. Set
+// RB_LOOK_DIR to keep the song list and the panel as PNGs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/UIText.h"
+#include "music/MusicManager.h"
+#include "presentation/SFXManager.h"
+#include "rally/GameSettings.h"
+#include "scene/GameSession.h"
+#include "scene/SettingsSystem.h"
+#include "scene/visuals/MatchScreenshot.h"
+#include "services/GlobalInfos.h"
+#include "tests/support/MenuSteps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsole(false);
+    dir_ = fs::temp_directory_path() / ("rallybeat-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(dir_);
+    engine::Log::SetConsole(true);
+  }
+
+  // A launch in a window: the session, its settings, and the song list.
+  void Launch() {
+    session_.reset();
+    SessionOptions options;
+    options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";
+    options.dataDir = dir_ / "data";
+    session_ = std::make_unique<GameSession>(options);
+    std::string error;
+    ASSERT_TRUE(session_->Load(&error)) << error;
+    settings_ = &session_->engine().AddSystem<SettingsSystem>(
+        session_->engine(), &session_->store(), [this](bool on) { fullscreenCalls_.push_back(on); });
+    testsupport::ShowSongList(*session_);
+  }
+  engine::Scene& scene() { return session_->scene(); }
+  bool Shown(const std::string& name) {
+    const engine::GameObject* object = scene().FindObject(name);
+    return object && object->activeInHierarchy();
+  }
+  std::string Text(const std::string& name) { return scene().FindObject(name)->GetComponent<engine::UIText>()->text(); }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+      session_->Frame(session_->engine().input().HeldState(), 1.0 / 60.0);
+  }
+  void Press(const std::string& control, int times = 1) {
+    for (int i = 0; i < times; ++i) testsupport::PressControl(*session_, control);
+  }
+  float MusicVolume() { return scene().FindOne<MusicManager>()->delayedAudioSource->Volume(); }
+
+  fs::path dir_;
+  std::unique_ptr<GameSession> session_;
+  SettingsSystem* settings_ = nullptr;
+  std::vector<bool> fullscreenCalls_;
+};
+
+TEST_F(SettingsPanelTest, EveryControlChangesItsSettingAtOnceAndTheChoicesHoldAcrossLaunches) {
+  Launch();
+  EXPECT_TRUE(fullscreenCalls_.empty()) << "a first launch stays in its window";
+  EXPECT_FLOAT_EQ(MusicVolume(), 1.0f);
+  if (const char* keep = std::getenv("RB_LOOK_DIR")) {
+    EXPECT_TRUE(MatchScreenshot::Save(scene(), (fs::path(keep) / "screen-song-list.png").string(), nullptr));
+  }
+  Press("Settings");
+  ASSERT_TRUE(Shown("settingsPanel"));
+  EXPECT_EQ(Text("MusicValue"), "100%");
+
+  Press("MusicDown", 3);
+  Press("MusicUp");  // 80%
+  Press("EffectsDown", 12);  // stops at 0%
+  Press("EffectsUp", 5);
+  Press("EffectsMute");
+  Press("Fullscreen");
+  Press("OffsetUp", 3);
+  Press("OffsetDown");
+  EXPECT_EQ(Text("MusicValue"), "80%");
+  EXPECT_EQ(Text("EffectsValue"), "muted");
+  EXPECT_EQ(Text("EffectsMuteLabel"), "UNMUTE");
+  EXPECT_EQ(Text("FullscreenLabel"), "ON");
+  EXPECT_EQ(Text("OffsetValue"), "+10 ms");
+  if (const char* keep = std::getenv("RB_LOOK_DIR")) {
+    EXPECT_TRUE(MatchScreenshot::Save(scene(), (fs::path(keep) / "screen-settings.png").string(), nullptr));
+  }
+  EXPECT_EQ(fullscreenCalls_, std::vector<bool>{true});
+  // Applied at once: the music's player, and the tuning asset's effects switch with its HUD sign.
+  EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
+  EXPECT_FALSE(scene().FindOne<GameSettings>()->gameData->sfx);
+  Press("SettingsBack");
+  EXPECT_FALSE(Shown("settingsPanel"));
+
+  // A song's scene is a new scene: the settings reach its players too.
+  Press("Play:Sunrise Drive");
+  Run(1.0);
+  ASSERT_EQ(GlobalInfos::currentSongData->title, "Sunrise Drive");
+  EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(scene().FindOne<SFXManager>()->effectsVolume, 0.5f);
+  EXPECT_TRUE(Shown("sfxIndicator"));
+
+  // F11 flips fullscreen wherever the game is.
+  engine::InputFrame f11 = session_->engine().input().HeldState();
+  f11.keysDown.Set(engine::Key::F11);
+  f11.keysHeld.Set(engine::Key::F11);
+  session_->Frame(f11, 1.0 / 60.0);
+  EXPECT_EQ(fullscreenCalls_, (std::vector<bool>{true, false}));
+
+  // The next launch starts with every choice, fullscreen off as F11 left it.
+  fullscreenCalls_.clear();
+  Launch();
+  PlayerSettings expected;
+  expected.musicVolume = 80;
+  expected.effectsVolume = 50;
+  expected.effectsMuted = true;
+  expected.fullscreen = false;
+  expected.audioOffsetMs = 10;
+  EXPECT_EQ(settings_->settings(), expected);
+  EXPECT_TRUE(fullscreenCalls_.empty());
+  EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
+  Press("Settings");
+  EXPECT_EQ(Text("EffectsValue"), "muted");
+  Press("EffectsMute");
+  EXPECT_EQ(Text("EffectsValue"), "50%");
+  EXPECT_TRUE(scene().FindOne<GameSettings>()->gameData->sfx);
+}
+
+TEST_F(SettingsPanelTest, AStoredFullscreenFillsTheScreenAtLaunchAndStoredValuesComeBackInRange) {
+  {
+    auto store = engine::PreferenceStore::Open(dir_ / "data" / GameSession::kPreferencesFile);
+    store->SetInt(PlayerSettings::kFullscreenKey, 1);
+    store->SetInt(PlayerSettings::kMusicVolumeKey, 250);
+    store->SetInt(PlayerSettings::kEffectsVolumeKey, -40);
+    store->SetInt(PlayerSettings::kAudioOffsetKey, -9000);
+  }
+  Launch();
+  EXPECT_EQ(fullscreenCalls_, std::vector<bool>{true});
+  EXPECT_EQ(settings_->settings().musicVolume, 100);
+  EXPECT_EQ(settings_->settings().effectsVolume, 0);
+  EXPECT_EQ(settings_->settings().audioOffsetMs, -PlayerSettings::kLargestOffset);
+  EXPECT_FLOAT_EQ(MusicVolume(), 1.0f);
+}
+
+}  // namespace

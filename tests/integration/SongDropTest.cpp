@@ -1,0 +1,194 @@
+// Audio files dropped on the window while the song list shows: each is imported on the drop
+// queue's worker, the list shows the import's panel with its progress, and the finished song is
+// listed, unlocked, and plays from its panel. Refused files show their reason for a while. The
+// files are made here: a click track over a tone (a song) and silence (no song). Set
+// RB_LOOK_DIR to keep a frame of the import in progress as a PNG.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DropImportQueue.h"
+#include "app/SongDrop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "scene/GameSession.h"
+#include "scene/visuals/MatchScreenshot.h"
+#include "services/GlobalInfos.h"
+#include "tests/support/MenuSteps.h"
+#include "tools/audio/AudioFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::DropImportQueue;
+
+constexpr int kRate = 44100;
+
+// Stereo: a bright click every half second over a soft A, or silence.
+std::vector<float> Audio(double seconds, bool silent) {
+  const auto frames = static_cast<std::size_t>(seconds * kRate);
+  std::vector<float> pcm(frames * 2, 0.0f);
+  if (silent) return pcm;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double since = std::fmod(t, 0.5);
+    const double s = 0.8 * std::exp(-since / 0.004) * std::sin(2.0 * std::numbers::pi * 2500.0 * since) +
+                     0.15 * std::sin(2.0 * std::numbers::pi * 440.0 * t);
+    pcm[2 * i] = pcm[2 * i + 1] = static_cast<float>(s);
+  }
+  return pcm;
+}
+
+std::string ControlName(std::string prefix, const std::string& title) {
+  prefix += title;
+  return prefix;
+}
+
+TEST(DropImportQueueTest, ATitleComesFromTheFileNameAndOnlyAudioFilesAreTried) {
+  const fs::path dir = fs::temp_directory_path() / ("rallybeat-drop-names-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* name : {"Loud.FLAC", "___.wav", "notes.txt"}) std::ofstream(dir / name) << "x";
+  fs::create_directories(dir / "Album.ogg");
+  struct Case {
+    std::string file, title, refusal;  // refusal: a part of the reason, or empty
+  };
+  for (const Case& c : {Case{"Loud.FLAC", "Loud", ""},
+                        Case{"___.wav", "", "gives the song no title"},
+                        Case{"notes.txt", "notes", "notes.txt: not a song file"},
+                        Case{"Night_Walk.mp3", "Night Walk", "Night_Walk.mp3: no such file"},
+                        Case{"Album.ogg", "Album", "Album.ogg: not a file"}}) {
+    const fs::path file = dir / c.file;
+    EXPECT_EQ(DropImportQueue::TitleFor(file), c.title) << c.file;
+    const std::string refusal = DropImportQueue::Refusal(file);
+    if (c.refusal.empty())
+      EXPECT_EQ(refusal, "") << c.file;
+    else
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.file << ": " << refusal;
+  }
+  fs::remove_all(dir);
+}
+
+class SongDropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsole(false);
+    dir_ = fs::temp_directory_path() / ("rallybeat-drop-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(tools::AudioFile::WriteWav(song_, Audio(8.0, false), kRate, 2, nullptr));
+    ASSERT_TRUE(tools::AudioFile::WriteWav(silence_, Audio(8.0, true), kRate, 2, nullptr));
+    SessionOptions options;
+    options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";
+    options.dataDir = dir_ / "data";
+    session_ = std::make_unique<GameSession>(options);
+    std::string error;
+    ASSERT_TRUE(session_->Load(&error)) << error;
+    drop_ = &session_->engine().AddSystem<app::SongDrop>(*session_);
+    testsupport::ShowSongList(*session_);
+  }
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(dir_);
+    engine::Log::SetConsole(true);
+  }
+
+  engine::Scene& scene() { return session_->scene(); }
+  engine::InputFrame Held() const { return session_->engine().input().HeldState(); }
+  bool Shown(const std::string& name) {
+    const engine::GameObject* object = scene().FindObject(name);
+    return object && object->activeInHierarchy();
+  }
+  void Frame() { session_->Frame(Held(), 1.0 / 60.0); }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) Frame();
+  }
+  // Frames, a little apart in real time, until nothing imports; `each` looks at every frame.
+  template <typename Look>
+  void RunUntilImported(Look each) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!drop_->queue().idle() && std::chrono::steady_clock::now() < giveUp) {
+      Frame();
+      each();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(drop_->queue().idle()) << "the import did not finish";
+    Frame();  // the frame that takes the finished import
+  }
+  fs::path dir_;
+  fs::path song_ = fs::temp_directory_path() / ("rallybeat-drop-" + std::to_string(::getpid())) / "Night_Walk.wav";
+  fs::path silence_ = fs::temp_directory_path() / ("rallybeat-drop-" + std::to_string(::getpid())) / "quiet.wav";
+  std::unique_ptr<GameSession> session_;
+  app::SongDrop* drop_ = nullptr;
+};
+
+TEST_F(SongDropTest, ADroppedFileBecomesAnUnlockedSongThatPlaysAtOnce) {
+  const std::size_t songsBefore = session_->gameConfig().songsList.size();
+  drop_->Drop(song_.string());
+  bool panelSeen = false, shotTaken = false;
+  float lastFill = 0.0f;
+  RunUntilImported([&] {
+    if (!Shown("importPanel")) return;
+    panelSeen = true;
+    EXPECT_EQ(scene().FindObject("importTitle")->GetComponent<engine::UIText>()->text(), "Night Walk");
+    EXPECT_NE(scene().FindObject("importStage")->GetComponent<engine::UIText>()->text().find("Importing: "),
+              std::string::npos);
+    const float fill = scene().FindObject("importBar")->GetComponent<engine::UIImage>()->fillAmount();
+    EXPECT_GE(fill, lastFill) << "the progress bar went back";
+    lastFill = fill;
+    if (const char* keep = std::getenv("RB_LOOK_DIR"); keep && !shotTaken && fill > 0.3f) {
+      std::string error;
+      shotTaken = MatchScreenshot::Save(scene(), (fs::path(keep) / "screen-drop.png").string(), &error);
+      EXPECT_TRUE(shotTaken) << error;
+    }
+  });
+  EXPECT_TRUE(panelSeen) << "the list never showed the import";
+  EXPECT_FALSE(Shown("importPanel"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "songs" / "night-walk" / "song.json"));
+  ASSERT_EQ(session_->gameConfig().songsList.size(), songsBefore + 1);
+  EXPECT_EQ(session_->gameConfig().songsList.back()->title, "Night Walk");
+  EXPECT_NE(drop_->notice().find("\"Night Walk\" is in the song list"), std::string::npos) << drop_->notice();
+
+  Run(0.2);  // the panel's unlock check
+  testsupport::PressControl(*session_, ControlName("Play:", "Night Walk"));
+  Run(1.0);
+  ASSERT_TRUE(GlobalInfos::currentSongData);
+  EXPECT_EQ(GlobalInfos::currentSongData->title, "Night Walk");
+  EXPECT_EQ(scene().FindObject("songTitle")->GetComponent<engine::UIText>()->text(), "Night Walk");
+}
+
+TEST_F(SongDropTest, DropsWaitTheirTurnAndARefusedFileShowsItsReasonForAFewSeconds) {
+  const std::size_t songsBefore = session_->gameConfig().songsList.size();
+  drop_->Drop(song_.string());
+  drop_->Drop(silence_.string());
+  // One imports, the other waits for it.
+  EXPECT_EQ(drop_->queue().waiting() + (drop_->queue().current() ? 1 : 0), 2);
+  drop_->Drop((dir_ / "notes.txt").string());
+  Frame();
+  EXPECT_NE(drop_->notice().find("notes.txt: not a song file"), std::string::npos) << drop_->notice();
+  EXPECT_TRUE(Shown("dropNotice"));
+
+  RunUntilImported([] {});
+  EXPECT_NE(drop_->notice().find("quiet.wav: silent"), std::string::npos) << drop_->notice();
+  ASSERT_EQ(session_->gameConfig().songsList.size(), songsBefore + 1);
+  EXPECT_EQ(session_->gameConfig().songsList.back()->title, "Night Walk");
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "songs" / "quiet"));
+
+  Run(app::SongDrop::kNoticeSeconds + 0.2);
+  EXPECT_EQ(drop_->notice(), "");
+  EXPECT_FALSE(Shown("dropNotice"));
+}
+
+}  // namespace
