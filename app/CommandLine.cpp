@@ -82,13 +82,17 @@ void CommandLine::AddSyncOptions(CLI::App& cli, SyncOptions& sync) {
       ->needs(calibrate);
 }
 
-int CommandLine::Fail(const std::string& why) {
-  std::cerr << Program() << ": " << why << "\n";
+int CommandLine::Fail(const std::string& why) { return Fail(why, std::cerr); }
+
+int CommandLine::Fail(const std::string& why, std::ostream& err) {
+  err << Program() << ": " << why << "\n";
   return kFailed;
 }
 
-int CommandLine::UsageError(const std::string& why) {
-  std::cerr << Program() << ": " << why << " (see " << Program() << " --help)\n";
+int CommandLine::UsageError(const std::string& why) { return UsageError(why, std::cerr); }
+
+int CommandLine::UsageError(const std::string& why, std::ostream& err) {
+  err << Program() << ": " << why << " (see " << Program() << " --help)\n";
   return kUsageError;
 }
 

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace app {
@@ -46,10 +47,12 @@ class CommandLine {
   };
   static void AddSyncOptions(CLI::App& cli, SyncOptions& sync);
 
-  // Prints "<program>: <why>" on the error output and returns kFailed.
+  // Prints "<program>: <why>" on the error output (`err`) and returns kFailed.
   static int Fail(const std::string& why);
+  static int Fail(const std::string& why, std::ostream& err);
   // Prints "<program>: <why> (see <program> --help)" and returns kUsageError.
   static int UsageError(const std::string& why);
+  static int UsageError(const std::string& why, std::ostream& err);
 };
 
 }  // namespace app
