@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
           ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE (headless)")->type_name("FILE");
   auto* continueFlag = cli.add_flag("--continue", options.continueOnFailure,
-                                    "press Continue on the continue offer (after the rewarded ad)");
+                                    "headless: press Continue on the continue offer (after the rewarded ad)");
   cli.add_flag("--decline", options.declineOnFailure, "headless: press No thanks on the continue offer once it shows")
       ->excludes(continueFlag);
   cli.add_option("--ads", adAnswer, "headless: answer every shown ad: accept (the default), skip (no reward) or fail")
@@ -158,16 +158,17 @@ int main(int argc, char** argv) {
   }
   if (!replay.empty() || !record.empty()) return CommandLine::UsageError("--replay and --record need --headless");
   if (!options.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
-  if (!adAnswer.empty() || options.declineOnFailure)
-    return CommandLine::UsageError("--ads and --decline need --headless (in the window you answer them yourself)");
+  if (!adAnswer.empty() || options.declineOnFailure || options.continueOnFailure)
+    return CommandLine::UsageError(
+        "--ads, --continue and --decline need --headless (in the window you answer them yourself)");
 
   if (HasDisplay()) {
     game.autoplay = options.autoplay;
     game.missRate = options.missRate;
     game.seed = options.seed;
-    game.continueOnFailure = options.continueOnFailure;
     game.screenshotFile = shotFile;
     game.screenshotAt = shotAt;
+    game.screenshotScreen = shotScreen;
     window.song = song;  // empty: the first unlocked song
     window.vsync = !noVsync;
     window.reportFile = report;

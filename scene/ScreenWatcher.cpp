@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -32,6 +33,7 @@ void ScreenWatcher::Watch(const engine::Scene& scene, double seconds) {
   for (std::size_t i = 0; i < kScreens.size(); ++i) {
     if (now[i] && !showing_[i]) {
       shown_.emplace_back(kScreens[i]);
+      engine::Log::Info("SCREEN: " + shown_.back());
       if (!firstShownAt_[i]) firstShownAt_[i] = seconds;
     }
     showing_[i] = now[i];

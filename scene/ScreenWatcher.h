@@ -2,7 +2,7 @@
 // splash, the loading overlay, the song list, the continue offer, the result screen and a shown
 // ad ("splash", "loading", "songList", "continue", "result", "ad"). Each time a screen comes into
 // view its name is added to `shown`, so a run can report the screens in the order the player met
-// them and take a picture of one a moment after it appeared. A screen is the top-level canvas of
+// them and take a picture of one a moment after it appeared; the log gets "SCREEN: <name>". A screen is the top-level canvas of
 // that name (the ad's card is "adOverlay"), active in the scene. Call Watch once after every
 // frame, with the run's time. Main thread only.
 #pragma once
