@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
     return app::CalibrationFrontEnd::Run(calibration, shotFile, shotAt);
   }
   if (headless) {
-    if (shotFile.empty() && !options.autoplay && replayOption->count() == 0)
-      return CommandLine::UsageError("--headless needs --autoplay, --replay FILE or --screenshot FILE");
+    // Without a song the run only shows the song list; a song needs someone to play it.
+    if (!song.empty() && shotFile.empty() && !options.autoplay && replayOption->count() == 0)
+      return CommandLine::UsageError("--headless --song needs --autoplay, --replay FILE or --screenshot FILE");
     options.song = song;  // empty: the song list shows and the run stops (or the recording's song)
     if (!adAnswer.empty()) options.adAnswer = engine::AnswerPolicyPresenter::ParseAnswer(adAnswer);
     return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, shotScreen, report});
