@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "tools/generate/DemoSongs.h"
 #include "tools/generate/EffectSounds.h"
 #include "tools/generate/SongGenerator.h"
 
-namespace {
-
-constexpr const char* kProgram = "rallybeat-generate";
-
-// A command line that cannot be run as written: exit code 2.
-int UsageError(const std::string& message) {
-  std::cerr << kProgram << ": error: " << message << " (see " << kProgram << " --help)\n";
-  return 2;
-}
-
-}  // namespace
+using app::CommandLine;
 
 int main(int argc, char** argv) {
+  CommandLine::SetProgram("rallybeat-generate");
   CLI::App cli{"Composes and renders Rally Beat's demo songs with the exact times of their notes."};
-  cli.name(kProgram);
+  CommandLine::Prepare(cli);
   std::vector<std::string> names;
   std::string out = ".";
   double quality = tools::SongGenerator::kDefaultQuality;
@@ -34,23 +26,15 @@ int main(int argc, char** argv) {
   cli.add_option("--song", names, "songs to make, by the names --list shows (default: all)")->type_name("NAME");
   cli.add_option("--out", out, "folder that receives one folder per song (default: the current folder)")
       ->type_name("FOLDER");
-  cli.add_option("--quality", quality, "Vorbis quality, 0 (smallest) to 1 (best)")->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--quality", quality, "Vorbis quality, 0 (smallest) to 1 (best)")->type_name("Q")->check(CLI::Range(0.0, 1.0).description(""));
   cli.add_flag("--list", list, "list the songs and stop");
-  cli.add_option("--effects", effects, "write the rally's sound effects (stroke.wav, bounce.wav) into this folder and stop");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::Success& done) {
-    return cli.exit(done);  // --help
-  } catch (const CLI::ParseError& bad) {
-    return UsageError(bad.what());
-  }
+  cli.add_option("--effects", effects, "write the rally's sound effects (stroke.wav, bounce.wav) into this folder and stop")
+      ->type_name("FOLDER");
+  if (const auto exit = CommandLine::Parse(cli, argc, argv)) return *exit;
 
   if (!effects.empty()) {
     std::string error;
-    if (!tools::EffectSounds::Write(effects, &error)) {
-      std::cerr << kProgram << ": error: " << error << "\n";
-      return 1;
-    }
+    if (!tools::EffectSounds::Write(effects, &error)) return CommandLine::Fail(error);
     std::cout << effects << "/" << tools::EffectSounds::kStrokeFile << "  " << effects << "/"
               << tools::EffectSounds::kBounceFile << "\n";
     return 0;
@@ -67,16 +51,14 @@ int main(int argc, char** argv) {
   }
   for (const auto& name : names) {
     const tools::SongRecipe* song = tools::DemoSongs::Find(name);
-    if (!song) return UsageError("no demo song is called \"" + name + "\"; --list shows them");
+    if (!song) return CommandLine::UsageError("no demo song is called \"" + name + "\"; --list shows them");
     songs.push_back(song);
   }
   for (const tools::SongRecipe* song : songs) {
     tools::SongGenerator::Result made;
     std::string error;
-    if (!tools::SongGenerator::Generate(*song, std::filesystem::path(out) / song->name, quality, &made, &error)) {
-      std::cerr << kProgram << ": error: " << error << "\n";
-      return 1;
-    }
+    if (!tools::SongGenerator::Generate(*song, std::filesystem::path(out) / song->name, quality, &made, &error))
+      return CommandLine::Fail(error);
     std::cout << made.audio.string() << "  " << made.seconds << " s, " << std::filesystem::file_size(made.audio) / 1024
               << " KiB\n";
   }

@@ -19,7 +19,11 @@ namespace {
 // Plays a loaded run; `playOn`: after a screenshot the run goes on to its end.
 int PlayLoaded(HeadlessRun& run, const HeadlessOptions& options, const HeadlessOutputs& outputs, bool playOn) {
   std::string error;
-  if (!outputs.screenshot.empty()) {
+  if (!outputs.screenshot.empty() && !outputs.screenshotScreen.empty()) {
+    if (!run.ScreenshotAtScreen(outputs.screenshotScreen, outputs.screenshot, &error)) return CommandLine::Fail(error);
+    std::cout << "wrote " << outputs.screenshot.string() << " (" << MatchScreenshot::kWidth << "x"
+              << MatchScreenshot::kHeight << ") of the " << outputs.screenshotScreen << " screen\n";
+  } else if (!outputs.screenshot.empty()) {
     if (!run.ScreenshotAt(outputs.screenshotAt, outputs.screenshot, &error)) return CommandLine::Fail(error);
     std::cout << "wrote " << outputs.screenshot.string() << " (" << MatchScreenshot::kWidth << "x"
               << MatchScreenshot::kHeight << ") at song time " << run.SongPosition() << " s\n";
@@ -47,6 +51,7 @@ int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, cons
   options.autoplay = true;
   options.dataDir = folder / "data";
   options.song = song;
+  options.firstUnlockedSong = true;
   std::string error;
   auto run = std::make_unique<HeadlessRun>(options);
   if (!run->Load(&error)) {

@@ -10,9 +10,11 @@
 namespace app {
 
 struct HeadlessOutputs {
-  // When not empty: the frame at song time `screenshotAt`, after which the run stops.
+  // When not empty: the frame at song time `screenshotAt`, or a second after the screen
+  // `screenshotScreen` first shows when that is set, after which the run stops.
   std::filesystem::path screenshot;
   double screenshotAt = 0.0;
+  std::string screenshotScreen;
   std::filesystem::path report;
 };
 

@@ -46,10 +46,14 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   // The player's settings, from the settings panel of earlier launches.
   session.engine().AddSystem<SettingsSystem>(session.engine(), &session.store(),
                                              [&window](bool fullscreen) { window.SetFullscreen(fullscreen); });
-  const auto found =
-      run.song.empty() ? SongFinder::FirstUnlocked(session.gameConfig()) : SongFinder::Find(session.gameConfig(), run.song);
-  if (!found) return CommandLine::Fail(found.error);
-  if (!session.Start(found.song, &error)) return CommandLine::Fail(error);
+  if (run.song.empty()) {
+    session.StartAtLaunch();  // the splash, then the song list
+  } else {
+    // A song named on the command line starts at once, as if chosen in the list.
+    const auto found = SongFinder::Find(session.gameConfig(), run.song);
+    if (!found) return CommandLine::Fail(found.error);
+    if (!session.Start(found.song, &error)) return CommandLine::Fail(error);
+  }
   RunReport report;
   {
     WindowGame play(session, window, game);

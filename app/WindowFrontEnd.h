@@ -11,7 +11,7 @@
 namespace app {
 
 struct WindowRunOptions {
-  // A song title or song folder; empty: the first unlocked song.
+  // A song title or song folder, started at once; empty: the launch splash and the song list.
   std::string song;
   bool vsync = true;
   // Print the drivers, the frame times and the smoothness of the song position.

@@ -14,7 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "match/ContinueButton.h"
+#include "scene/CatalogSnapshot.h"
+#include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
 #include "scene/Autoplayer.h"
@@ -46,29 +47,58 @@ void WindowGame::OnSceneLoaded() {
 }
 
 RunReport WindowGame::report() const {
-  return recorder_.Report(options_.seed, endReason_, simulated_, inFrames_);
+  RunReport report = recorder_.Report(options_.seed, endReason_, simulated_, inFrames_);
+  report.screens = screens_.shown();
+  report.catalog = catalog_;
+  return report;
 }
 
-bool WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
+void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
   const auto start = Clock::now();
   session_.Frame(input, delta);
   simulated_ += delta;
   inFrames_ += std::chrono::duration<double>(Clock::now() - start).count();
-  if (recorder_.completed()) {
+  screens_.Watch(session_.scene(), simulated_);
+  if (!catalogTaken_ && screens_.Showing("songList")) {
+    catalog_ = CatalogSnapshot::Take(session_.scene());
+    catalogTaken_ = !catalog_.empty() || session_.gameConfig().songsList.empty();
+  }
+  if (recorder_.failurePending()) recorder_.TakeFailure();
+  // The match ends on the result screen (the song's end, a second miss, a declined offer); while
+  // the continue offer waits for the player it stands failed.
+  if (screens_.Showing("result")) {
     endReason_ = RunReport::EndReason::completed;
-    return false;
+    if (!resultAt_) resultAt_ = Clock::now();
+  } else if (screens_.Showing("continue")) {
+    endReason_ = RunReport::EndReason::failed;
+  } else if (GlobalInfos::currentSongData && !screens_.Showing("loading") && !screens_.Showing("ad")) {
+    // Continued, or a replay or another song: a match is under way.
+    if (endReason_ == RunReport::EndReason::failed) endReason_ = RunReport::EndReason::none;
+    resultAt_.reset();
   }
-  if (recorder_.failurePending()) {
-    recorder_.TakeFailure();
-    if (!options_.continueOnFailure || continued_) {
-      endReason_ = RunReport::EndReason::failed;
-      return false;
+}
+
+void WindowGame::CaptureScreensAsAsked(double position) {
+  if (options_.screenshotFile.empty() || screenshotAsked_) return;
+  if (options_.screenshotScreen.empty()) {
+    if (position >= options_.screenshotAt) {
+      target_.CaptureNextFrame(options_.screenshotFile);
+      screenshotAsked_ = true;
     }
-    // The continue button's answer, at once: the game is still held by the failure.
-    continued_ = true;
-    session_.scene().FindOne<ContinueButton>()->ContinueGame();
+    return;
   }
-  return true;
+  const auto shownAt = screens_.FirstShownAt(options_.screenshotScreen);
+  if (!shownAt) return;
+  // As it first showed, in case it goes sooner; then a second later, when it still shows.
+  if (!screenFirstAsked_) {
+    target_.CaptureNextFrame(options_.screenshotFile);
+    screenFirstAsked_ = true;
+  } else if (!screens_.Showing(options_.screenshotScreen)) {
+    screenshotAsked_ = true;
+  } else if (simulated_ - *shownAt >= 1.0) {
+    target_.CaptureNextFrame(options_.screenshotFile);
+    screenshotAsked_ = true;
+  }
 }
 
 double WindowGame::SongPosition() const {
@@ -77,7 +107,7 @@ double WindowGame::SongPosition() const {
 }
 
 bool WindowGame::PlayRuns() const {
-  return loop_.frames() > 0 && !stopped_ && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
+  return loop_.frames() > 0 && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
 }
 
 void WindowGame::OnFocusChanged(bool focused) {
@@ -118,34 +148,31 @@ void WindowGame::Step() {
   engine::InputFrame frame = start.input;
   DeveloperKeys::Filter(frame, options_.developerMode);
   if (autoplayer_) {
-    // The autoplayer's finger goes on from where it left it last frame, not from the mouse.
+    // The autoplayer's finger goes on from where it left it last frame, not from the mouse; a
+    // press of the real pointer (on a screen's control) goes through as it is.
     engine::InputFrame finger = autoplayerFinger_;
     finger.screenWidth = frame.screenWidth;
     finger.screenHeight = frame.screenHeight;
-    frame = autoplayerFinger_ = autoplayer_->NextInput(finger, delta);
+    autoplayerFinger_ = autoplayer_->NextInput(finger, delta);
+    const bool mouse = frame.pointerPressed || frame.pointerDown || frame.pointerUp;
+    if (!mouse) {
+      const engine::KeySet held = frame.keysHeld, down = frame.keysDown;
+      frame = autoplayerFinger_;
+      frame.keysHeld = held;
+      frame.keysDown = down;
+    }
   }
 
-  if (!stopped_) {
-    const bool running = StepMatch(frame, delta);
-    ShowStoreNoticeIfNeeded();
-    const double position = SongPosition();
-    if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
-      samples_.positionJitter.push_back((position - *lastPosition_) - delta);
-    lastPosition_ = position;
-    if (!options_.screenshotFile.empty() && !screenshotAsked_ && position >= options_.screenshotAt) {
-      target_.CaptureNextFrame(options_.screenshotFile);
-      screenshotAsked_ = true;
-    }
-    if (!running) {
-      stopped_ = true;
-      stoppedAt_ = Clock::now();
-    }
-  } else {
-    // The match has stopped: its last frame stays on screen.
-    renderer_->Render(&session_.scene());
-    if (options_.quitAtEnd && std::chrono::duration<double>(Clock::now() - *stoppedAt_).count() >= kQuitAtEndSeconds)
-      done_ = true;
-  }
+  StepMatch(frame, delta);
+  ShowStoreNoticeIfNeeded();
+  const double position = SongPosition();
+  if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
+    samples_.positionJitter.push_back((position - *lastPosition_) - delta);
+  lastPosition_ = position;
+  CaptureScreensAsAsked(position);
+  if (options_.quitAtEnd && resultAt_ &&
+      std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
+    done_ = true;
   samples_.frameDelta.push_back(delta);
   samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start.at).count());
   loop_.EndFrame();

@@ -2,9 +2,11 @@
 // window's mouse, touch and keyboard as input (developer shortcuts only in developer mode, or
 // the autoplayer's drag when asked), the renderer draws each frame into the window and the
 // sound goes to the session's audio output. Losing focus while play runs holds the match behind
-// the tutorial overlay; the next press lets it run again. When the match stops (a failure
-// nothing answers, or the end of the song) the last frame stays on screen until the window is
-// closed, or for a few seconds with quitAtEnd. Main thread only.
+// the tutorial overlay; the next press lets it run again. The player goes through the game's
+// screens with the mouse or a finger: the song list, the continue offer (its ad on a full-screen
+// card), the result screen and back; with the autoplayer the real pointer still reaches the
+// screens' controls whenever it is pressed. With quitAtEnd the window closes a few seconds after
+// the result screen shows. Main thread only.
 #pragma once
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "engine/platform/sdl/WindowTarget.h"
 #include "scene/RallyRecorder.h"
 #include "scene/RunReport.h"
+#include "scene/ScreenWatcher.h"
 
 class Autoplayer;
 class GameSession;
@@ -38,13 +41,14 @@ struct WindowGameOptions {
   bool autoplay = false;
   float missRate = 0.0f;
   std::uint64_t seed = 1;
-  // Answer a first failure by continuing at once.
-  bool continueOnFailure = false;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
   // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
   std::string screenshotFile;
   double screenshotAt = 0.0;
+  // When not empty: the frame a second after this screen (a ScreenWatcher name) first shows
+  // instead, or as it first showed when it goes sooner.
+  std::string screenshotScreen;
 };
 
 // What a run measured, one entry per frame that ran the match.
@@ -67,9 +71,9 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
-  // Runs until the window is closed (or maxFrames, or quitAtEnd after the match stopped).
+  // Runs until the window is closed (or maxFrames, or quitAtEnd after the result screen).
   void Run();
-  // One frame: events, the match (or the held last frame once it has stopped), pacing.
+  // One frame: events, the game's frame with its screens, pacing.
   void Step();
 
   // The window's focus path: losing it while play runs holds the match behind the overlay.
@@ -87,8 +91,9 @@ class WindowGame {
   double SongPosition() const;
   bool PlayRuns() const;
   void OnSceneLoaded();
-  // Runs the session's frame; false once the match has stopped.
-  bool StepMatch(const engine::InputFrame& input, double delta);
+  // Runs the session's frame and follows its screens.
+  void StepMatch(const engine::InputFrame& input, double delta);
+  void CaptureScreensAsAsked(double position);
   // Once the preference store reports trouble: a small line at the bottom of the window that stays.
   void ShowStoreNoticeIfNeeded();
 
@@ -100,16 +105,18 @@ class WindowGame {
   std::unique_ptr<Autoplayer> autoplayer_;
   engine::InputFrame autoplayerFinger_;
   RallyRecorder recorder_;
+  ScreenWatcher screens_;
+  std::vector<RunReport::CatalogEntry> catalog_;
+  bool catalogTaken_ = false;
   RunReport::EndReason endReason_ = RunReport::EndReason::none;
-  bool continued_ = false;
   double simulated_ = 0.0;
   double inFrames_ = 0.0;
   engine::RunLoop loop_;
-  std::optional<Clock::time_point> stoppedAt_;
+  std::optional<Clock::time_point> resultAt_;
   std::optional<double> lastPosition_;
-  bool stopped_ = false;
   bool done_ = false;
   bool screenshotAsked_ = false;
+  bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
   WindowGameSamples samples_;
 };

@@ -12,13 +12,16 @@
 #include <string>
 
 #include "app/AlsaMessages.h"
+#include "app/CalibrationFrontEnd.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "scene/AssetDirectory.h"
+#include "scene/ScreenWatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +51,21 @@ const CLI::Validator kPictureFile(
     },
     "", "picture file");
 
+const CLI::Validator kScreenName(
+    [](std::string& name) {
+      return ScreenWatcher::IsScreen(name)
+                 ? std::string()
+                 : "'" + name + "' is not a screen (splash, loading, songList, continue, result or ad)";
+    },
+    "", "screen name");
+
+const CLI::Validator kAdAnswer(
+    [](std::string& answer) {
+      return engine::AnswerPolicyPresenter::ParseAnswer(answer) ? std::string()
+                                                                : "'" + answer + "' is not accept, skip or fail";
+    },
+    "", "ad answer");
+
 int main(int argc, char** argv) {
   CommandLine::SetProgram("rallybeat");
   CLI::App cli{"Rally Beat: a table-tennis rally played to a song.\n"
@@ -60,7 +78,7 @@ int main(int argc, char** argv) {
   app::WindowGameOptions game;
   app::WindowRunOptions window;
   bool headless = false, noVsync = false;
-  std::string shotFile, assets, song, settings, dataDir, replay, record, report, logFile;
+  std::string shotFile, shotScreen, assets, song, settings, dataDir, replay, record, report, logFile, adAnswer;
   double shotAt = 0.0;
   bool verbose = false, listSongs = false;
   cli.add_flag("--headless", headless, "play without a window, on the manual clock, as fast as the CPU allows");
@@ -79,16 +97,29 @@ int main(int argc, char** argv) {
           ->type_name("FILE")
           ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE (headless)")->type_name("FILE");
-  cli.add_flag("--continue", options.continueOnFailure, "answer a first failure by continuing at once");
+  auto* continueFlag = cli.add_flag("--continue", options.continueOnFailure,
+                                    "headless: press Continue on the continue offer (after the rewarded ad)");
+  cli.add_flag("--decline", options.declineOnFailure, "headless: press No thanks on the continue offer once it shows")
+      ->excludes(continueFlag);
+  cli.add_option("--ads", adAnswer, "headless: answer every shown ad: accept (the default), skip (no reward) or fail")
+      ->type_name("accept|skip|fail")
+      ->check(kAdAnswer);
   cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");
   auto* screenshot =
       cli.add_option("--screenshot", shotFile, "write the frame at --at seconds to FILE, a PNG or JPEG by its name (headless: 540x960 offscreen)")
           ->type_name("FILE")
           ->check(kPictureFile);
-  cli.add_option("--at", shotAt, "the song time of the screenshot, in seconds (0 to 3600)")
-      ->type_name("SECONDS")
-      ->check(CLI::Range(0.0, 3600.0).description(""))
-      ->needs(screenshot);
+  auto* at = cli.add_option("--at", shotAt, "the song time of the screenshot, in seconds (0 to 3600)")
+                 ->type_name("SECONDS")
+                 ->check(CLI::Range(0.0, 3600.0).description(""))
+                 ->needs(screenshot);
+  cli.add_option("--at-screen", shotScreen,
+                 "take the screenshot a second after the screen NAME first shows: splash, loading, songList, "
+                 "continue, result or ad")
+      ->type_name("NAME")
+      ->check(kScreenName)
+      ->needs(screenshot)
+      ->excludes(at);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
   cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
@@ -104,6 +135,8 @@ int main(int argc, char** argv) {
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
   cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
+  CommandLine::SyncOptions sync;
+  CommandLine::AddSyncOptions(cli, sync);
   if (const auto exitCode = CommandLine::Parse(cli, argc, argv)) return *exitCode;
   SetUpLog(logFile, verbose);
   if (!verbose) app::AlsaMessages::Silence();
@@ -117,25 +150,39 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir;
   options.replayFile = replay;
   options.recordFile = record;
+  options.audioOffsetMs = sync.audioOffsetMs;
 
   if (listSongs) return app::SongListing::Run(options);
+  if (sync.calibrate) {
+    if (!headless) return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
+    CalibrationRunOptions calibration;
+    static_cast<SessionOptions&>(calibration) = options;
+    calibration.audioLagSeconds = sync.tapLagAudioMs / 1000.0;
+    calibration.visualLagSeconds = sync.tapLagVisualMs / 1000.0;
+    calibration.frameSeconds = options.frameSeconds;
+    return app::CalibrationFrontEnd::Run(calibration, shotFile, shotAt);
+  }
   if (headless) {
-    if (shotFile.empty() && !options.autoplay && replayOption->count() == 0)
-      return CommandLine::UsageError("--headless needs --autoplay, --replay FILE or --screenshot FILE");
-    if (song.empty() && replay.empty() && shotFile.empty()) return CommandLine::UsageError("--headless needs --song");
-    options.song = song;  // empty: the first unlocked song (or the recording's)
-    return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, report});
+    // Without a song the run only shows the song list; a song needs someone to play it.
+    if (!song.empty() && shotFile.empty() && !options.autoplay && replayOption->count() == 0)
+      return CommandLine::UsageError("--headless --song needs --autoplay, --replay FILE or --screenshot FILE");
+    options.song = song;  // empty: the song list shows and the run stops (or the recording's song)
+    if (!adAnswer.empty()) options.adAnswer = engine::AnswerPolicyPresenter::ParseAnswer(adAnswer);
+    return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, shotScreen, report});
   }
   if (!replay.empty() || !record.empty()) return CommandLine::UsageError("--replay and --record need --headless");
   if (!options.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
+  if (!adAnswer.empty() || options.declineOnFailure || options.continueOnFailure)
+    return CommandLine::UsageError(
+        "--ads, --continue and --decline need --headless (in the window you answer them yourself)");
 
   if (HasDisplay()) {
     game.autoplay = options.autoplay;
     game.missRate = options.missRate;
     game.seed = options.seed;
-    game.continueOnFailure = options.continueOnFailure;
     game.screenshotFile = shotFile;
     game.screenshotAt = shotAt;
+    game.screenshotScreen = shotScreen;
     window.song = song;  // empty: the first unlocked song
     window.vsync = !noVsync;
     window.reportFile = report;

@@ -37,6 +37,7 @@ class BenchSongFolder {
     HeadlessOptions options;
     options.assetsDir = BenchAssets();
     options.song = (folder_ / "song").string();
+    options.startDirectly = true;
     options.dataDir = folder_ / "data";
     options.autoplay = true;
     return options;

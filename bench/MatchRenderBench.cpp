@@ -50,6 +50,7 @@ void BM_MatchRenderSoftware540x960(benchmark::State& state) {
   HeadlessOptions options;
   options.assetsDir = BenchAssets();
   options.song = "Sunrise Drive";
+  options.startDirectly = true;
   options.dataDir = data;
   options.autoplay = true;
   {

@@ -118,6 +118,7 @@ void BM_MatchRenderEveryEffect540x960(benchmark::State& state) {
   HeadlessOptions options;
   options.assetsDir = BenchAssets();
   options.song = "Sunrise Drive";
+  options.startDirectly = true;
   options.dataDir = data;
   options.autoplay = true;
   {

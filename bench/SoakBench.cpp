@@ -64,6 +64,7 @@ HeadlessOptions Options(const std::string& song, const fs::path& dataDir) {
   HeadlessOptions options;
   options.assetsDir = BenchAssets();
   options.song = song;
+  options.startDirectly = true;
   options.dataDir = dataDir;
   options.autoplay = true;
   return options;

@@ -8,9 +8,28 @@
 # under the prefix. `cpack -G DEB` turns the same layout into a package installed under /usr.
 include(GNUInstallDirs)
 
-set(RB_APP_ID "net.rallybeat.RallyBeat")
-# Where the project would publish its page and screenshots; the metainfo names it.
-set(RB_HOMEPAGE "https://rallybeat.example" CACHE STRING "The project's home page, as the package metadata names it")
+# What the package metadata says of the project. The game has no web domain, home page or
+# licence of its own yet, so the defaults claim none: the ID lives under ".local", which no one
+# owns; with no home page the metainfo names no URL and no screenshot (AppStream wants a
+# screenshot at a web address, and packaging/screenshots/rally.png is the one to publish there);
+# and without a licence granted, all rights are reserved. Whoever publishes the game sets
+# these to what is true then.
+set(RB_APP_ID "local.rallybeat.rallybeat" CACHE STRING
+    "AppStream and desktop ID: reverse DNS of a domain the project controls")
+set(RB_HOMEPAGE_URL "" CACHE STRING "The project's home page, which holds screenshots/rally.png; empty: none")
+set(RB_LICENSE "LicenseRef-proprietary" CACHE STRING "The game's licence as an SPDX expression")
+if(RB_HOMEPAGE_URL)
+  set(RB_METAINFO_LINKS "  <url type=\"homepage\">${RB_HOMEPAGE_URL}</url>
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>A rally in the middle of a song</caption>
+      <image type=\"source\" width=\"540\" height=\"960\">${RB_HOMEPAGE_URL}/screenshots/rally.png</image>
+    </screenshot>
+  </screenshots>
+")
+else()
+  set(RB_METAINFO_LINKS "")
+endif()
 
 set(RB_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/rallybeat.desktop.in ${RB_PACKAGING_OUT}/${RB_APP_ID}.desktop @ONLY)
@@ -36,7 +55,9 @@ set(CPACK_PACKAGE_VENDOR "The Rally Beat developers")
 set(CPACK_PACKAGE_CONTACT "The Rally Beat developers <developers@rallybeat.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rhythm game: a table-tennis rally played to a song")
 set(CPACK_PACKAGE_DESCRIPTION "Every flight of the ball lands on a beat of the song; drag to keep the paddle under it.\nFour songs come with the game, and rallybeat-import brings your own music.")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${RB_HOMEPAGE})
+if(RB_HOMEPAGE_URL)
+  set(CPACK_PACKAGE_HOMEPAGE_URL ${RB_HOMEPAGE_URL})
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -1,13 +1,19 @@
 // The ball's own effects: the note burst where it arrives, the splash on the table at each
 // bounce, the paddle explosion, the serve toss and the finishing smash's rings, after which the
 // ball shrinks away. The flight logic decides when each plays; the templates are scene objects
-// (inactive), copied for every burst and splash, which then fade and remove themselves.
+// (inactive), copied for bursts and splashes, which then fade and switch themselves off; a
+// copy that has switched off is used again for the next one, so a rally makes no new objects
+// once it has as many as are ever seen at once.
 // Main thread only.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+
+class DestroyEffect;
 
 namespace engine {
 class AnimatorController;
@@ -30,6 +36,8 @@ class BallEffects : public engine::Component {
 
   // The height of the table splash, whatever the ball's height.
   static constexpr float kBlockEffectHeight = 1.2f;
+  // Sonic rings of the finishing smash.
+  static constexpr int kRings = 3;
 
   // Template of one sonic ring.
   engine::SpriteRenderer* spriteEffect = nullptr;
@@ -60,8 +68,27 @@ class BallEffects : public engine::Component {
 
   const Calls& calls() const { return calls_; }
 
+  // Makes the first copies of the burst and splash templates before play.
+  void OnStart() override;
+
  private:
+  // A copy of `original` ready to be placed and switched on: one of `pool` that has finished,
+  // made like new, or else a new copy, kept in `pool`.
+  // Each copy is known by the component that switches it off.
+  using Pool = std::vector<engine::WeakRef<DestroyEffect>>;
+  engine::GameObject& Spawn(engine::GameObject& original, Pool& pool);
+  // A new copy of `original`, inactive like it, kept in `pool`.
+  engine::GameObject& AddCopy(engine::GameObject& original, Pool& pool);
+  static void RestartParticles(engine::GameObject& copy, const engine::GameObject& original);
+  // The next sonic ring, switched off and made like the template.
+  engine::GameObject& NextRing();
   engine::Routine SonicRoutine();
+
+  Pool bursts_;
+  Pool splashes_;
+  // Copies of the sonic ring, made before play and used in turn.
+  std::vector<engine::GameObject*> rings_;
+  std::size_t ringsShown_ = 0;
 
   Calls calls_;
 };

@@ -6,9 +6,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenSystem.h"
 
+void BlockDisapear::OnEnable() {
+  if (!started_) return;  // the first time, OnStart fades
+  engine().GetSystem<engine::TweenSystem>()->Kill(gameObject());
+  meshRenderer->material().SetColor(kTintColor, firstTint_);
+  StartRoutine(Fade());
+}
+
 void BlockDisapear::OnStart() {
   if (!meshRenderer) meshRenderer = gameObject().GetComponent<engine::MeshRenderer>();
   RB_ASSERT(meshRenderer != nullptr, "BlockDisapear.meshRenderer not set on '" + gameObject().name() + "'");
+  started_ = true;
+  firstTint_ = meshRenderer->material().GetColor(kTintColor);
   StartRoutine(Fade());
 }
 

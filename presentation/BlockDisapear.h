@@ -1,9 +1,11 @@
-// Fades an effect mesh away once it first becomes active: its "_TintColor" drops to alpha 0.1
-// in 0.1 s, holds for 0.1 s of game time, then fades to 0 over 1 s. The object stays in place,
-// fully transparent. Main thread only.
+// Fades an effect mesh away once it becomes active: its "_TintColor" drops to alpha 0.1 in
+// 0.1 s, holds for 0.1 s of game time, then fades to 0 over 1 s. The object stays in place,
+// fully transparent. A pooled splash switched on again starts over from its first colour.
+// Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 class MeshRenderer;
@@ -16,8 +18,12 @@ class BlockDisapear : public engine::Component {
   // The renderer whose own material fades; set by the scene.
   engine::MeshRenderer* meshRenderer = nullptr;
 
+  void OnEnable() override;
   void OnStart() override;
 
  private:
   engine::Routine Fade();
+
+  bool started_ = false;
+  engine::Color firstTint_;
 };

@@ -3,4 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
-void DestroyEffect::DestroyAfterDelay() { scene().Destroy(gameObject()); }
+void DestroyEffect::DestroyAfterDelay() {
+  if (keepForReuse)
+    gameObject().SetActive(false);
+  else
+    scene().Destroy(gameObject());
+}

@@ -1,6 +1,7 @@
 // Leaves a flat sprite splash of random colour and size on the court where the ball lands at
-// either end of the table; each new splash draws over the older ones, and all stay until the
-// scene reloads. Main thread only.
+// either end of the table; each new splash draws over the older ones, and they stay until the
+// scene reloads. The copies are made before play, kSplashRoom of each template; past that many
+// of one template in a match, its oldest splash moves to the new landing. Main thread only.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,7 @@ class SpritePaintingManager : public engine::Component {
  public:
   static constexpr float kMinSize = 2.5f;
   static constexpr float kMaxSize = 3.5f;
+  static constexpr std::size_t kSplashRoom = 96;
 
   // Templates of the splash sprites (objects with a SpriteRenderer); at least one.
   std::vector<engine::GameObject*> splashTextures;
@@ -32,4 +34,11 @@ class SpritePaintingManager : public engine::Component {
   void OnStart() override;
 
   void PaintSplash(engine::Vec3 point, DestinationTargets target);
+
+ private:
+  // The next copy of template `pick` to place: a fresh one, or its oldest.
+  engine::GameObject& NextSplash(std::size_t pick);
+
+  std::vector<std::vector<engine::GameObject*>> copies_;  // per template, made in OnStart
+  std::vector<std::size_t> placed_;                         // per template, copies placed so far
 };

@@ -71,7 +71,8 @@ void SpawnManager::ManageObjectsOnBeat(float /*spawnerId*/) {
   rhythmizationManager->UpdateProgress();
   animationTime = 0.0f;
   animationTime = ManageAnimationTime();
-  if (animationTime == RhythmizationManager::kNoOnsetLeft) {
+  closingFlight = animationTime == RhythmizationManager::kNoOnsetLeft;
+  if (closingFlight) {
     animationTime = kClosingFlight;
     if (currentDestinationTarget == DestinationTargets::Player ||
         currentDestinationTarget == DestinationTargets::FromAIMiddle) {

@@ -61,6 +61,9 @@ class SpawnManager : public engine::Component {
   // Seconds of the flight most recently started. The player, the opponent and the sounds read
   // it from their hit callbacks, which run once the next flight is under way.
   float animationTime = 0.0f;
+  // The flight most recently started is one of the fixed-length closing flights: the search
+  // found no onset far enough away to aim it at.
+  bool closingFlight = false;
   // A flight has ended: the ball's world position and the destination just reached. Raised
   // before the next flight starts.
   engine::Event<engine::Vec3, DestinationTargets> onAnimationComplete;

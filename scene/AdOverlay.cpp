@@ -7,6 +7,7 @@
 #include "engine/platform/ads/AdMediation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -76,6 +77,9 @@ void AdOverlay::Build(const engine::AdShow& show) {
   auto& rootRect = root.AddComponent<engine::RectTransform>(
       Vec2(0.5f), Vec2(0.0f), Vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight));
   root.AddComponent<UIPanel>(kVeil, 0.0f);
+  // A control over the whole screen that does nothing: presses while the ad shows reach neither
+  // the panels beneath nor the play area.
+  root.AddComponent<engine::UIButton>();
 
   GameObject& card = Element(*scene, "adCard", root, Vec2(0.0f), {460.0f, 560.0f});
   card.AddComponent<UIPanel>(kCardInk, 30.0f, kCardRim, 3.0f);

@@ -2,7 +2,8 @@
 // plain rounded card in the HUD's colours that says it is an advertisement, with a countdown
 // to its end and, for a rewarded video, a skip control that forfeits the reward. A press on
 // the skip control ends the ad without a reward; a press elsewhere on the card counts as a
-// click on the ad. The overlay is drawn by the renderer like any canvas, above every panel.
+// click on the ad. No press while the card shows reaches the controls or the play area beneath
+// it. The overlay is drawn by the renderer like any canvas, above every panel.
 //
 //   AdOverlay overlay(engine, mediation);
 //   mediation.SetPresenter(&overlay);

@@ -47,6 +47,10 @@ void Autoplayer::Attach(engine::Scene& scene) {
   path_ = scene.FindOne<PathManager>();
   tutorial_ = scene.FindOne<Halvex::TutorialManager>();
   surface_ = scene.FindOne<TouchSurface>();
+  if (!ball_) {
+    Detach();  // a scene with no match in it (the launch splash): nothing to play
+    return;
+  }
   RB_ASSERT(ball_ && paddle_ && path_ && tutorial_ && surface_,
             "the autoplayer needs the match scene's ball, paddle, court waypoints, tutorial gate and touch surface");
   ball_->onFlightStarted.Subscribe(

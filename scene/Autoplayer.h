@@ -45,7 +45,8 @@ class Autoplayer {
   // generator, so it never repeats the game's own sequence.
   static std::uint64_t MissSeed(std::uint64_t runSeed);
 
-  // Starts following the match in `scene`; Detach before the scene goes away.
+  // Starts following the match in `scene` (a scene without a ball, such as the splash, leaves it
+  // idle); Detach before the scene goes away.
   void Attach(engine::Scene& scene);
   void Detach();
   // Follows the match of a newly loaded scene: the scene it followed has been destroyed with

@@ -13,8 +13,14 @@
 #include "music/RhythmizationManager.h"
 #include "music/SongLoader.h"
 #include "progress/CustomUserData.h"
+#include "music/AudioOffsetSetting.h"
+#include "scene/CalibrationSceneBuilder.h"
+#include "engine/platform/ads/AdMediation.h"
+#include "scene/AdOverlay.h"
 #include "scene/MatchSceneBuilder.h"
+#include "scene/SplashSceneBuilder.h"
 #include "services/GlobalInfos.h"
+#include "services/LaunchServices.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +62,23 @@ GameSession::~GameSession() {
   engine_.RegisterScene("empty", [](engine::Scene&) {});
   engine_.LoadSceneNow("empty");
   engine_.SetRecording(nullptr);
+  if (services_ && services_->mediation()) services_->mediation()->SetPresenter(nullptr);
+  adOverlay_.reset();
+  services_.reset();
   if (loaded_) CustomUserData::SetStore(nullptr);
+}
+
+Ads* GameSession::ads() const { return services_ ? services_->ads() : nullptr; }
+
+engine::AdMediation* GameSession::adMediation() const { return services_ ? services_->mediation() : nullptr; }
+
+void GameSession::StartServices() {
+  if (services_) return;  // once per launch: a second Load keeps them
+  services_ = std::make_unique<LaunchServices>(options_.assetsDir, engine_);
+  if (engine::AdMediation* mediation = services_->mediation()) {
+    adOverlay_ = std::make_unique<AdOverlay>(engine_, *mediation, options_.adAnswer);
+    mediation->SetPresenter(adOverlay_.get());
+  }
 }
 
 bool GameSession::Load(std::string* error) {
@@ -75,8 +97,9 @@ bool GameSession::Load(std::string* error) {
   assets_.gameData = &gameData_;
   assets_.gameConfig = &gameConfig_;
   assets_.haptics = &haptics_;
-  assets_.adsProvider = &ads_;
-  assets_.analytics = {&analytics_};
+  StartServices();
+  assets_.adsProvider = services_->ads();
+  assets_.analytics = {services_->analytics()};
   if (!LoadController(controllers / "player.json", assets_.playerController, error) ||
       !LoadController(controllers / "opponent.json", assets_.opponentController, error) ||
       !LoadController(controllers / "ball.json", assets_.ballController, error) ||
@@ -96,6 +119,10 @@ bool GameSession::Load(std::string* error) {
   CustomUserData::SetStore(store_.get());
   engine_.random().Seed(options_.seed);
   MatchSceneBuilder::Register(engine_, assets_);
+  CalibrationSceneBuilder::Register(engine_, *store_);
+  AudioOffsetSetting::Apply(*engine_.GetSystem<engine::AudioSystem>(),
+                            options_.audioOffsetMs.value_or(AudioOffsetSetting::Load(*store_)));
+  SplashSceneBuilder::Register(engine_, MatchSceneBuilder::kSceneName, assets_.application);
   loaded_ = true;
   return true;
 }
@@ -124,13 +151,41 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   return true;
 }
 
+void GameSession::StartCalibration() {
+  RB_ASSERT(loaded_, "GameSession calibration started before a successful Load");
+  frames_ = 0;
+  engine_.LoadSceneNow(CalibrationSceneBuilder::kSceneName);
+  sceneLoads_ = engine_.sceneLoads();
+  FindSceneParts();
+}
+
+void GameSession::StartAtLaunch() {
+  RB_ASSERT(loaded_, "GameSession started before a successful Load");
+  song_ = nullptr;
+  songSeconds_ = 0.0;
+  frames_ = 0;
+  GlobalInfos::currentSongData = nullptr;
+  engine_.LoadSceneNow(SplashSceneBuilder::kSceneName);
+  sceneLoads_ = engine_.sceneLoads();
+  FindSceneParts();
+}
+
 void GameSession::PrepareSound(const std::shared_ptr<const engine::AudioClip>& clip) {
   engine_.GetSystem<engine::AudioSystem>()->Prepare(clip);  // converted to the output rate now, not when first heard
 }
 
 void GameSession::FindSceneParts() {
+  // The splash and the calibration have no match in them; the song the match scene plays is the
+  // current song.
   music_ = scene().FindOne<MusicManager>();
-  RB_ASSERT(music_, "the match scene has no music manager");
+  if (GlobalInfos::currentSongData && GlobalInfos::currentSongData != song_) TakeCurrentSong();
+}
+
+void GameSession::TakeCurrentSong() {
+  song_ = GlobalInfos::currentSongData;
+  const auto audio = SongLoader::Audio(*song_);
+  songSeconds_ = audio ? audio->length() : 0.0;
+  if (audio) PrepareSound(audio);
 }
 
 void GameSession::Frame(const engine::InputFrame& input, double delta) {

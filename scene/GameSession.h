@@ -7,7 +7,13 @@
 // was rebuilt.
 //
 // Start makes the chosen song the current song, so the menu starts it once the scene is up, and
-// the result screen stores its stars.
+// the result screen stores its stars; StartAtLaunch shows the splash and then the song list, as
+// a fresh launch of the game does.
+//
+// The launch's services (the ad service on our ad-mediation layer, configured from
+// assets/ads.json, and the analytics service) are made by Load and kept across every reload: the
+// scene's injected fields all receive these same objects. A shown ad is drawn as a full-screen
+// card over whatever scene is loaded.
 //
 // One session at a time per process. Main thread only.
 #pragma once
@@ -15,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -22,17 +29,20 @@
 #include "engine/events/Event.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/ads/AdPresenter.h"
 #include "music/GameConfig.h"
 #include "music/SongData.h"
 #include "rally/GameData.h"
 #include "scene/MatchSceneAssets.h"
-#include "services/Ads.h"
-#include "services/FirebaseAnalytics.h"
 
+class AdOverlay;
+class LaunchServices;
+class Ads;
 class MusicManager;
 namespace engine {
+class AdMediation;
 class AudioPlayer;
-}
+}  // namespace engine
 
 struct SessionOptions {
   // Holds settings.json, config.json, songs/ and controllers/.
@@ -45,6 +55,11 @@ struct SessionOptions {
   std::uint64_t seed = 1;
   // Opens the audio output; null: the virtual device that keeps in step with the manual clock.
   engine::AudioSystem::DeviceFactory audioDevice;
+  // The player's audio offset for this run instead of the stored one (milliseconds).
+  std::optional<int> audioOffsetMs;
+  // How a shown ad is answered: none, the player answers on the ad's card (the window); else
+  // this answer for every ad (a headless run's "--ads").
+  std::optional<engine::AdAnswer> adAnswer;
 };
 
 class GameSession {
@@ -63,6 +78,11 @@ class GameSession {
   // is decoded first, so that a file damaged past its header is a clear error (one line in
   // `error`, false) before play.
   bool Start(Halvex::SongDataRef song, std::string* error);
+  // Builds the latency calibration screen instead of the match; Load must have succeeded.
+  void StartCalibration();
+  // Shows the launch splash, which goes on to the match scene with no current song: the song
+  // list. Load must have succeeded.
+  void StartAtLaunch();
   // One frame of the engine with this input; raises onSceneLoaded when the frame reloaded the
   // scene.
   void Frame(const engine::InputFrame& input, double delta);
@@ -89,19 +109,28 @@ class GameSession {
   float progress() const;
   // Frames run since Start.
   long frames() const { return frames_; }
+  // The launch's ad service and its mediation layer; null when assets/ads.json could not be read.
+  Ads* ads() const;
+  engine::AdMediation* adMediation() const;
+  // The ad card, over whatever scene shows; null without an ad service.
+  const AdOverlay* adOverlay() const { return adOverlay_.get(); }
 
   // Raised after a frame that rebuilt the scene, once the new scene stands.
   engine::Event<> onSceneLoaded;
 
  private:
+  void StartServices();
   void FindSceneParts();
+  // The song list (or a replay) made another song current: the session follows it.
+  void TakeCurrentSong();
   void PrepareSound(const std::shared_ptr<const engine::AudioClip>& clip);
 
   SessionOptions options_;
   engine::Engine engine_;
   engine::Haptics haptics_;
-  Ads ads_;
-  FirebaseAnalytics analytics_;
+  // After the engine, whose mediation layer they use, so they go first.
+  std::unique_ptr<LaunchServices> services_;
+  std::unique_ptr<AdOverlay> adOverlay_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::PreferenceStore> store_;
   Halvex::GameData gameData_;

@@ -6,10 +6,16 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Assert.h"
-#include "match/ContinueButton.h"
+#include "engine/platform/ads/AdMediation.h"
+#include "engine/platform/ads/AnswerPolicyPresenter.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIPointer.h"
+#include "engine/ui/UIScrollView.h"
 #include "match/GameStateManager.h"
+#include "scene/CatalogSnapshot.h"
 #include "scene/SongFinder.h"
 #include "scene/visuals/MatchScreenshot.h"
+#include "services/GlobalInfos.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +39,24 @@ std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, 
   return file;
 }
 
+// A headless run answers every ad; accepting is the default.
+HeadlessOptions& WithAdAnswer(HeadlessOptions& options) {
+  if (!options.adAnswer) options.adAnswer = engine::AdAnswer::Accept;
+  return options;
+}
+
+bool InSongList(const GameConfig& config, const Halvex::SongDataRef& song) {
+  for (const auto& listed : config.songsList)
+    if (listed == song) return true;
+  return false;
+}
+
 }  // namespace
 
 HeadlessRun::HeadlessRun(HeadlessOptions options)
-    : options_(std::move(options)), audioOut_(CaptureAudioOut(options_, &audioOutError_)), session_(options_) {}
+    : options_(std::move(options)),
+      audioOut_(CaptureAudioOut(options_, &audioOutError_)),
+      session_(WithAdAnswer(options_)) {}
 
 HeadlessRun::~HeadlessRun() {
   session_.onSceneLoaded.Unsubscribe(this, &HeadlessRun::OnSceneLoaded);
@@ -45,6 +65,7 @@ HeadlessRun::~HeadlessRun() {
 }
 
 bool HeadlessRun::LoadSong(std::string* error) {
+  if (options_.song.empty() && !options_.firstUnlockedSong) return true;  // the song list, then the end
   const auto found = options_.song.empty() ? SongFinder::FirstUnlocked(session_.gameConfig())
                                            : SongFinder::Find(session_.gameConfig(), options_.song);
   if (!found) {
@@ -52,6 +73,8 @@ bool HeadlessRun::LoadSong(std::string* error) {
     return false;
   }
   song_ = found.song;
+  // A song of the list is chosen there; a folder of its own starts at once.
+  if (!options_.startDirectly && InSongList(session_.gameConfig(), song_)) listSong_ = song_;
   return true;
 }
 
@@ -68,6 +91,9 @@ bool HeadlessRun::Load(std::string* error) {
     if (options_.song.empty() && replay_->meta.count("song")) options_.song = replay_->meta.at("song");
     // A continue is the game's answer, not input: the recording says whether the run had it.
     if (replay_->meta.count("continue")) options_.continueOnFailure = replay_->meta.at("continue") == "yes";
+    if (replay_->meta.count("ads"))
+      if (const auto answer = engine::AnswerPolicyPresenter::ParseAnswer(replay_->meta.at("ads")))
+        options_.adAnswer = answer;
   }
   // The session was made with the options as given; the recording's seed replaces theirs.
   if (!session_.Load(error)) return false;
@@ -78,9 +104,14 @@ bool HeadlessRun::Load(std::string* error) {
   recording_.seed = options_.seed;
   recording_.meta["song"] = options_.song;
   recording_.meta["continue"] = options_.continueOnFailure ? "yes" : "no";
+  recording_.meta["ads"] = engine::AnswerPolicyPresenter::AnswerName(*options_.adAnswer);
   if (!options_.recordFile.empty()) session_.engine().SetRecording(&recording_);
 
-  if (!session_.Start(song_, error)) return false;
+  if (song_ && !listSong_) {
+    if (!session_.Start(song_, error)) return false;
+  } else {
+    session_.StartAtLaunch();
+  }
   runLimitSeconds_ = RunLimitSeconds(session_.songSeconds());
   session_.onSceneLoaded.Subscribe(this, &HeadlessRun::OnSceneLoaded);
   recorder_.Attach(session_);
@@ -94,6 +125,9 @@ bool HeadlessRun::Load(std::string* error) {
 
 void HeadlessRun::OnSceneLoaded() {
   if (autoplayer_) autoplayer_->Reattach(scene());
+  // Another song (or the same again) starts from its beginning.
+  audioEndedAt_.reset();
+  runLimitSeconds_ = simulated_ + RunLimitSeconds(session_.songSeconds());
 }
 
 engine::InputFrame HeadlessRun::NextInput(double& delta) {
@@ -108,7 +142,106 @@ engine::InputFrame HeadlessRun::NextInput(double& delta) {
     if (!replay_->frames().empty()) delta = replay_->frames().back().delta;
     return last.WithoutEdges();
   }
+  if (auto press = NextPressFrame(last)) return *press;
   return autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
+}
+
+std::optional<engine::InputFrame> HeadlessRun::NextPressFrame(const engine::InputFrame& last) {
+  if (pressStage_ == 0) {
+    const auto control = ControlToPress();
+    if (!control) return ScrollTowardsTheSong(last);
+    const auto point = engine::FindControlPoint(scene(), *control);
+    if (!point) return std::nullopt;
+    pressAt_ = *point;
+    pressStage_ = last.pointerPressed ? 1 : 2;
+  }
+  engine::InputFrame next = last.WithoutEdges();
+  switch (pressStage_) {
+    case 1:  // the autoplayer's finger comes off the play area first
+      next.pointerPressed = false;
+      next.pointerUp = true;
+      pressStage_ = 2;
+      return next;
+    case 2:
+      next.pointerX = pressAt_.x;
+      next.pointerY = pressAt_.y;
+      next.pointerPressed = next.pointerDown = true;
+      pressStage_ = 3;
+      return next;
+    default:
+      next.pointerPressed = false;
+      next.pointerUp = true;
+      pressStage_ = 0;
+      return next;
+  }
+}
+
+std::optional<engine::InputFrame> HeadlessRun::ScrollTowardsTheSong(const engine::InputFrame& last) {
+  if (replay_ || !listSong_ || songChosen_ || !screens_.Showing("songList") || screens_.Showing("ad"))
+    return std::nullopt;
+  // The song's panel is further down the list: a turn of the wheel over the list brings it up.
+  const engine::GameObject* play = scene().FindObject("Play:" + listSong_->title);
+  const engine::GameObject* unlock = scene().FindObject("Unlock:" + listSong_->title);
+  if (!(play && play->activeInHierarchy()) && !(unlock && unlock->activeInHierarchy())) return std::nullopt;
+  const engine::UIScrollView* list = scene().FindOne<engine::UIScrollView>();
+  if (!list || list->offset() >= list->MaxOffset()) return std::nullopt;
+  engine::InputFrame next = last.WithoutEdges();
+  const engine::Vec2 at = engine::UIPointer::ToScreen(engine().input(), list->Viewport().center());
+  next.pointerX = at.x;
+  next.pointerY = at.y;
+  next.wheel = -1.0f;
+  return next;
+}
+
+std::optional<std::string> HeadlessRun::ControlToPress() {
+  if (replay_ || screens_.Showing("ad")) return std::nullopt;
+  if (listSong_ && !songChosen_ && screens_.Showing("songList")) {
+    // The panel shows one of its two controls once it knows whether the song is unlocked.
+    for (const char* kind : {"Play:", "Unlock:"}) {
+      const std::string control = kind + listSong_->title;
+      if (!engine::FindControlPoint(scene(), control)) continue;
+      if (control.rfind("Unlock:", 0) == 0 && !RewardedAdReady()) return std::nullopt;
+      songChosen_ = true;
+      return control;
+    }
+    return std::nullopt;
+  }
+  if (!screens_.Showing("continue") || screens_.Showing("result")) return std::nullopt;
+  if (options_.continueOnFailure && !continued_) {
+    if (!RewardedAdReady()) return std::nullopt;
+    continued_ = true;
+    return std::string("Continue");
+  }
+  if (options_.declineOnFailure && !declined_ && engine::FindControlPoint(scene(), "NoThanks")) {
+    declined_ = true;
+    return std::string("NoThanks");
+  }
+  return std::nullopt;
+}
+
+bool HeadlessRun::RewardedAdReady() const {
+  // A press that asks for a rewarded ad waits until one is ready, as a player waits for the
+  // control to be worth pressing; without an ad service the control acts at once.
+  const engine::AdMediation* ads = session_.adMediation();
+  return !session_.ads() || !ads || ads->IsRewardedVideoAvailable();
+}
+
+bool HeadlessRun::AnswerStillToCome() const {
+  if (pressStage_ != 0 || screens_.Showing("ad")) return true;
+  if (replay_) return replayNext_ < replay_->size();
+  // The way out of the offer shows when its countdown ends.
+  if (screens_.Showing("continue") && options_.declineOnFailure && !declined_ && !continued_) return true;
+  return false;
+}
+
+bool HeadlessRun::WaitingUnanswered() const {
+  const bool onAScreen = screens_.Showing("songList") || screens_.Showing("continue") || screens_.Showing("result");
+  return onAScreen && !AnswerStillToCome();
+}
+
+bool HeadlessRun::SongSceneUp() const {
+  return GlobalInfos::currentSongData && session_.songPlayer() && !screens_.Showing("splash") &&
+         !screens_.Showing("loading") && !screens_.Showing("songList");
 }
 
 void HeadlessRun::Stop(RunReport::EndReason reason) {
@@ -133,24 +266,37 @@ bool HeadlessRun::Step(const engine::InputFrame& input, double delta) {
   const auto wallStart = std::chrono::steady_clock::now();
   session_.Frame(input, delta);
   simulated_ += delta;
+  screens_.Watch(scene(), simulated_);
+  if (!catalogTaken_ && screens_.Showing("songList")) {
+    catalog_ = CatalogSnapshot::Take(scene());
+    catalogTaken_ = !catalog_.empty() || session_.gameConfig().songsList.empty();
+  }
   ApplyStopRules();
   wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return !stopped_;
 }
 
 void HeadlessRun::ApplyStopRules() {
-  if (recorder_.completed()) {
-    Stop(RunReport::EndReason::completed);
-    return;
-  }
-  if (recorder_.failurePending()) {
-    recorder_.TakeFailure();
-    if (options_.continueOnFailure && !continued_) {
-      // The continue button's answer, at once: the game is still held by the failure.
-      continued_ = true;
-      scene().FindOne<ContinueButton>()->ContinueGame();
-    } else {
-      Stop(RunReport::EndReason::failed);
+  // A first failure is answered on the continue offer, or not at all.
+  if (recorder_.failurePending()) recorder_.TakeFailure();
+  // A screen whose picture is to be taken keeps the run going until it is.
+  const bool shotHolds = !pendingScreenShot_.empty() && screens_.FirstShownAt(pendingScreenShot_);
+  if (!shotHolds) {
+    // The result screen also comes from a declined offer, which the hub does not announce.
+    if (recorder_.completed() || screens_.Showing("result")) {
+      Stop(RunReport::EndReason::completed);
+      return;
+    }
+    if (song_ == nullptr && !replay_ && catalogTaken_) {
+      Stop(RunReport::EndReason::none);
+      return;
+    }
+    if (!WaitingUnanswered()) {
+      waitingSince_.reset();
+    } else if (!waitingSince_) {
+      waitingSince_ = simulated_;
+    } else if (simulated_ - *waitingSince_ >= kUnansweredSeconds) {
+      Stop(screens_.Showing("continue") ? RunReport::EndReason::failed : RunReport::EndReason::none);
       return;
     }
   }
@@ -167,6 +313,9 @@ double HeadlessRun::SongPosition() const {
 }
 
 bool HeadlessRun::ScreenshotAt(double songSeconds, const fs::path& file, std::string* error) {
+  // The song time counts once the song's scene is up, after the splash and the song list.
+  while (!SongSceneUp() && Step()) {
+  }
   const bool driven = autoplayer_ || replay_;
   const double start = simulated_;
   while (SongPosition() < songSeconds && (driven || simulated_ - start < songSeconds) && Step()) {
@@ -174,8 +323,33 @@ bool HeadlessRun::ScreenshotAt(double songSeconds, const fs::path& file, std::st
   return MatchScreenshot::Save(scene(), file.string(), error);
 }
 
+bool HeadlessRun::ScreenshotAtScreen(const std::string& name, const fs::path& file, std::string* error) {
+  pendingScreenShot_ = name;
+  bool drawn = false;
+  std::optional<double> shownAt;
+  while (!stopped_) {
+    if (!shownAt) shownAt = screens_.FirstShownAt(name);
+    if (shownAt && !drawn) {
+      // In case it goes sooner than the moment to draw it: as it first showed.
+      if (!MatchScreenshot::Save(scene(), file.string(), error)) return false;
+      drawn = true;
+    }
+    if (shownAt && (!screens_.Showing(name) || simulated_ - *shownAt >= kScreenShotDelay - 1e-9)) break;
+    Step();
+  }
+  pendingScreenShot_.clear();
+  if (!shownAt) {
+    if (error) *error = "the run ended before the " + name + " screen showed";
+    return false;
+  }
+  if (screens_.Showing(name)) return MatchScreenshot::Save(scene(), file.string(), error);
+  return true;
+}
+
 const RunReport& HeadlessRun::report() {
   report_ = recorder_.Report(options_.seed, endReason_, simulated_, wall_);
+  report_.screens = screens_.shown();
+  report_.catalog = catalog_;
   return report_;
 }
 

@@ -51,6 +51,7 @@
 #include "scene/visuals/StandsVisual.h"
 #include "scene/visuals/StarIcon.h"
 #include "scene/visuals/UIPanel.h"
+#include "services/ApplicationActions.h"
 #include "services/GameIntaller.h"
 #include "services/NotificationsManager.h"
 #include "services/ProjectInstaller.h"
@@ -364,6 +365,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   installers.AddComponent<ProjectInstaller>();
   installers.AddComponent<RemoteConfigManager>();
   installers.AddComponent<NotificationsManager>();
+  // Starts the launch's ad and analytics services as the scene starts.
+  installers.AddComponent<ApplicationActions>(assets.application);
 
   GameObject& managers = scene.CreateObject("managers");
   auto& gameStateManager = managers.AddComponent<Halvex::GameStateManager>();

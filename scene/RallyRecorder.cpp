@@ -5,17 +5,14 @@
 #include "engine/core/Scene.h"
 #include "match/EventsProvider.h"
 #include "music/MusicManager.h"
-#include "music/RhythmizationManager.h"
+#include "rally/SpawnManager.h"
 #include "progress/StarRule.h"
-#include "rally/GameSettings.h"
 #include "rally/ObjectLogic.h"
 #include "scene/GameSession.h"
 #include "services/GlobalInfos.h"
 
 namespace {
 
-// The spawn manager's minimum for the scene's first flight, before any destination set one.
-constexpr float kFirstFlightMinimum = 0.5f;
 // More than the closing flights a song ends with.
 constexpr std::size_t kClosingFlightsRoom = 64;
 
@@ -46,8 +43,13 @@ void RallyRecorder::OnSceneLoaded() {
 void RallyRecorder::AttachToScene(engine::Scene& scene) {
   ball_ = scene.FindOne<ObjectLogic>();
   music_ = scene.FindOne<MusicManager>();
-  rhythm_ = scene.FindOne<Halvex::RhythmizationManager>();
-  RB_ASSERT(ball_ && music_ && rhythm_, "the rally recorder needs the match scene's ball, music and rhythm walk");
+  spawner_ = scene.FindOne<Halvex::SpawnManager>();
+  if (!ball_) {
+    music_ = nullptr;  // the launch splash: no match to follow until the next scene
+    spawner_ = nullptr;
+    return;
+  }
+  RB_ASSERT(ball_ && music_ && spawner_, "the rally recorder needs the match scene's ball, music and rhythm walk");
   ball_->onFlightStarted.Subscribe(
       this, 0, [this](DestinationTargets target, float duration) { OnFlightStarted(target, duration); });
   ball_->onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { OnFlightArrived(target); });
@@ -64,7 +66,7 @@ void RallyRecorder::DetachFromScene() {
   subscribedToHub_ = false;
   ball_ = nullptr;
   music_ = nullptr;
-  rhythm_ = nullptr;
+  spawner_ = nullptr;
 }
 
 RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason, double simulatedSeconds,
@@ -96,21 +98,17 @@ double RallyRecorder::AudioTime() const {
 }
 
 void RallyRecorder::OnFlightStarted(DestinationTargets target, float duration) {
-  float minimum = kFirstFlightMinimum;
   if (flights_.empty()) {
     // Every flight lands on an onset, but for a few closing ones: room for them all at the
     // serve, so following the rally adds no allocation to the frames of play.
     const auto& song = session_->song();
     flights_.reserve((song ? song->onsets.size() : 0) + kClosingFlightsRoom);
-  } else {
-    const GameSettings* settings = GameSettings::Instance();
-    minimum = settings ? settings->GetBallAnimationTime(flights_.back().target) : 0.0f;
   }
   RunReport::Flight flight;
   flight.target = target;
   flight.startAudioTime = AudioTime();
   flight.duration = duration;
-  flight.closing = rhythm_->GetAnimationTimeToNextDesiredBall(minimum) == Halvex::RhythmizationManager::kNoOnsetLeft;
+  flight.closing = spawner_->closingFlight;
   flights_.push_back(flight);
 }
 

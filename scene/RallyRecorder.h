@@ -2,11 +2,8 @@
 // arrival on the audio clock, whether it is an onset flight or one of the fixed closing
 // flights, its real arrival) and every failure and end the game announces. It only watches.
 //
-// A flight counts as closing when the rhythm walk's search that timed it found no onset far
-// enough away; the recorder repeats that search with the same minimum (the configured duration
-// of the previous flight's destination, 0.5 s for the scene's first flight) at the moment the
-// flight starts, when the walk and the audio stand exactly where the spawn manager left them.
-// It follows the session's scene across reloads. Main thread only.
+// A flight counts as closing when the spawn manager says so: the search that timed it found no
+// onset far enough away. It follows the session's scene across reloads. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +20,7 @@ class Scene;
 }
 
 namespace Halvex {
-class RhythmizationManager;
+class SpawnManager;
 }
 
 class MusicManager;
@@ -65,7 +62,7 @@ class RallyRecorder {
   GameSession* session_ = nullptr;
   ObjectLogic* ball_ = nullptr;
   MusicManager* music_ = nullptr;
-  Halvex::RhythmizationManager* rhythm_ = nullptr;
+  Halvex::SpawnManager* spawner_ = nullptr;
   bool subscribedToHub_ = false;
   std::vector<RunReport::Flight> flights_;
   std::vector<RunReport::Failure> failures_;

@@ -65,6 +65,11 @@ nlohmann::ordered_json RunReport::ToJson() const {
   for (const Failure& failure : failures)
     failureList.push_back(Json{{"audioTime", failure.audioTime}, {"second", failure.second}});
   out["failures"] = std::move(failureList);
+  out["screens"] = screens;
+  Json catalogList = Json::array();
+  for (const CatalogEntry& entry : catalog)
+    catalogList.push_back(Json{{"title", entry.title}, {"unlocked", entry.unlocked}, {"stars", entry.stars}});
+  out["catalog"] = std::move(catalogList);
   out["simulatedSeconds"] = simulatedSeconds;
   out["frames"] = frames;
   out["wallSeconds"] = wallSeconds;

@@ -1,4 +1,4 @@
-// What a headless run of the match reports: the song, the seed, how the run ended, the song
+// What a run of the game reports: the screens it went through, the song list it showed, the song, the seed, how the run ended, the song
 // progress and its stars, the song's stored record afterwards and whether saves reach the file, every ball flight with its aimed
 // and actual arrival on the audio clock, every failure, and how long the run took. Written as
 // one JSON object.
@@ -32,6 +32,12 @@ struct RunReport {
     // The second failure of the song, which ends it.
     bool second = false;
   };
+  // A song of the song list as the run first showed it.
+  struct CatalogEntry {
+    std::string title;
+    bool unlocked = false;
+    int stars = 0;
+  };
   enum class EndReason { none, completed, failed };
   // Whether the preference store writes to its file, or keeps this run's saves in memory only.
   enum class StoreStatus { persistent, memoryOnly };
@@ -49,6 +55,10 @@ struct RunReport {
   std::optional<std::string> storeProblem;
   std::vector<Flight> flights;
   std::vector<Failure> failures;
+  // The screens in the order they came into view ("splash", "loading", "songList", "continue",
+  // "result", "ad"), and the song list when it first showed (empty when it never did).
+  std::vector<std::string> screens;
+  std::vector<CatalogEntry> catalog;
   double simulatedSeconds = 0.0;
   long frames = 0;
   double wallSeconds = 0.0;

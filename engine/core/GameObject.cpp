@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -36,9 +39,19 @@ void GameObject::RefreshActiveInHierarchy() {
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
   scene_->RefreshObject(*this);
-  // Children follow; copy the list since callbacks may re-parent.
-  const std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+  // Children follow; from a copy of the list, since callbacks may re-parent. A few children
+  // (the usual case) are copied on the stack, so switching an effect on allocates nothing.
+  const std::vector<Transform*>& children = transform_.children();
+  constexpr std::size_t kOnStack = 16;
+  if (children.size() <= kOnStack) {
+    std::array<Transform*, kOnStack> few;
+    const std::size_t count = children.size();
+    std::copy(children.begin(), children.end(), few.begin());
+    for (std::size_t i = 0; i < count; ++i) few[i]->gameObject().RefreshActiveInHierarchy();
+    return;
+  }
+  const std::vector<Transform*> many = children;
+  for (Transform* child : many) child->gameObject().RefreshActiveInHierarchy();
 }
 
 }  // namespace engine

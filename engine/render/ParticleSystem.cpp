@@ -23,6 +23,19 @@ Vec3 ParticleSystem::RandomDirection() {
   return {ring * std::cos(angle), ring * std::sin(angle), z};
 }
 
+void ParticleSystem::RestartLike(const ParticleSystem& original) {
+  startColor_ = original.startColor_;
+  startSize_ = original.startSize_;
+  startSpeed_ = original.startSpeed_;
+  lifetime_ = original.lifetime_;
+  emissionRate_ = original.emissionRate_;
+  SetMaxParticles(original.maxParticles_);
+  random_ = original.random_;
+  playing_ = original.playing_;
+  emissionDue_ = original.emissionDue_;
+  particles_.clear();
+}
+
 void ParticleSystem::OnCreate() { particles_.reserve(maxParticles_); }
 
 void ParticleSystem::Emit(int count) {

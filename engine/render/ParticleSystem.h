@@ -61,6 +61,9 @@ class ParticleSystem : public Component {
   void Emit(int count);
   // Removes every living particle.
   void Clear() { particles_.clear(); }
+  // Back to what a fresh copy of `original` would be (its settings, its place in the random
+  // sequence, no particles), keeping this one's room: a pooled effect used again.
+  void RestartLike(const ParticleSystem& original);
   const std::vector<Particle>& particles() const { return particles_; }
 
   // Ages and moves the particles by `seconds`, then emits what is due; OnFrame calls it.

@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/BlockRecycler.h"
+
 namespace engine {
 
 class Time;
@@ -32,6 +34,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames are recycled: a routine started at every hit costs the heap nothing in play.
+    static void* operator new(std::size_t size) { return BlockRecycler::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockRecycler::Give(frame, size); }
 
     // Set by the awaitables when the routine suspends.
     void BeginWait(WaitKind kind, double seconds);

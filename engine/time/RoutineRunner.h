@@ -37,6 +37,9 @@ class RoutineRunner {
     Routine::Handle handle;
     bool stopped = false;
     bool running = false;
+    // Recycled like the routines' frames, so starting one in play allocates nothing.
+    static void* operator new(std::size_t size) { return BlockRecycler::Take(size); }
+    static void operator delete(void* entry, std::size_t size) noexcept { BlockRecycler::Give(entry, size); }
   };
   void Step(Entry& entry);
 

@@ -6,6 +6,20 @@ FloatTween::FloatTween(GameObject& owner, std::function<float()> getter, std::fu
                        float target, double duration)
     : Tween(owner, duration), getter_(std::move(getter)), setter_(std::move(setter)), target_(target) {}
 
+void FloatTween::Reset(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter,
+                       float target, double duration) {
+  Tween::Reset(owner, duration);
+  getter_ = std::move(getter);
+  setter_ = std::move(setter);
+  target_ = target;
+  from_ = to_ = change_ = 0.0f;
+}
+
+void FloatTween::LetGo() {
+  getter_ = nullptr;
+  setter_ = nullptr;
+}
+
 void FloatTween::Begin() {
   from_ = getter_();
   to_ = target_;

@@ -14,6 +14,13 @@ class FloatTween : public Tween {
   // the getter and setter may refer to anything that lives as long as that object.
   FloatTween(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter, float target,
              double duration);
+  // Blank, for the system's pool (see Tween::Reset).
+  FloatTween() : target_(0.0f) {}
+  // Makes an ended tween new again (see Tween::Reset).
+  void Reset(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter, float target,
+             double duration);
+  // Ended: drops the getter and setter, and whatever they hold, until the next Reset.
+  void LetGo();
 
  private:
   void Begin() override;

@@ -20,6 +20,8 @@ class TransformTween : public Tween {
 
   TransformTween(Transform& target, Property property, const Vec3& value, double duration,
                  glm::bvec3 axes = glm::bvec3(true));
+  // Blank, for the system's pool.
+  TransformTween() : target_(nullptr), property_(Property::LocalScale), value_(0.0f), axes_(true) {}
   // New again, for another target, property or value.
   void Reset(Transform& target, Property property, const Vec3& value, double duration,
              glm::bvec3 axes = glm::bvec3(true));

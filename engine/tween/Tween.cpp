@@ -13,7 +13,17 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
-Tween::Tween(GameObject& owner, double duration) { Reset(owner, duration); }
+Tween::Tween(GameObject& owner, double duration) {
+  id_.reserve(kIdRoom);  // a reused tween takes any id of the game without allocating
+  Reset(owner, duration);
+}
+
+Tween::Tween()
+    : owner_(nullptr), duration_(0), delayLeft_(0), elapsed_(0), ease_(), loopType_(LoopType::Restart), loops_(1),
+      loopsDone_(0), resolution_(kDefaultResolution), independent_(false), started_(false), advanced_(false),
+      finished_(false), dead_(false), createdFrame_(0) {
+  id_.reserve(kIdRoom);
+}
 
 void Tween::Reset(GameObject& owner, double duration) {
   if (duration < 0.0)
@@ -38,8 +48,8 @@ void Tween::Reset(GameObject& owner, double duration) {
   onComplete_ = nullptr;
 }
 
-Tween& Tween::SetId(std::string id) {
-  id_ = std::move(id);
+Tween& Tween::SetId(std::string_view id) {
+  id_.assign(id);  // into the buffer a reused tween already has
   return *this;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/tween/Ease.h"
 
@@ -26,13 +27,15 @@ enum class LoopType {
 class Tween {
  public:
   static constexpr int kDefaultResolution = 10;
+  // Ids up to this long are set without allocating.
+  static constexpr std::size_t kIdRoom = 64;
 
   virtual ~Tween() = default;
   Tween(const Tween&) = delete;
   Tween& operator=(const Tween&) = delete;
 
   // Kill(id) and IsRunning(id) find the tween by this; several tweens may share one.
-  Tween& SetId(std::string id);
+  Tween& SetId(std::string_view id);
   Tween& SetEase(Ease ease);
   // Waits this long (on the tween's own clock) before it starts; only before its first step.
   Tween& SetDelay(double seconds);
@@ -53,6 +56,8 @@ class Tween {
  protected:
   // A negative duration is bad data: it warns and is treated as zero.
   Tween(GameObject& owner, double duration);
+  // A blank tween for the system's pool of ended ones, made before play; Reset readies it.
+  Tween();
   // Makes an ended tween new again, for another owner and duration, as if just constructed;
   // the system reuses ended tweens (and their buffers) this way.
   void Reset(GameObject& owner, double duration);

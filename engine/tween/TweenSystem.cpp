@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
@@ -16,13 +17,19 @@ using Property = TransformTween::Property;
 namespace {
 // Room for what a game runs at once, so the lists do not grow during play.
 constexpr std::size_t kReservedTweens = 64;
-constexpr std::size_t kReservedPerKind = 16;
+constexpr std::size_t kReservedPerKind = 32;
 }  // namespace
 
 TweenSystem::TweenSystem() {
   tweens_.reserve(kReservedTweens);
   freePaths_.reserve(kReservedPerKind);
   freeTransforms_.reserve(kReservedPerKind);
+  freeFloats_.reserve(kReservedPerKind);
+  // The effects of a rally fade and scale many things at once: their tweens are there from the start.
+  for (std::size_t i = 0; i < kReservedPerKind; ++i) {
+    freeTransforms_.push_back(std::make_unique<TransformTween>());
+    freeFloats_.push_back(std::make_unique<FloatTween>());
+  }
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -44,6 +51,10 @@ void TweenSystem::Recycle(std::unique_ptr<Tween> tween) {
   } else if (auto* move = dynamic_cast<TransformTween*>(tween.get())) {
     tween.release();
     freeTransforms_.emplace_back(move);
+  } else if (auto* value = dynamic_cast<FloatTween*>(tween.get())) {
+    value->LetGo();
+    tween.release();
+    freeFloats_.emplace_back(value);
   }
 }
 
@@ -87,7 +98,12 @@ Tween& TweenSystem::RotateBy(Transform& target, const Vec3& degrees, double dura
 
 Tween& TweenSystem::To(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter,
                        float target, double duration) {
-  return Add(std::make_unique<FloatTween>(owner, std::move(getter), std::move(setter), target, duration));
+  return Add(Reuse(freeFloats_, owner, std::move(getter), std::move(setter), target, duration));
+}
+
+const std::string& TweenSystem::PropertyName(std::string property) {
+  static std::set<std::string> names;
+  return *names.insert(std::move(property)).first;
 }
 
 template <typename Match>

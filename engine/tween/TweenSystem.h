@@ -5,8 +5,8 @@
 // or look up tweens freely, the same id included. A tween is killed, without completing, when
 // the object it belongs to is destroyed and when the scene unloads. Main thread only.
 //
-// Ended path and transform tweens are kept and reused, with their buffers, so a game that
-// starts one flight after another allocates nothing once it has flown its first ones.
+// Ended tweens are kept and reused, with their buffers, so a game that starts one flight and
+// one effect after another allocates nothing once it has flown its first ones.
 //
 // A zero-duration tween sets its end value at once, when it is created, and counts as running
 // until its completion callback runs in the animate step of the next frame; delay and loops do
@@ -75,9 +75,13 @@ class TweenSystem : public EngineSystem {
   // as `owner`.
   template <ColorTarget T>
   Tween& FadeTo(GameObject& owner, T& target, float alpha, double duration);
-  // The alpha of one colour property of a material-like target, e.g. "_TintColor".
+  // The alpha of one colour property of a material-like target, e.g. "_TintColor". A name
+  // given as a constant (a string literal, which outlives the tween) is kept by its address, so
+  // fading by it allocates nothing.
   template <PropertyColorTarget T>
   Tween& FadeTo(GameObject& owner, T& target, std::string property, float alpha, double duration);
+  template <PropertyColorTarget T>
+  Tween& FadeTo(GameObject& owner, T& target, const char* property, float alpha, double duration);
 
   // Kill stops tweens where they are: no end value, no completion callback. Each returns how
   // many it stopped. Tweens started afterwards, even from inside a callback, are untouched.
@@ -95,6 +99,8 @@ class TweenSystem : public EngineSystem {
 
  private:
   Tween& Add(std::unique_ptr<Tween> tween);
+  // The one lasting copy of a colour property's name, for the property fades.
+  static const std::string& PropertyName(std::string property);
   // A tween from `pool` made new with `args`, or a new one when the pool is empty.
   template <typename T, typename... Args>
   static std::unique_ptr<T> Reuse(std::vector<std::unique_ptr<T>>& pool, Args&&... args);
@@ -109,6 +115,7 @@ class TweenSystem : public EngineSystem {
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<PathTween>> freePaths_;
   std::vector<std::unique_ptr<TransformTween>> freeTransforms_;
+  std::vector<std::unique_ptr<FloatTween>> freeFloats_;
   // Counts frames, so a tween created during a frame waits for the next one to advance.
   std::uint64_t frame_ = 0;
   bool animating_ = false;
@@ -123,6 +130,15 @@ Tween& TweenSystem::FadeTo(GameObject& owner, T& target, float alpha, double dur
 
 template <PropertyColorTarget T>
 Tween& TweenSystem::FadeTo(GameObject& owner, T& target, std::string property, float alpha, double duration) {
+  // The name is kept once for all tweens, so the getter and setter fit in their std::function.
+  const std::string* name = &PropertyName(std::move(property));
+  auto get = [&target, name] { return Color(target.GetColor(*name)).a; };
+  auto set = [&target, name](float a) { target.SetColor(*name, Color(target.GetColor(*name)).WithAlpha(a)); };
+  return To(owner, std::move(get), std::move(set), alpha, duration);
+}
+
+template <PropertyColorTarget T>
+Tween& TweenSystem::FadeTo(GameObject& owner, T& target, const char* property, float alpha, double duration) {
   auto get = [&target, property] { return Color(target.GetColor(property)).a; };
   auto set = [&target, property](float a) { target.SetColor(property, Color(target.GetColor(property)).WithAlpha(a)); };
   return To(owner, std::move(get), std::move(set), alpha, duration);

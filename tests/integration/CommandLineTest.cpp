@@ -23,8 +23,11 @@ class CommandLineTest : public HeadlessRunTest {
  protected:
   // The game with `arguments`, after `prefix` (an env command, for one).
   Ran Run(const std::string& arguments, const std::string& prefix = "") const {
+    return RunProgram(RB_RALLYBEAT, arguments, prefix);
+  }
+  Ran RunProgram(const std::string& program, const std::string& arguments, const std::string& prefix = "") const {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = prefix + "'" + RB_RALLYBEAT + "' " + arguments + " >'" + out.string() + "' 2>'" +
+    const std::string command = prefix + "'" + program + "' " + arguments + " >'" + out.string() + "' 2>'" +
                                 err.string() + "'";
     const int status = std::system(command.c_str());
     Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
@@ -157,6 +160,33 @@ TEST_F(CommandLineTest, VersionAndHelpFollowTheConventions) {
   for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["}) EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
   for (const char* named : {"--settings FILE", "--data-dir DIR", "--song TITLE|DIR", "--version", "rallybeat/songs"})
     EXPECT_NE(help.out.find(named), std::string::npos) << named;
+}
+
+TEST_F(CommandLineTest, TheSongToolsFollowTheSameConventions) {
+  // A mistyped option after what the importer needs, so the mistake is the only one.
+  for (const auto& [name, mistyped] : {std::pair<std::string, std::string>{"rallybeat-import", "a.wav --title A --bogus"},
+                                    {"rallybeat-generate", "--bogus"}}) {
+    SCOPED_TRACE(name);
+    const std::string program = std::string(RB_BUILD_DIR) + "/app/" + name;
+    const Ran version = RunProgram(program, "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind(name + " 0.", 0), 0u) << version.out;
+
+    const Ran bogus = RunProgram(program, mistyped);
+    EXPECT_EQ(bogus.exitCode, 2);
+    ASSERT_EQ(bogus.errLines.size(), 1u);
+    EXPECT_EQ(bogus.errLines[0].rfind(name + ": ", 0), 0u) << bogus.errLines[0];
+    EXPECT_NE(bogus.errLines[0].find("--bogus"), std::string::npos) << bogus.errLines[0];
+    EXPECT_NE(bogus.errLines[0].find("(see " + name + " --help)"), std::string::npos) << bogus.errLines[0];
+
+    const Ran help = RunProgram(program, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["}) EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
+    EXPECT_NE(help.out.find("--out FOLDER"), std::string::npos) << help.out;
+  }
+  const Ran importHelp = RunProgram(std::string(RB_BUILD_DIR) + "/app/rallybeat-import", "--help");
+  for (const char* named : {"AUDIO FILE (required)", "--title TEXT", "Your songs folder: ", "rallybeat/songs"})
+    EXPECT_NE(importHelp.out.find(named), std::string::npos) << named << " in " << importHelp.out;
 }
 
 TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) {

@@ -5,6 +5,7 @@
 // then be heard within 2 ms. A song at full scale shows that the mixer clamps the sum.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -122,13 +123,25 @@ double SongOffset(const std::vector<Heard>& heard, std::vector<bool>& isMarker) 
   return offset;
 }
 
+double Silence(double) { return 0.0; }
+
+float Peak(const engine::AudioClip& mix) {
+  float peak = 0.0f;
+  for (std::int64_t i = 0; i < mix.frames(); ++i)
+    for (int c = 0; c < mix.channels(); ++c) peak = std::max(peak, std::abs(mix.sample(i, c)));
+  return peak;
+}
+
 class EffectSoundsTest : public HeadlessRunTest {
  protected:
   // Plays the song with the given audio and returns its mix; `report` gets the run's report.
-  std::shared_ptr<const engine::AudioClip> Play(const std::string& title, double (*render)(double), RunReport& report) {
+  // `settingsFile` replaces the tuning asset when given.
+  std::shared_ptr<const engine::AudioClip> Play(const std::string& title, double (*render)(double), RunReport& report,
+                                                const fs::path& settingsFile = {}) {
     const fs::path song = WriteSong(title, ClickSongWriter::EvenOnsets(kFirstOnset, kOnsetGap, kLastOnset), kTail);
     WriteSongAudio(song, kLastOnset + kTail, render);
     HeadlessOptions options = Options(song);
+    options.settingsFile = settingsFile;
     options.audioOut = dir / "mix.wav";
     HeadlessRun match(options);
     std::string error;
@@ -188,10 +201,7 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
   const auto mix = Play("Full Scale", &FullScale, report);
   ASSERT_FALSE(mix->empty());
   ASSERT_EQ(report.flights.size(), quietReport.flights.size()) << "the same rally";
-  float peak = 0.0f;
-  for (std::int64_t i = 0; i < mix->frames(); ++i)
-    for (int c = 0; c < mix->channels(); ++c) peak = std::max(peak, std::abs(mix->sample(i, c)));
-  EXPECT_LE(peak, 1.0f);
+  EXPECT_LE(Peak(*mix), 1.0f);
   // The square wave sits at full scale but where a sound pulls it toward zero.
   const int rate = mix->sampleRate();
   auto pulledIn = [&](double from) {
@@ -207,6 +217,24 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
     beforeSounds += pulledIn(flight.aimedAudioTime() + offset - 0.2);
   }
   EXPECT_GT(duringSounds, 4 * beforeSounds + 100) << "the sounds are in the mix, clamped with the song";
+}
+
+TEST_F(EffectSoundsTest, TheTuningAssetsEffectsSwitchMutesTheRallysSounds) {
+  // Over a silent song, the sounds are all there is in the mix.
+  RunReport heardReport;
+  const auto heard = Play("Silent", &Silence, heardReport);
+  ASSERT_GT(heardReport.flights.size(), 15u);
+  EXPECT_GT(Peak(*heard), 0.05f);
+
+  std::ifstream tuning(fs::path(RB_SOURCE_DIR) / "assets" / "settings.json");
+  nlohmann::json settings = nlohmann::json::parse(tuning);
+  settings["sfx"] = false;
+  const fs::path muted = dir / "muted-settings.json";
+  std::ofstream(muted) << settings.dump();
+  RunReport report;
+  const auto mix = Play("Silent Too", &Silence, report, muted);
+  ASSERT_EQ(report.flights.size(), heardReport.flights.size()) << "the same rally";
+  EXPECT_EQ(Peak(*mix), 0.0f);
 }
 
 }  // namespace

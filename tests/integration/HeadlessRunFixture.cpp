@@ -50,6 +50,7 @@ HeadlessOptions HeadlessRunTest::Options(const fs::path& song) const {
   HeadlessOptions options;
   options.assetsDir = kAssets;
   options.song = song.string();
+  options.startDirectly = true;  // a test of the match itself: no splash, no song list
   options.dataDir = dir / "data";
   options.autoplay = true;
   return options;

@@ -27,8 +27,11 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   const auto json = nlohmann::ordered_json::parse(std::ifstream(dir / "r.json"));
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
-                                                  "storeStatus", "storeProblem", "flights", "failures",
-                                                  "simulatedSeconds", "frames", "wallSeconds"}));
+                                                  "storeStatus", "storeProblem", "flights", "failures", "screens",
+                                                  "catalog", "simulatedSeconds", "frames", "wallSeconds"}));
+  // A song folder starts at once: no splash, no song list.
+  EXPECT_EQ(json["screens"], nlohmann::ordered_json::array({"loading", "result"}));
+  EXPECT_TRUE(json["catalog"].is_array() && json["catalog"].empty());
   EXPECT_EQ(json["song"], "Members");
   EXPECT_EQ(json["seed"], 77);
   EXPECT_EQ(json["endReason"], "completed");

@@ -1,10 +1,6 @@
 // The game allocates nothing on the heap in any frame of steady play, from the frame after the
 // first flight started to the result, on a bundled song and on a dense click song. The first
 // allocating frame fails the test with the song time and the function that allocated.
-//
-// Set aside for now, and counted in the output: the rally's effects, which make, animate and
-// destroy objects of their own at every hit (they are to be pooled).
-#include <iostream>
 #include <vector>
 
 #include "scene/ClickSongWriter.h"
@@ -17,9 +13,6 @@
 
 namespace integration {
 namespace {
-
-const std::vector<std::string_view> kSetAside = {"EffectListeners::", "BlockDisapear::",
-                                                 "BallEffects::", "engine::Scene::Destroy("};
 
 class SteadyPlayAllocationTest : public HeadlessRunTest {
  protected:
@@ -54,10 +47,7 @@ TEST_F(SteadyPlayAllocationTest, NoFrameOfSteadyPlayAllocates) {
     HeadlessRun run(options);
     std::string error;
     ASSERT_TRUE(run.Load(&error)) << error;
-    const SteadyPlayCount count = SteadyPlayCount::Play(run, true, kSetAside);
-    if (count.setAsideFrames > 0)
-      std::cout << s.name << ": set aside " << count.setAsideFrames << " frame(s) of effects ("
-                << count.setAsideAllocations << " allocations)\n";
+    const SteadyPlayCount count = SteadyPlayCount::Play(run, true);
     EXPECT_EQ(count.allocatingFrames, 0) << "frame " << count.firstAllocatingFrame << " (song time "
                                          << count.firstAllocatingSongSeconds << " s) allocated first in "
                                          << count.firstCallSite;

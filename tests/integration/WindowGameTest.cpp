@@ -128,20 +128,26 @@ TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_EQ(Output().find("ALSA lib"), std::string::npos) << Output();
 
-  // The whole song with the autoplayer on the SDL audio path, then a few seconds of the last frame.
+  // The whole song with the autoplayer on the SDL audio path, then a few seconds of the result
+  // screen; the frame limit only guards a run that a late frame on a loaded machine left
+  // waiting on the continue offer, which is the player's to answer (see WindowFlowTest).
   const fs::path report = dir / "r.json";
-  ASSERT_EQ(Run("--song '" + song.string() + "' --autoplay --continue --quit-at-end --report '" + report.string() + "'"),
+  ASSERT_EQ(Run("--song '" + song.string() + "' --autoplay --quit-at-end --frames 1500 --report '" + report.string() + "'"),
             0)
       << Output();
   const auto json = nlohmann::json::parse(std::ifstream(report));
-  EXPECT_EQ(json["endReason"], "completed");
-  // The autoplayer's drag in the window reaches the balls as it does headless; on a machine
-  // loaded by other work a real-time frame can come too late for one of them, and the
-  // continue answers that one miss.
-  EXPECT_LE(json["failures"].size(), 1u) << json["failures"];
-  EXPECT_EQ(json["stars"], 3);
-  EXPECT_FALSE(json["storedRecord"].is_null());
   EXPECT_FALSE(json["flights"].empty());
+  EXPECT_EQ(json["screens"][0], "loading") << "a song named on the command line starts at once";
+  if (json["failures"].empty()) {
+    EXPECT_EQ(json["endReason"], "completed");
+    EXPECT_EQ(json["stars"], 3);
+    EXPECT_EQ(json["screens"].back(), "result");
+    EXPECT_FALSE(json["storedRecord"].is_null());
+  } else {
+    EXPECT_EQ(json["endReason"], "failed") << "the offer waits for the player";
+  }
+  // The window leaves the offer to the player.
+  EXPECT_EQ(Run("--song '" + song.string() + "' --continue"), 2) << Output();
 }
 
 // The RGBA pixels of a PNG, with its size.

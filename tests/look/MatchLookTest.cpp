@@ -61,6 +61,7 @@ class MatchLookTest : public ::testing::Test {
     HeadlessOptions options;
     options.assetsDir = kAssets;
     options.song = "Sunrise Drive";
+    options.startDirectly = true;
     options.dataDir = dir_ / "data";
     options.autoplay = true;
     match_ = std::make_unique<HeadlessRun>(options);

@@ -5,19 +5,7 @@
 #include "scene/HeadlessRun.h"
 #include "tests/support/AllocationProbe.h"
 
-namespace {
-
-bool Names(const std::string& site, const std::vector<std::string_view>& functions) {
-  for (std::string_view function : functions) {
-    if (site.find(function) != std::string::npos) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocation,
-                                      const std::vector<std::string_view>& setAside) {
+SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocation) {
   SteadyPlayCount count;
   bool flying = false, ended = false;
   auto* ball = run.scene().FindOne<ObjectLogic>();
@@ -37,12 +25,6 @@ SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocati
       const long made = AllocationProbe::Count();
       std::string site;
       if (made > 0 && count.firstAllocatingFrame < 0) site = AllocationProbe::FirstCallSite();
-      if (made > 0 && Names(site, setAside)) {
-        ++count.setAsideFrames;
-        count.setAsideAllocations += made;
-        steady = flying;
-        continue;
-      }
       ++count.frames;
       count.allocations += made;
       if (made > 0 && ++count.allocatingFrames == 1) {

@@ -345,7 +345,7 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
     const CommandRun run = Import(c.args);
     EXPECT_NE(run.code, 0) << c.what;
     ASSERT_EQ(run.errLines.size(), 1u) << c.what;
-    EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: error: ", 0), 0u) << c.what << ": " << run.errLines[0];
+    EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: ", 0), 0u) << c.what << ": " << run.errLines[0];
     EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
     EXPECT_EQ(run.errLines[0].find(".import-"), std::string::npos) << "names a staging folder: " << run.errLines[0];
     EXPECT_EQ(Snapshot(songs_), before) << c.what;

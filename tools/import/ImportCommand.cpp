@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "app/CommandLine.h"
 #include "tools/generate/GroundTruth.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"
@@ -14,18 +15,9 @@
 namespace tools {
 namespace {
 
+using app::CommandLine;
+
 constexpr const char* kProgram = "rallybeat-import";
-
-int Fail(std::ostream& err, const std::string& message) {
-  err << kProgram << ": error: " << message << "\n";
-  return 1;
-}
-
-// A command line that cannot be run as written: exit code 2.
-int UsageError(std::ostream& err, const std::string& message) {
-  err << kProgram << ": error: " << message << " (see " << kProgram << " --help)\n";
-  return 2;
-}
 
 void PrintSpeed(std::ostream& out, const AnalysedSong& song) {
   out << std::fixed << std::setprecision(2) << "speed: " << song.seconds << " s of audio decoded and analysed in "
@@ -41,7 +33,9 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
                "volumes and writes song.json beside a copy of the audio into the user's songs folder, "
                "<data dir>/songs. The game lists the songs there when it runs with the same data directory: "
                "a game run with --data-dir sees only the songs imported with the same --data-dir."};
-  cli.name(kProgram);
+  CommandLine::SetProgram(kProgram);
+  CommandLine::Prepare(cli);
+  cli.footer("Your songs folder: " + CommandLine::SongsFolder() + " (with --data-dir DIR: DIR/songs)");
   ImportRequest request;
   std::string audio, songsFolder, plot, truth, dataDir, assets = assetsDir.string();
   bool locked = false, unlocked = false;
@@ -61,15 +55,20 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   cli.add_option("--plot", plot, "also draw the song's analysis into this PNG file")->type_name("FILE.png");
   cli.add_option("--evaluate", truth, "measure the analysis against this truth.json of a generated song; writes no song")
       ->type_name("FILE");
-  cli.add_option("--onset-method", request.onsets.method, "aubio onset method")
-      ->check(CLI::IsMember({"energy", "hfc", "complex", "phase", "wphase", "specdiff", "kl", "mkl", "specflux"}))
+  cli.add_option("--onset-method", request.onsets.method,
+                 "aubio onset method: energy, hfc, complex, phase, wphase, specdiff, kl, mkl or specflux")
+      ->type_name("METHOD")
+      ->check(CLI::IsMember({"energy", "hfc", "complex", "phase", "wphase", "specdiff", "kl", "mkl", "specflux"})
+                  .description(""))
       ->capture_default_str();
   cli.add_option("--onset-threshold", request.onsets.threshold, "aubio peak-picking threshold")->capture_default_str();
   double windowMs = request.onsets.window * 1000.0, hopMs = request.onsets.hop * 1000.0;
-  cli.add_option("--onset-window", windowMs, "onset FFT window, milliseconds")
-      ->check(CLI::Range(5.0, 200.0))
+  cli.add_option("--onset-window", windowMs, "onset FFT window, 5 to 200 milliseconds")
+      ->check(CLI::Range(5.0, 200.0).description(""))
       ->capture_default_str();
-  cli.add_option("--onset-hop", hopMs, "milliseconds between onset frames")->check(CLI::Range(1.0, 50.0))->capture_default_str();
+  cli.add_option("--onset-hop", hopMs, "milliseconds between onset frames, 1 to 50")
+      ->check(CLI::Range(1.0, 50.0).description(""))
+      ->capture_default_str();
   double delay = -1.0;
   cli.add_option("--onset-delay", delay, "seconds taken off every onset time (default: window/2 + hop)");
   cli.add_option("--onset-floor", request.onsets.strengthFloor, "drop onsets weaker than this share of a strong one")
@@ -83,14 +82,14 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     cli.parse(reversed);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e, out, err);
-    return UsageError(err, e.what());
+    return CommandLine::UsageError(e.what(), err);
   }
-  if (hopMs > windowMs) return UsageError(err, "--onset-hop cannot exceed --onset-window");
+  if (hopMs > windowMs) return CommandLine::UsageError("--onset-hop cannot exceed --onset-window", err);
   // Unchanged, the defaults stay exact (in samples at 44.1 kHz).
   if (windowMs != request.onsets.window * 1000.0) request.onsets.window = windowMs / 1000.0;
   if (hopMs != request.onsets.hop * 1000.0) request.onsets.hop = hopMs / 1000.0;
   if (delay >= 0.0) request.onsets.delay = delay;
-  if (locked && unlocked) return UsageError(err, "--locked and --unlocked contradict each other");
+  if (locked && unlocked) return CommandLine::UsageError("--locked and --unlocked contradict each other", err);
   request.unlocked = !locked;
   request.audio = audio;
   request.songsFolder = songsFolder;
@@ -104,10 +103,10 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   if (!truth.empty()) {
     std::string error;
     const auto groundTruth = GroundTruth::Read(truth, &error);
-    if (!groundTruth) return Fail(err, error);
+    if (!groundTruth) return CommandLine::Fail(error, err);
     const auto song = SongImporter::Analyse(request.audio, request.onsets, progress, &error);
     bar.Finish();
-    if (!song) return Fail(err, error);
+    if (!song) return CommandLine::Fail(error, err);
     const OnsetSettings& o = request.onsets;
     out << groundTruth->song << " (onsets: " << o.method << ", threshold " << o.threshold << ", window "
         << o.Frames(song->sampleRate).window << ", hop " << o.Frames(song->sampleRate).hop << " samples, compression "
@@ -121,10 +120,10 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     return 0;
   }
 
-  if (title->count() == 0) return UsageError(err, "--title is required: the song's title, as the game shows it");
+  if (title->count() == 0) return CommandLine::UsageError("--title is required: the song's title, as the game shows it", err);
   const ImportOutcome outcome = SongImporter::Import(request, progress);
   bar.Finish();
-  if (!outcome.ok) return Fail(err, outcome.error);
+  if (!outcome.ok) return CommandLine::Fail(outcome.error, err);
   for (const auto& warning : outcome.warnings) err << kProgram << ": warning: " << warning << "\n";
   const SongTracks& t = outcome.song.tracks;
   out << "imported \"" << request.title << "\" into " << outcome.folder.string() << ": " << t.onsets.size()

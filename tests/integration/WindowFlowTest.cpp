@@ -1,0 +1,187 @@
+// The game's window as a player meets it, on a real X display (Xvfb) with presses from xdotool:
+// the first launch shows the splash and the song list, a click on a song's play control starts
+// it, a miss (the developer's fail key) opens the continue offer, a click on Continue shows the
+// rewarded ad's card and then the match goes on to the end of the song, and the result screen
+// stores the stars and is pictured. Where to click comes from the same scene run headless.
+// Skipped where Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/ui/UIPointer.h"
+#include "scene/ClickSongWriter.h"
+#include "tests/integration/HeadlessRunFixture.h"
+
+namespace integration {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTitle = "Window Clicks";
+
+// A process started with /bin/sh -c, in a group of its own; killed and reaped when it goes.
+class Child {
+ public:
+  explicit Child(const std::string& command) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Child() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(-pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit code once it has ended within `seconds`, else nothing.
+  std::optional<int> Wait(double seconds) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+class WindowFlowTest : public HeadlessRunTest {
+ protected:
+  void SetUp() override {
+    HeadlessRunTest::SetUp();
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    // The player's own short song, in the data folder the game and the layout runs read.
+    for (const fs::path& data : {dir / "data", dir / "layout"}) {
+      ClickSongWriter::Song song;
+      song.title = kTitle;
+      song.onsets = ClickSongWriter::VariedOnsets(1.0f, 9.0f, 3);
+      song.tailSeconds = 1.0;
+      std::string error;
+      ASSERT_TRUE(ClickSongWriter::Write(data / "songs" / kTitle, song, &error)) << error;
+    }
+    display = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) ||
+           fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+      ++display;
+  }
+
+  // Where the control `name` is pressed, a second after the screen `screen` first shows in a
+  // headless run with these options: the window shows the same 540 x 960 canvas.
+  engine::Vec2 ControlOn(HeadlessOptions options, const std::string& screen, const std::string& name) {
+    options.dataDir = dir / "layout";
+    HeadlessRun run(options);
+    std::string error;
+    EXPECT_TRUE(run.Load(&error)) << error;
+    EXPECT_TRUE(run.ScreenshotAtScreen(screen, dir / (screen + ".png"), &error)) << error;
+    const auto point = engine::FindControlPoint(run.scene(), name);
+    EXPECT_TRUE(point) << "no " << name << " on the " << screen << " screen";
+    return point.value_or(engine::Vec2(0.0f));
+  }
+
+  std::string Log() const {
+    std::stringstream text;
+    text << std::ifstream(dir / "game.log").rdbuf();
+    return text.str();
+  }
+  int LogCount(const std::string& line) const {
+    const std::string log = Log();
+    int count = 0;
+    for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    return count;
+  }
+  // Waits until the game's log holds `line` at least `count` times.
+  bool WaitForLog(const std::string& line, int count = 1, double seconds = 20.0) const {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+      if (LogCount(line) >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string Xdotool(const std::string& arguments) const {
+    return Output("DISPLAY=:" + std::to_string(display) + " xdotool " + arguments + " 2>&1");
+  }
+  void Click(const std::string& window, const engine::Vec2& at) const {
+    Xdotool("mousemove --window " + window + " " + std::to_string(std::lround(at.x)) + " " +
+            std::to_string(std::lround(at.y)) + " click 1");
+  }
+
+  int display = 0;
+};
+
+TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWithClicks) {
+  HeadlessOptions list = Options("");  // no song: the run shows the list and stops
+  list.startDirectly = false;
+  const engine::Vec2 play = ControlOn(list, "songList", std::string("Play:") + kTitle);
+  HeadlessOptions offer = Options(dir / "layout" / "songs" / kTitle);
+  offer.missRate = 1.0f;
+  const engine::Vec2 proceed = ControlOn(offer, "continue", "Continue");
+  ASSERT_FALSE(HasFailure());
+
+  Child xvfb("exec Xvfb :" + std::to_string(display) + " -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1");
+  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const fs::path report = dir / "r.json", shot = dir / "result-window.png";
+  Child game("exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(display) +
+             " SDL_AUDIODRIVER=dummy '" + RB_RALLYBEAT + "' --autoplay --dev --quit-at-end --data-dir '" +
+             (dir / "data").string() + "' --report '" + report.string() + "' --log '" + (dir / "game.log").string() +
+             "' --screenshot '" + shot.string() + "' --at-screen result >'" + (dir / "out").string() + "' 2>&1");
+
+  ASSERT_TRUE(WaitForLog("SCREEN: songList")) << Log() << Output("cat '" + (dir / "out").string() + "'");
+  const std::string found = Xdotool("search --sync --name 'Rally Beat'");
+  const std::string window = found.substr(0, found.find('\n'));
+  ASSERT_FALSE(window.empty());
+  EXPECT_NE(Xdotool("getwindowgeometry " + window).find("540x960"), std::string::npos);
+  Click(window, play);
+  // A few balls into the song, the fail key misses one; the offer's Continue asks for the ad.
+  ASSERT_TRUE(WaitForLog("MOVE OBJECT", 3)) << Log();
+  Xdotool("key --window " + window + " h");
+  ASSERT_TRUE(WaitForLog("SCREEN: continue")) << Log();
+  Click(window, proceed);
+  ASSERT_TRUE(WaitForLog("SCREEN: ad")) << Log();
+  ASSERT_TRUE(WaitForLog("SCREEN: result", 1, 40.0)) << Log();
+  ASSERT_EQ(game.Wait(20.0), 0) << Log();
+
+  const auto json = nlohmann::json::parse(std::ifstream(report));
+  const std::vector<std::string> screens = json["screens"];
+  EXPECT_EQ(screens, (std::vector<std::string>{"splash", "loading", "songList", "loading", "continue", "ad", "result"}));
+  EXPECT_EQ(json["song"], kTitle);
+  EXPECT_EQ(json["endReason"], "completed");
+  EXPECT_GE(json["failures"].size(), 1u);
+  EXPECT_GT(json["flights"].size(), 6u) << "the match went on after the continue";
+  ASSERT_TRUE(json["storedRecord"].is_string());
+  EXPECT_NE(json["storedRecord"].get<std::string>().find("stars:" + std::to_string(json["stars"].get<int>()) + ";"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(shot) && fs::file_size(shot) > 1000) << "the result screen's picture";
+}
+
+}  // namespace
+}  // namespace integration
