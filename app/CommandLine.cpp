@@ -60,6 +60,28 @@ std::optional<int> CommandLine::Parse(CLI::App& cli, int argc, char** argv) {
   return std::nullopt;
 }
 
+void CommandLine::AddSyncOptions(CLI::App& cli, SyncOptions& sync) {
+  constexpr int kLimitMs = 500;  // as the calibration keeps it
+  const auto offsetRange = CLI::Range(-kLimitMs, kLimitMs).description("");
+  cli.add_option("--audio-offset", sync.audioOffsetMs,
+                 "how many ms later you hear the sound than you see the picture, for this run (-500 to 500; "
+                 "default: what the calibration stored)")
+      ->type_name("MS")
+      ->check(offsetRange);
+  auto* calibrate = cli.add_flag("--calibrate", sync.calibrate,
+               "headless: run the latency calibration with the autoplayer tapping late, and store its offset");
+  const auto lagRange = CLI::Range(0, kLimitMs).description("");
+  cli.add_option("--tap-lag-audio", sync.tapLagAudioMs, "--calibrate: ms the autoplayer taps after each click it hears")
+      ->type_name("MS")
+      ->check(lagRange)
+      ->needs(calibrate);
+  cli.add_option("--tap-lag-visual", sync.tapLagVisualMs,
+                 "--calibrate: ms the autoplayer taps after each landing it sees")
+      ->type_name("MS")
+      ->check(lagRange)
+      ->needs(calibrate);
+}
+
 int CommandLine::Fail(const std::string& why) { return Fail(why, std::cerr); }
 
 int CommandLine::Fail(const std::string& why, std::ostream& err) {

@@ -37,6 +37,16 @@ class CommandLine {
   // the version has been printed (0) or the usage error said (kUsageError).
   static std::optional<int> Parse(CLI::App& cli, int argc, char** argv);
 
+  // The game's sync options: the player's audio offset for a run, and the headless calibration
+  // with the autoplayer's tapping lags.
+  struct SyncOptions {
+    std::optional<int> audioOffsetMs;
+    bool calibrate = false;
+    int tapLagAudioMs = 0;
+    int tapLagVisualMs = 0;
+  };
+  static void AddSyncOptions(CLI::App& cli, SyncOptions& sync);
+
   // Prints "<program>: <why>" on the error output (`err`) and returns kFailed.
   static int Fail(const std::string& why);
   static int Fail(const std::string& why, std::ostream& err);

@@ -38,8 +38,15 @@ void RunSummary::Print(const RunReport& report, double frameSeconds, const std::
                       : report.endReason == RunReport::EndReason::failed  ? "failed"
                                                                           : "not ended by the game";
   out << std::fixed << std::setprecision(2);
-  out << "Rally Beat, " << mode << ": \"" << report.song << "\" (seed " << report.seed << ")\n"
-      << "  ended:      " << ended << "\n"
+  out << "Rally Beat, " << mode << ": "
+      << (report.song.empty() ? std::string("no song chosen") : "\"" + report.song + "\"") << " (seed " << report.seed
+      << ")\n";
+  if (!report.screens.empty()) {
+    out << "  screens:    ";
+    for (std::size_t i = 0; i < report.screens.size(); ++i) out << (i ? ", " : "") << report.screens[i];
+    out << "\n";
+  }
+  out << "  ended:      " << ended << "\n"
       << "  progress:   " << report.progress << " -> " << report.stars << " star" << (report.stars == 1 ? "" : "s")
       << ", " << StoredStars(report) << "\n";
   // A run whose saves did not reach the file says so instead of passing for a stored result.

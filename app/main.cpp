@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/AlsaMessages.h"
+#include "app/CalibrationFrontEnd.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/SongListing.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
   cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
+  CommandLine::SyncOptions sync;
+  CommandLine::AddSyncOptions(cli, sync);
   if (const auto exitCode = CommandLine::Parse(cli, argc, argv)) return *exitCode;
   SetUpLog(logFile, verbose);
   if (!verbose) app::AlsaMessages::Silence();
@@ -147,11 +150,22 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir;
   options.replayFile = replay;
   options.recordFile = record;
+  options.audioOffsetMs = sync.audioOffsetMs;
 
   if (listSongs) return app::SongListing::Run(options);
+  if (sync.calibrate) {
+    if (!headless) return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
+    CalibrationRunOptions calibration;
+    static_cast<SessionOptions&>(calibration) = options;
+    calibration.audioLagSeconds = sync.tapLagAudioMs / 1000.0;
+    calibration.visualLagSeconds = sync.tapLagVisualMs / 1000.0;
+    calibration.frameSeconds = options.frameSeconds;
+    return app::CalibrationFrontEnd::Run(calibration, shotFile, shotAt);
+  }
   if (headless) {
-    if (shotFile.empty() && !options.autoplay && replayOption->count() == 0)
-      return CommandLine::UsageError("--headless needs --autoplay, --replay FILE or --screenshot FILE");
+    // Without a song the run only shows the song list; a song needs someone to play it.
+    if (!song.empty() && shotFile.empty() && !options.autoplay && replayOption->count() == 0)
+      return CommandLine::UsageError("--headless --song needs --autoplay, --replay FILE or --screenshot FILE");
     options.song = song;  // empty: the song list shows and the run stops (or the recording's song)
     if (!adAnswer.empty()) options.adAnswer = engine::AnswerPolicyPresenter::ParseAnswer(adAnswer);
     return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, shotScreen, report});

@@ -19,9 +19,13 @@ constexpr const char* kAudioFile = "clicks.wav";
 constexpr double kClickSeconds = 0.03;
 constexpr double kClickHz = 1500.0;
 
+bool WriteWav(const fs::path& file, const std::vector<float>& samples, int sampleRate, std::string* error);
+
+}  // namespace
+
 // A decaying sine burst at every onset: sharp enough for an onset detector to place it within a
 // millisecond, short enough that close onsets stay apart.
-std::vector<float> RenderClicks(const ClickSongWriter::Song& song) {
+std::vector<float> ClickSongWriter::RenderClicks(const Song& song) {
   const double last = song.onsets.empty() ? 0.0 : song.onsets.back().timestamp;
   const auto frames = static_cast<std::size_t>(std::ceil((last + song.tailSeconds) * song.sampleRate));
   std::vector<float> samples(frames, 0.0f);
@@ -37,6 +41,8 @@ std::vector<float> RenderClicks(const ClickSongWriter::Song& song) {
   }
   return samples;
 }
+
+namespace {
 
 bool WriteWav(const fs::path& file, const std::vector<float>& samples, int sampleRate, std::string* error) {
   SF_INFO info{};

@@ -28,6 +28,9 @@ class ClickSongWriter {
   // seed on every machine.
   static std::vector<Halvex::OnsetRecord> VariedOnsets(float first, float until, std::uint64_t seed);
 
+  // The song's audio: mono samples at its rate, a click at every onset and the tail after the last.
+  static std::vector<float> RenderClicks(const Song& song);
+
   // Writes <folder>/song.json and <folder>/clicks.wav, creating the folder. The song carries one
   // chroma record, a beat per onset, one segment and one volume record besides the onsets. On
   // failure returns false with `error` naming the file.

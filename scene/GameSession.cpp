@@ -13,6 +13,8 @@
 #include "music/RhythmizationManager.h"
 #include "music/SongLoader.h"
 #include "progress/CustomUserData.h"
+#include "music/AudioOffsetSetting.h"
+#include "scene/CalibrationSceneBuilder.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "scene/AdOverlay.h"
 #include "scene/MatchSceneBuilder.h"
@@ -117,6 +119,9 @@ bool GameSession::Load(std::string* error) {
   CustomUserData::SetStore(store_.get());
   engine_.random().Seed(options_.seed);
   MatchSceneBuilder::Register(engine_, assets_);
+  CalibrationSceneBuilder::Register(engine_, *store_);
+  AudioOffsetSetting::Apply(*engine_.GetSystem<engine::AudioSystem>(),
+                            options_.audioOffsetMs.value_or(AudioOffsetSetting::Load(*store_)));
   SplashSceneBuilder::Register(engine_, MatchSceneBuilder::kSceneName, assets_.application);
   loaded_ = true;
   return true;
@@ -146,6 +151,14 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   return true;
 }
 
+void GameSession::StartCalibration() {
+  RB_ASSERT(loaded_, "GameSession calibration started before a successful Load");
+  frames_ = 0;
+  engine_.LoadSceneNow(CalibrationSceneBuilder::kSceneName);
+  sceneLoads_ = engine_.sceneLoads();
+  FindSceneParts();
+}
+
 void GameSession::StartAtLaunch() {
   RB_ASSERT(loaded_, "GameSession started before a successful Load");
   song_ = nullptr;
@@ -162,7 +175,8 @@ void GameSession::PrepareSound(const std::shared_ptr<const engine::AudioClip>& c
 }
 
 void GameSession::FindSceneParts() {
-  // The splash has no match in it; the song the match scene plays is the current song.
+  // The splash and the calibration have no match in them; the song the match scene plays is the
+  // current song.
   music_ = scene().FindOne<MusicManager>();
   if (GlobalInfos::currentSongData && GlobalInfos::currentSongData != song_) TakeCurrentSong();
 }

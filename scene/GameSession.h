@@ -55,6 +55,8 @@ struct SessionOptions {
   std::uint64_t seed = 1;
   // Opens the audio output; null: the virtual device that keeps in step with the manual clock.
   engine::AudioSystem::DeviceFactory audioDevice;
+  // The player's audio offset for this run instead of the stored one (milliseconds).
+  std::optional<int> audioOffsetMs;
   // How a shown ad is answered: none, the player answers on the ad's card (the window); else
   // this answer for every ad (a headless run's "--ads").
   std::optional<engine::AdAnswer> adAnswer;
@@ -76,6 +78,8 @@ class GameSession {
   // is decoded first, so that a file damaged past its header is a clear error (one line in
   // `error`, false) before play.
   bool Start(Halvex::SongDataRef song, std::string* error);
+  // Builds the latency calibration screen instead of the match; Load must have succeeded.
+  void StartCalibration();
   // Shows the launch splash, which goes on to the match scene with no current song: the song
   // list. Load must have succeeded.
   void StartAtLaunch();

@@ -7,7 +7,9 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIScrollView.h"
 #include "progress/SongList.h"
+#include "scene/CalibrationSceneBuilder.h"
 #include "scene/PanelParts.h"
+#include "scene/SceneSwitch.h"
 #include "scene/SettingsPanel.h"
 #include "scene/SettingsPanelBuilder.h"
 #include "scene/SongPanelBuilder.h"
@@ -22,6 +24,17 @@ constexpr float kWidth = engine::Canvas::kReferenceWidth;
 constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
+
+// The "Sync" control at the left of the header, beside "Choose a song": it opens the latency
+// calibration.
+void AddSyncControl(engine::Scene& scene, GameObject& header) {
+  auto& sync = PanelParts::Button(scene, "syncControl", header, {0.0f, 0.0f}, {72.0f, 140.0f}, {124.0f, 44.0f}, "SYNC",
+                                  PanelParts::kTeal, 18);
+  GameObject& opener = scene.CreateObject("openCalibration", &header.transform());
+  opener.AddComponent<SceneSwitch>(CalibrationSceneBuilder::kSceneName);
+  opener.SetActive(false);
+  sync.onClick.AddSetActive(opener, true);
+}
 
 // The "Settings" control at the right of the header, and the panel it opens over the list.
 void AddSettingsEntry(engine::Scene& scene, GameObject& header) {
@@ -59,6 +72,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
                    PanelParts::kGold);
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 30,
                    PanelParts::kSoftText);
+  AddSyncControl(scene, header);
   AddSettingsEntry(scene, header);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});

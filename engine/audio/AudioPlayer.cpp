@@ -92,8 +92,10 @@ void AudioPlayer::Stop() {
 
 double AudioPlayer::Position() const {
   const Mixer::PlayerState state = mixer_->ReadPlayer(slot_);
-  if (state.applied < positionAt_) return position_;
-  double position = state.position;
+  // A playing song reaches this player's ears that much after the speaker (their calibration).
+  const double heardLater = IsPlaying() ? mixer_->HeardOffsetSeconds() : 0.0;
+  if (state.applied < positionAt_) return std::max(0.0, position_ - heardLater);
+  double position = state.position - heardLater;
   if (mixer_->RealTime()) {
     // The heard clock: what plays now left the mixer that long before the end of its last block.
     position -= state.transport == Mixer::Transport::Playing ? mixer_->HeardLagSeconds(state) : mixer_->LatencySeconds();

@@ -54,6 +54,12 @@ class AudioSystem final : public EngineSystem {
 
   AudioDevice& Device() const { return *device_; }
 
+  // The player's own latency calibration: a playing player's Position() is heard `seconds` later
+  // than the device reports (negative: earlier), so whatever is timed on it lands on the sound
+  // as this player hears it. Sounds scheduled with PlayOneShotAt keep to the song's own samples.
+  void SetHeardOffset(double seconds) { mixer_->SetHeardOffsetSeconds(seconds); }
+  double HeardOffset() const { return mixer_->HeardOffsetSeconds(); }
+
   void OnClocksAdvanced(double realDelta) override;
 
   // The song the game's clock follows, as heard now; not running on an engine-clocked device

@@ -100,6 +100,9 @@ class Mixer {
   // The running device, for the positions the game reads (null: none, positions as mixed).
   void SetDevice(const class AudioDevice* device);
   double LatencySeconds() const { return latencySeconds_; }
+  // How much later than the device says a playing player is heard (see AudioSystem::SetHeardOffset).
+  void SetHeardOffsetSeconds(double seconds) { heardOffset_ = seconds; }
+  double HeardOffsetSeconds() const { return heardOffset_; }
   bool RealTime() const { return realTime_; }
   // Seconds between the end of the block a player state was published after and the sound
   // being heard now; 0 on an engine-clocked device.
@@ -207,6 +210,7 @@ class Mixer {
   std::deque<Command> backlog_;
   std::uint64_t nextSequence_ = 0;
   double latencySeconds_ = 0;
+  double heardOffset_ = 0;
   bool realTime_ = false;
   const AudioDevice* device_ = nullptr;
   double heldAt_ = 0;  // HoldHeardPositions' moment

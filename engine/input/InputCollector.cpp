@@ -7,8 +7,9 @@ void InputCollector::PointerMoved(float x, float y) {
   frame_.pointerY = y;
 }
 
-void InputCollector::PointerPressed(float x, float y) {
+void InputCollector::PointerPressed(float x, float y, float ageSeconds) {
   PointerMoved(x, y);
+  if (!frame_.pointerPressed && !frame_.pointerDown) frame_.pointerDownAge = ageSeconds;
   if (!frame_.pointerPressed) frame_.pointerDown = true;
   frame_.pointerPressed = true;
 }

@@ -9,7 +9,8 @@ namespace engine {
 class InputCollector {
  public:
   void PointerMoved(float x, float y);
-  void PointerPressed(float x, float y);
+  // `ageSeconds`: how long before the frame is taken the press happened.
+  void PointerPressed(float x, float y, float ageSeconds = 0.0f);
   void PointerReleased(float x, float y);
   // The wheel turned by `notches` (positive away from the user); adds up within a frame.
   void WheelTurned(float notches) { frame_.wheel += notches; }

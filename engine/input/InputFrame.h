@@ -12,6 +12,9 @@ struct InputFrame {
   bool pointerPressed = false;  // held at the end of the frame
   bool pointerDown = false;     // a press began during the frame
   bool pointerUp = false;       // a press ended during the frame
+  // How long before the moment the frame's clocks stand for the press began (with pointerDown):
+  // a tap timed within its frame, for what measures taps against the sound.
+  float pointerDownAge = 0.0f;
   float wheel = 0.0f;           // wheel notches turned during the frame, positive away from the user
   int screenWidth = 540;
   int screenHeight = 960;
@@ -22,6 +25,7 @@ struct InputFrame {
   InputFrame WithoutEdges() const {
     InputFrame next = *this;
     next.pointerDown = next.pointerUp = false;
+    next.pointerDownAge = 0.0f;
     next.wheel = 0.0f;
     next.keysDown.Clear();
     return next;

@@ -16,13 +16,16 @@ double ClockFollower::Correct(double gameTime, double nominal, const Reading& re
     return nominal;
   }
   const double distance = gameTime + nominal - reading.heard;
-  if (!anchored_ || reading.source != source_ || reading.epoch != epoch_) {
+  const bool moved = !anchored_ || reading.source != source_ || reading.epoch != epoch_;
+  if (moved) settling_ = 0.0;
+  if (moved || settling_ < kSettleSeconds) {
     anchored_ = true;
     source_ = reading.source;
     epoch_ = reading.epoch;
     distance_ = distance;
     difference_ = 0.0;
     correcting_ = false;
+    settling_ += nominal;
     return nominal;
   }
   difference_ = distance - distance_;  // > 0: game time ahead of the song

@@ -2,8 +2,11 @@
 // rhythm walk, the flights and every other game-time wait run on moves with the song as it is
 // heard. Each frame it is handed the nominal game delta and a reading of the heard clock, and
 // gives back the delta to use:
-//  - when the song starts, seeks, resumes or another song takes over, it takes the present
-//    distance between game time and the heard song as the one to keep, and changes nothing;
+//  - when the song starts, seeks, resumes or another song takes over, it takes the distance
+//    between game time and the heard song as the one to keep, and changes nothing. It takes it
+//    afresh every frame for the first kSettleSeconds: what a sound card plays right after the
+//    game moved the song is still what was buffered before, so the heard position steps to
+//    the new place only once that has played out;
 //  - afterwards a small difference (a device that runs a little fast or slow, the jitter of its
 //    timing) is slewed out, a share of it each frame, never running game time backwards;
 //  - a large one (the sound started late, stalled, or a long frame held the game back) is taken
@@ -23,6 +26,9 @@ class ClockFollower {
   static constexpr double kLargeSeconds = 0.05;
   // A correction at once goes on (game time held still) until what is left is below this.
   static constexpr double kSettledSeconds = 0.001;
+  // How long after the game moved the song the distance to keep is still being taken (longer
+  // than any output buffer the game opens).
+  static constexpr double kSettleSeconds = 0.125;
 
   struct Reading {
     bool running = false;        // a song plays (and is being heard); otherwise nothing is followed
@@ -42,6 +48,7 @@ class ClockFollower {
   const void* source_ = nullptr;
   std::uint64_t epoch_ = 0;
   double distance_ = 0.0;  // game time minus heard position, as kept
+  double settling_ = 0.0;   // game seconds since the anchor was first taken, while below kSettleSeconds
   double difference_ = 0.0;
   bool correcting_ = false;
 };

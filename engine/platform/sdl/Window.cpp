@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+// Seconds from an event's SDL timestamp to the poll that read it (never negative).
+float PressAge(std::uint32_t polledAt, std::uint32_t eventAt) {
+  return eventAt < polledAt ? static_cast<float>(polledAt - eventAt) / 1000.0f : 0.0f;
+}
+
 // The drivers that show a window on the desktop the environment names, most native first.
 const char* DesktopDrivers() {
   const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
@@ -137,6 +142,7 @@ bool Window::fullscreen() const {
 void Window::PollEvents(InputCollector& input) {
   const Rect area = gameArea();
   input.ScreenResized(static_cast<int>(area.width), static_cast<int>(area.height));
+  polledAt_ = SDL_GetTicks();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event, input);
 }
@@ -181,7 +187,7 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
         if (event.type == SDL_MOUSEBUTTONDOWN && !InGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
           break;
         if (event.type == SDL_MOUSEBUTTONDOWN)
-          input.PointerPressed(p.x, p.y);
+          input.PointerPressed(p.x, p.y, PressAge(polledAt_, event.button.timestamp));
         else
           input.PointerReleased(p.x, p.y);
       }
@@ -197,7 +203,7 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
       if (!finger_ || *finger_ != event.tfinger.fingerId) break;
       const Vec2 p = ToGameArea(fingerX, fingerY);
       if (event.type == SDL_FINGERDOWN) {
-        input.PointerPressed(p.x, p.y);
+        input.PointerPressed(p.x, p.y, PressAge(polledAt_, event.tfinger.timestamp));
       } else if (event.type == SDL_FINGERMOTION) {
         input.PointerMoved(p.x, p.y);
       } else {

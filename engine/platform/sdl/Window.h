@@ -14,6 +14,7 @@
 // kMinHeight. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -100,6 +101,7 @@ class Window {
   bool quit_ = false;
   bool focused_ = true;
   std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer
+  std::uint32_t polledAt_ = 0;          // SDL's milliseconds when PollEvents began: presses are timed from it
 };
 
 }  // namespace engine

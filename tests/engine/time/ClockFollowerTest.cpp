@@ -29,8 +29,8 @@ Reading Playing(double heard, std::uint64_t epoch = 0) { return {true, heard, &k
 class FollowedGameClock : public testing::TestWithParam<FollowCase> {};
 
 // Ten seconds of frames at 60 per second, with game time following the scripted song. The
-// distance between game time and the song taken when it started (or when the game last moved
-// it) must be kept, without a jump in normal play.
+// distance between game time and the song taken as it started (or as the game last moved it)
+// must be kept, without a jump in normal play.
 TEST_P(FollowedGameClock, KeepsItsDistanceToTheHeardSongWithoutJumpsInNormalPlay) {
   const FollowCase& c = GetParam();
   engine::LogCapture log;
@@ -38,13 +38,15 @@ TEST_P(FollowedGameClock, KeepsItsDistanceToTheHeardSongWithoutJumpsInNormalPlay
   double real = 0.0;
   Reading last;
   time.FollowClock([&] { return last = c.heard(real); });
-  double kept = 0.0, largestStep = 0.0;
+  double kept = 0.0, largestStep = 0.0, movedAt = 0.0;
   Reading before;
   for (int frame = 0; frame < 600; ++frame) {
     real += kFrame;
     time.AdvanceFrame(kFrame);
     ASSERT_GE(time.deltaTime(), 0.0) << "game time ran backwards at frame " << frame;
-    if (last.running && (!before.running || last.epoch != before.epoch)) kept = time.time() - last.heard;
+    if (last.running && (!before.running || last.epoch != before.epoch)) movedAt = real;
+    // The distance is taken over the first moments after a move; the last of them counts.
+    if (last.running && real - movedAt < engine::ClockFollower::kSettleSeconds) kept = time.time() - last.heard;
     before = last;
     if (real > c.settledBy) largestStep = std::max(largestStep, std::abs(time.deltaTime() - kFrame));
   }

@@ -77,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(Strokes, StrokeTest,
                                            StrokeCase{"SmashOnTheBackhandSide", -1.0f, 2, "SuperAtack2"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// The closing stroke is one of the super attacks, drawn from the third name of the list on:
+// never the plain forehand or backhand the list opens with, and each super attack in turn.
+TEST_F(CharacterAnimationTest, TheClosingStrokeIsASuperAttackAndNeverAPlainStroke) {
+  LoadWithSong(10);
+  ASSERT_EQ(character().stringStrikeAnimation,
+            (std::vector<std::string>{"Forhend", "Backhend", "SuperAtack1", "SuperAtack2"}));
+  constexpr int kStrokes = 30;  // within the animator's remembered history
+  for (int i = 0; i < kStrokes; ++i) character().StrikeOnTheEndTure();
+  EXPECT_EQ(TriggerCount(animator(), "Forhend"), 0);
+  EXPECT_EQ(TriggerCount(animator(), "Backhend"), 0);
+  EXPECT_GT(TriggerCount(animator(), "SuperAtack1"), 0);
+  EXPECT_GT(TriggerCount(animator(), "SuperAtack2"), 0);
+  EXPECT_EQ(TriggerCount(animator(), "SuperAtack1") + TriggerCount(animator(), "SuperAtack2"), kStrokes);
+}
+
 TEST_F(CharacterAnimationTest, AFlightShorterThanTheLeadStrikesAtOnceAndStrokesAreNeverCancelled) {
   LoadWithSong(10);
   PutPaddleAt(1.0f);
@@ -203,20 +218,36 @@ TEST_F(ServeTest, EachGameStartServesTheTwoOverlapAndTheBallIsLetGoWhereItIs) {
                                                   "SERVE_4", "SERVE_4"}));
 }
 
-TEST_F(ServeTest, TossesTheServeDelayAndFourTenthsBeforeTheOnsetAndSwingsATenthLater) {
+// The serve aims at the first onset more than 2 s into the song (one sooner is not given time
+// for the toss and the flight), tosses the serve delay and four tenths before it and swings a
+// tenth later.
+struct TossCase {
+  const char* name;
+  std::vector<float> onsets;
+  double tossAfter;  // seconds from the game start: 0.15 s, then onset - 1 - 0.4 s
+};
+
+class ServeTossTest : public ServeTest, public ::testing::WithParamInterface<TossCase> {};
+
+TEST_P(ServeTossTest, TossesTheServeDelayAndFourTenthsBeforeTheOnsetAndSwingsATenthLater) {
   gameData.serveDelay = 1.0f;
   LoadMatch();
   engine::LogCapture log;
-  rhythm().SetupSongTrack(MakeSong("Toss", {3.0f, 9.0f}, 1.0));  // the audio stands at 0
-  RunUntil([&] { return log.Count("SERVE_1") == 1; });           // the manager's check starts the match
+  rhythm().SetupSongTrack(MakeSong("Toss", GetParam().onsets, 1.0));  // the audio stands at 0
+  RunUntil([&] { return log.Count("SERVE_1") == 1; });                // the manager's check starts the match
   const double start = engine.time().time();
-  RunUntil([&] { return log.Count("SERVE_3") == 1; });
-  // 0.15 s, then 3 - 1 - 0.4 s; each wait ends on a frame.
-  EXPECT_NEAR(engine.time().time() - start, 1.75, 2 * frameSeconds);
+  RunUntil([&] { return log.Count("SERVE_3") == 1; }, 512);
+  // Each wait ends on a frame.
+  EXPECT_NEAR(engine.time().time() - start, GetParam().tossAfter, 2 * frameSeconds);
   const double toss = engine.time().time();
   RunUntil([&] { return TriggerCount(animator(), "Forhend") == 1; });
   EXPECT_NEAR(engine.time().time() - toss, 0.1, frameSeconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Serves, ServeTossTest,
+                         ::testing::Values(TossCase{"TheFirstOnset", {3.0f, 9.0f}, 1.75},
+                                           TossCase{"PastAnOnsetOfTheFirstTwoSeconds", {1.5f, 6.0f}, 4.75}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ServeTest, AnOnsetCloserThanTheServeDelayAndFourTenthsTossesAtOnce) {
   gameData.serveDelay = 3.0f;

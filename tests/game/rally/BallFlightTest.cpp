@@ -237,13 +237,32 @@ TEST_F(BallFlightTest, TheSmashReplacesTheFlightDivesLowThenFliesOffWithNoArriva
   ExpectVec(ball().waypoints[1], flyOff);
   ExpectVec(ball().waypoints[0], (dive + flyOff) / 2.0f + Vec3(0.0f, 52.5f, 0.0f));
 
-  RunSeconds(3.0);
+  // The fly-off takes 3 s: two thirds in, the ball is still well short of where it goes.
+  RunSeconds(2.0);
+  EXPECT_GT(glm::distance(ball().transform().position(), flyOff), 10.0f);
+  RunSeconds(1.0);
   ExpectVec(ball().transform().position(), flyOff, 1e-3f);
   RunSeconds(2.0);
   EXPECT_TRUE(log.empty()) << "no arrival, hit or bounce after the smash";
   EXPECT_TRUE(arrivals.empty());
   EXPECT_EQ(effects().calls().superShotSonicEffect, 1);
   EXPECT_EQ(effects().calls().hitEffect, 1);
+}
+
+// Each smash dives to a spot drawn across the table, up to 8 to either side.
+TEST_F(BallFlightTest, TheSmashDivesAnywhereAcrossTheTable) {
+  LoadAndListen();
+  float left = 0.0f, right = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    ball().PlaySuperShot();
+    ASSERT_EQ(ball().waypoints.size(), 2u);
+    const float x = ball().waypoints[1].x;
+    EXPECT_LE(std::abs(x), 8.0f);
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  EXPECT_LT(left, -4.0f);
+  EXPECT_GT(right, 4.0f);
 }
 
 TEST_F(BallFlightTest, AnArrivalOfTheSmashKindStartsTheSmash) {

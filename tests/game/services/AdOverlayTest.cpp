@@ -13,7 +13,9 @@
 #include "engine/platform/ads/AdMediation.h"
 #include "engine/render/sdl/OffscreenTarget.h"
 #include "engine/render/sdl/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 
 namespace {
@@ -114,6 +116,23 @@ TEST_F(AdOverlayTest, ThePressThatAskedForTheAdIsNoPressOnTheCard) {
   PressAt(skip);
   engine.RunSeconds(3.2, kFrame);
   EXPECT_EQ(rewards, 1) << "the ad ran its time";
+}
+
+TEST_F(AdOverlayTest, PressesWhileTheCardShowsReachNothingBeneathIt) {
+  // A control over the whole screen under the card, as a panel's or the play area's would be.
+  engine::GameObject& canvas = engine.scene()->CreateObject("panel");
+  canvas.AddComponent<engine::Canvas>(0);
+  canvas.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(540.0f, 960.0f));
+  int pressed = 0;
+  canvas.AddComponent<engine::UIButton>().onClick.Add(canvas, [&pressed](engine::GameObject&) { ++pressed; });
+  sdk->ShowRewardedVideo();
+  engine.RunFrames(1, kFrame);
+  for (const Vec2 at : {Vec2(20.0f, 20.0f), CentreOf("adBody")}) PressAt(at);
+  EXPECT_EQ(pressed, 0);
+  engine.RunSeconds(3.5, kFrame);
+  ASSERT_FALSE(overlay->Showing());
+  PressAt({20.0f, 20.0f});
+  EXPECT_EQ(pressed, 1) << "once the card is gone the control answers again";
 }
 
 TEST_F(AdOverlayTest, AnInterstitialHasNoSkipAndAReloadBuildsTheCardAgain) {
