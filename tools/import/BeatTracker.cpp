@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tools/import/MagnitudeAnalyzer.h"
-#include "tools/import/SpectralFlux.h"
+#include "tools/import/MagnitudeFlux.h"
 
 namespace tools {
 namespace {
@@ -72,7 +72,7 @@ struct BeatTracker::Part {
     aubio_peakpicker_set_threshold(picker.get(), kThreshold);
   }
   MagnitudeAnalyzer spectrum;
-  SpectralFlux flux;
+  MagnitudeFlux flux;
   AubioPeakPicker picker;
 };
 

@@ -5,7 +5,7 @@
 
 #include "tools/import/LogCompression.h"
 #include "tools/import/MagnitudeAnalyzer.h"
-#include "tools/import/SpectralFlux.h"
+#include "tools/import/MagnitudeFlux.h"
 
 namespace tools {
 struct OnsetDetector::Parts {
@@ -13,7 +13,7 @@ struct OnsetDetector::Parts {
       : spectrum(frames.window, frames.hop, DescriptorNeedsPhase(settings.method.c_str()), frames.gain),
         descriptor(made),
         picker(new_aubio_peakpicker()) {
-    if (settings.method == "specflux") flux = std::make_unique<SpectralFlux>(static_cast<std::size_t>(frames.window / 2 + 1));
+    if (settings.method == "specflux") flux = std::make_unique<MagnitudeFlux>(static_cast<std::size_t>(frames.window / 2 + 1));
     aubio_peakpicker_set_threshold(picker.get(), settings.threshold);
     if (settings.whitening) {
       whitening.reset(new_aubio_spectral_whitening(static_cast<uint_t>(frames.window), static_cast<uint_t>(frames.hop),
@@ -29,7 +29,7 @@ struct OnsetDetector::Parts {
   AubioDescriptor descriptor;
   AubioPeakPicker picker;
   AubioWhitening whitening;
-  std::unique_ptr<SpectralFlux> flux;  // our own for spectral flux, aubio's descriptor for the rest
+  std::unique_ptr<MagnitudeFlux> flux;  // our own for spectral flux, aubio's descriptor for the rest
 };
 
 OnsetDetector::OnsetDetector(const OnsetSettings& settings, int sampleRate) : settings_(settings), sampleRate_(sampleRate) {

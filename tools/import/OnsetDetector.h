@@ -1,5 +1,5 @@
 // Finds note onsets with their strengths in mono audio: a spectral descriptor (spectral flux of
-// our own, see SpectralFlux, or any other of aubio's) and aubio's peak picker over magnitude
+// our own, see MagnitudeFlux, or any other of aubio's) and aubio's peak picker over magnitude
 // spectra of our own (see MagnitudeAnalyzer), deciding as aubio's onset detector decides.
 #pragma once
 

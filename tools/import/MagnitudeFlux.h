@@ -9,9 +9,9 @@
 
 namespace tools {
 
-class SpectralFlux {
+class MagnitudeFlux {
  public:
-  explicit SpectralFlux(std::size_t bins) : last_(bins, 0.0f) {}
+  explicit MagnitudeFlux(std::size_t bins) : last_(bins, 0.0f) {}
 
   // The flux from the last frame's magnitudes to these `bins` magnitudes, which become the last.
   float Next(const float* magnitudes);

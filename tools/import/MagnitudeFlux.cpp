@@ -1,8 +1,8 @@
-#include "tools/import/SpectralFlux.h"
+#include "tools/import/MagnitudeFlux.h"
 
 namespace tools {
 
-float SpectralFlux::Next(const float* magnitudes) {
+float MagnitudeFlux::Next(const float* magnitudes) {
   // Adding 0 for a bin that fell leaves the sum as it was, so the sum is the one of the bins
   // that rose, bin after bin.
   float flux = 0.0f;
