@@ -3,20 +3,12 @@
 #include <fftw3.h>
 
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
+#include "engine/audio/FftPlanning.h"
 #include "engine/core/Assert.h"
 
 namespace engine {
-namespace {
-
-std::mutex& PlannerMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-}  // namespace
 
 struct FrequencyAnalyzer::Fft {
   float* input = nullptr;
@@ -36,7 +28,7 @@ FrequencyAnalyzer::FrequencyAnalyzer() : fft_(std::make_unique<Fft>()) {
   }
   scale_ = static_cast<float>(2.0 / sum);
 
-  std::lock_guard lock(PlannerMutex());
+  FftPlanning::MakeThreadSafe();
   fft_->input = fftwf_alloc_real(kWindowSize);
   fft_->output = fftwf_alloc_complex(kWindowSize / 2 + 1);
   fft_->plan = fftwf_plan_dft_r2c_1d(kWindowSize, fft_->input, fft_->output, FFTW_ESTIMATE);
@@ -44,7 +36,6 @@ FrequencyAnalyzer::FrequencyAnalyzer() : fft_(std::make_unique<Fft>()) {
 }
 
 FrequencyAnalyzer::~FrequencyAnalyzer() {
-  std::lock_guard lock(PlannerMutex());
   fftwf_destroy_plan(fft_->plan);
   fftwf_free(fft_->output);
   fftwf_free(fft_->input);

@@ -1,8 +1,8 @@
 // The magnitude spectrum of a block of samples: a 4-term Blackman-Harris window over 1024
 // samples and a real FFT, giving 512 bins from 0 Hz up to just below half the sample rate
 // (bin k covers k * rate / 1024 Hz). Magnitudes are scaled so a full-bin sine of amplitude A
-// peaks at about A. Game thread only: FFTW plans are made in the constructor, under a lock
-// shared by every FrequencyAnalyzer, because FFTW's planner is not thread-safe.
+// peaks at about A. One analyser is used by one thread at a time; analysers on different threads
+// may be made and destroyed at once (see FftPlanning).
 #pragma once
 
 #include <array>

@@ -1,8 +1,8 @@
 // One planned FFTW transform of real samples to their spectrum: bins 0 .. size / 2, each a
 // complex value (FFTW's real-to-complex transform, a few times faster than its half-complex
 // one at the sizes the importer uses).
-// Threading: make and destroy on one thread (FFTW's planner is not thread-safe); Run may run on
-// any thread, one transform per thread.
+// Threading: made and destroyed on any thread (FFTW's planner lock is on, see FftPlanning); Run
+// may run on any thread, one transform per thread.
 #pragma once
 
 #include <complex>
