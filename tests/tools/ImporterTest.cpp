@@ -15,6 +15,7 @@
 #include "tests/tools/SongShape.h"
 #include "tools/audio/AudioFile.h"
 #include "tools/import/BeatTracker.h"
+#include "tools/import/HeardOnsets.h"
 #include "tools/import/ImportCommand.h"
 #include "tools/import/OnsetDetector.h"
 #include "tools/import/SongAnalyzer.h"
@@ -140,6 +141,8 @@ TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
     EXPECT_DOUBLE_EQ(eight.segments[i].timestamp, two.segments[i].timestamp) << "segment " << i;
   const std::vector<BeatPoint> beats = BeatTracker(audio->sampleRate).Track(audio->samples);
   ASSERT_GT(beats.size(), 100u);
+  // The onset track keeps what a player hears of them, by the whole song's beats.
+  const std::vector<OnsetPoint> heard = HeardOnsets::Select(whole, beats, settings.heard);
   for (std::size_t parts : {2u, 3u, 8u}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
     const SongTracks tracks =
@@ -150,10 +153,10 @@ TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
       EXPECT_EQ(tracks.beats[i].bpm, beats[i].bpm) << "beat " << i;
     }
     const std::vector<OnsetPoint>& cut = tracks.onsets;
-    ASSERT_EQ(cut.size(), whole.size());
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-      EXPECT_DOUBLE_EQ(cut[i].timestamp, whole[i].timestamp) << "onset " << i;
-      EXPECT_DOUBLE_EQ(cut[i].strength, whole[i].strength) << "onset " << i;
+    ASSERT_EQ(cut.size(), heard.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      EXPECT_DOUBLE_EQ(cut[i].timestamp, heard[i].timestamp) << "onset " << i;
+      EXPECT_DOUBLE_EQ(cut[i].strength, heard[i].strength) << "onset " << i;
     }
   }
 }

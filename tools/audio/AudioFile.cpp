@@ -115,13 +115,20 @@ bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::v
       for (std::size_t i = 0; i < count * width; ++i) peak = std::max(peak, std::fabs(block[i]));
       continue;
     }
+    // Mixed in place: frame i's mix goes where its first channel was, which no later frame reads.
     const float scale = 1.0f / static_cast<float>(width);
-    for (std::size_t i = 0; i < count; ++i) {
-      float sum = 0.0f;
-      for (std::size_t c = 0; c < width; ++c) sum += block[i * width + c];
-      samples.push_back(sum * scale);
-      peak = std::max(peak, std::fabs(samples.back()));
+    float* mono = block.data();
+    if (width == 2) {
+      for (std::size_t i = 0; i < count; ++i) mono[i] = (0.0f + block[2 * i] + block[2 * i + 1]) * scale;
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        float sum = 0.0f;
+        for (std::size_t c = 0; c < width; ++c) sum += block[i * width + c];
+        mono[i] = sum * scale;
+      }
     }
+    for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(mono[i]));
+    samples.insert(samples.end(), mono, mono + count);
   }
   return sf_error(in) == SF_ERR_NO_ERROR;
 }
@@ -165,6 +172,13 @@ std::optional<std::vector<float>> DecodeInParts(const std::filesystem::path& fil
 
 }  // namespace
 
+std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) {
+  SF_INFO info{};
+  const SndFile in(sf_open(file.c_str(), SFM_READ, &info));
+  if (!in || info.channels <= 0 || info.samplerate <= 0) return std::nullopt;
+  return AudioFormat{info.samplerate, info.channels, info.frames};
+}
+
 std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono,
                                             std::size_t parts) {
   SF_INFO info{};
@@ -181,7 +195,7 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   audio.sampleRate = info.samplerate;
   audio.channels = mixToMono ? 1 : info.channels;
   // Parts of at least this many seconds: shorter ones would spend their time opening the file.
-  constexpr sf_count_t kShortestPart = 10;
+  constexpr sf_count_t kShortestPart = 5;
   const bool known = info.frames > 0 && info.frames < (sf_count_t{1} << 32);
   parts = known ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
   if (parts > 1 && info.seekable) {

@@ -20,8 +20,18 @@ struct DecodedAudio {
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 
+// What a file's header says of its audio.
+struct AudioFormat {
+  int sampleRate = 0;
+  int channels = 0;
+  std::int64_t frames = 0;  // an estimate for some formats (MP3's, from the bit rate)
+};
+
 class AudioFile {
  public:
+  // The file's format, without decoding it; nullopt when it cannot be read as audio.
+  static std::optional<AudioFormat> Format(const std::filesystem::path& file);
+
   // The decoded file, or nullopt with `error` saying why it could not be read. With
   // `mixToMono` the channels are averaged while decoding (one channel comes back), which
   // halves the memory a long stereo file needs. A long file that can seek is decoded in up to

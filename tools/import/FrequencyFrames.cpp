@@ -1,6 +1,7 @@
 #include "tools/import/FrequencyFrames.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,21 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
   for (int i = 0; i < windowSize; ++i)
     window[static_cast<std::size_t>(i)] =
         static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (windowSize - 1)));
-  std::vector<double> magnitude(bins);
+  std::vector<double> magnitude(bins), power(bins);
   const double binHz = static_cast<double>(sampleRate) / windowSize;
+  // Each bin's frequency, and the first bin of each band (the bands' edges, in Hz, are those
+  // of FrequencyFrame::bands).
+  std::vector<double> hz(bins);
+  for (int k = 0; k < bins; ++k) hz[static_cast<std::size_t>(k)] = k * binHz;
+  // The bins whose peaks can lie between the lowest and highest pitch: a peak's interpolated
+  // frequency is within half a bin of its own; two bins spare.
+  const int pitchFrom = std::max(1, static_cast<int>(kLowestPitch / binHz) - 2);
+  const int pitchTo = std::min(bins - 2, static_cast<int>(kHighestPitch / binHz) + 3);
+  std::array<std::size_t, 5> bandStart{0, 0, 0, 0, static_cast<std::size_t>(bins)};
+  for (std::size_t band = 1; band < 4; ++band) {
+    const double edge = band == 1 ? 250.0 : band == 2 ? 2000.0 : 6000.0;
+    bandStart[band] = static_cast<std::size_t>(std::lower_bound(hz.begin(), hz.end(), edge) - hz.begin());
+  }
 
   std::vector<FrequencyFrame> frames;
   const auto total = static_cast<std::int64_t>(mono.size());
@@ -48,9 +62,14 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
   for (std::int64_t f = from; f < last; ++f) {
     const std::int64_t centre = f * hop;
     const std::int64_t start = centre - windowSize / 2;
-    for (int i = 0; i < windowSize; ++i) {
-      const std::int64_t at = start + i;
-      in[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
+    if (start >= 0 && start + windowSize <= total) {
+      const float* samples = mono.data() + start;
+      for (int i = 0; i < windowSize; ++i) in[i] = samples[i] * window[static_cast<std::size_t>(i)];
+    } else {
+      for (int i = 0; i < windowSize; ++i) {
+        const std::int64_t at = start + i;
+        in[i] = at >= 0 && at < total ? mono[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)] : 0.0f;
+      }
     }
     fft_.Run();
 
@@ -62,29 +81,34 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
       sumSquares += static_cast<double>(mono[static_cast<std::size_t>(at)]) * mono[static_cast<std::size_t>(at)];
     frame.rms = n > 0 ? std::sqrt(sumSquares / static_cast<double>(n)) : 0.0;
 
-    double weighted = 0.0, energy = 0.0;
     for (int k = 0; k < bins; ++k) {
       const double re = out[k].real(), im = out[k].imag();
-      const double power = re * re + im * im;
-      magnitude[static_cast<std::size_t>(k)] = std::sqrt(power);
-      const double hz = k * binHz;
-      const std::size_t band = hz < 250.0 ? 0 : hz < 2000.0 ? 1 : hz < 6000.0 ? 2 : 3;
-      frame.bands[band] += power;
-      weighted += hz * power;
-      energy += power;
+      power[static_cast<std::size_t>(k)] = re * re + im * im;
+    }
+    for (int k = pitchFrom - 1; k <= pitchTo + 1; ++k)
+      magnitude[static_cast<std::size_t>(k)] = std::sqrt(power[static_cast<std::size_t>(k)]);
+    double weighted = 0.0, energy = 0.0;
+    for (std::size_t band = 0; band < 4; ++band) {
+      double sum = 0.0;
+      for (std::size_t k = bandStart[band]; k < bandStart[band + 1]; ++k) {
+        sum += power[k];
+        weighted += hz[k] * power[k];
+        energy += power[k];
+      }
+      frame.bands[band] = sum;
     }
     frame.centroid = energy > 0.0 ? weighted / energy : 0.0;
     // Only spectral peaks count toward the chroma, each at its interpolated frequency, so that
     // a low note's energy is not smeared into its neighbours' classes.
-    for (int k = 1; k + 1 < bins; ++k) {
+    for (int k = pitchFrom; k <= pitchTo; ++k) {
       const double m = magnitude[static_cast<std::size_t>(k)];
       const double left = magnitude[static_cast<std::size_t>(k - 1)], right = magnitude[static_cast<std::size_t>(k + 1)];
       if (m <= left || m < right) continue;
       const double denominator = left - 2.0 * m + right;
       const double offset = denominator != 0.0 ? 0.5 * (left - right) / denominator : 0.0;
-      const double hz = (k + offset) * binHz;
-      if (hz < kLowestPitch || hz > kHighestPitch) continue;
-      frame.chroma[static_cast<std::size_t>(PitchClass(hz))] += m;
+      const double peakHz = (k + offset) * binHz;
+      if (peakHz < kLowestPitch || peakHz > kHighestPitch) continue;
+      frame.chroma[static_cast<std::size_t>(PitchClass(peakHz))] += m;
     }
     frames.push_back(frame);
     if (progress && f % 32 == 0) progress(static_cast<double>(f - from) / static_cast<double>(count));

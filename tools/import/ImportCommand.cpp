@@ -22,7 +22,8 @@ constexpr const char* kProgram = "rallybeat-import";
 void PrintSpeed(std::ostream& out, const AnalysedSong& song) {
   out << std::fixed << std::setprecision(2) << "speed: " << song.seconds << " s of audio decoded and analysed in "
       << std::setprecision(3) << song.workSeconds << " s, " << std::setprecision(0) << song.seconds / std::max(song.workSeconds, 1e-9)
-      << "x real time\n";
+      << "x real time; the analysis after decoding " << std::setprecision(3) << song.analysisSeconds << " s, "
+      << std::setprecision(0) << song.seconds / std::max(song.analysisSeconds, 1e-9) << "x real time\n";
 }
 
 }  // namespace
@@ -72,6 +73,12 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   double delay = -1.0;
   cli.add_option("--onset-delay", delay, "seconds taken off every onset time (default: window/2 + hop)");
   cli.add_option("--onset-floor", request.onsets.strengthFloor, "drop onsets weaker than this share of a strong one")
+      ->capture_default_str();
+  cli.add_option("--onset-offbeat-floor", request.onsets.heard.offBeatFloor,
+                 "off the beats, drop onsets weaker than this share of a strong one")
+      ->capture_default_str();
+  cli.add_option("--onset-masking", request.onsets.heard.maskingShare,
+                 "off the beats, drop onsets weaker than this share of one within 0.2 s (0: none)")
       ->capture_default_str();
   cli.add_option("--onset-compression", request.onsets.compression, "aubio log compression (0: none)")
       ->capture_default_str();

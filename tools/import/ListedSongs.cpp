@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <optional>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonFile.h"
 
@@ -11,12 +14,64 @@ namespace tools {
 namespace fs = std::filesystem;
 namespace {
 
+// Reads a song.json only as far as its top-level "title": the onset and other tracks after it
+// are most of the file, and parsing them all made the title checks cost more than importing a
+// short song. The title comes first in every song.json the importer writes.
+class TitleReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::optional<std::string> title;
+
+  bool key(string_t& name) override {
+    titleNext_ = depth_ == 1 && name == "title";
+    return true;
+  }
+  bool string(string_t& value) override {
+    if (!titleNext_) return true;
+    title = value;
+    return false;  // found: stop reading
+  }
+  bool start_object(std::size_t) override {
+    titleNext_ = false;
+    ++depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    titleNext_ = false;
+    ++depth_;
+    return depth_ > 1;  // the file must hold an object
+  }
+  bool end_object() override { return Leave(); }
+  bool end_array() override { return Leave(); }
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // A title that is not a string is no title.
+  bool Value() {
+    titleNext_ = false;
+    return depth_ > 0;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+  bool titleNext_ = false;
+};
+
 std::optional<std::string> TitleIn(const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_regular_file(folder / "song.json", ec)) return std::nullopt;
-  const auto json = engine::JsonFile::Read(folder / "song.json");
-  if (!json || !json->is_object() || !json->contains("title") || !(*json)["title"].is_string()) return std::nullopt;
-  return (*json)["title"].get<std::string>();
+  std::ifstream in(folder / "song.json", std::ios::binary);
+  if (!in) return std::nullopt;
+  TitleReader reader;
+  nlohmann::json::sax_parse(in, &reader);
+  return reader.title;
 }
 
 }  // namespace

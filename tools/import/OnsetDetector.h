@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/import/FrameSize.h"
+#include "tools/import/HeardOnsets.h"
 #include "tools/import/SongTracks.h"
 
 namespace tools {
@@ -39,6 +40,13 @@ struct OnsetSettings {
   // Unset: half the window (the frame's centre) plus one hop (the peak picker looks one frame
   // ahead), which matched the demo songs' truth to within a millisecond.
   std::optional<double> delay;
+  // Which of the onsets found the song's onset track keeps, once the beats are known. Measured
+  // on three real tracks (scripts/measure-rally-onsets.sh) and the demo songs
+  // (scripts/evaluate-bundled-songs.sh): the share of flights landing within 50 ms of a beat or
+  // on a top-third onset rose from 57, 57, 41 % to 60, 60, 60 %, while the demo songs' drums
+  // and bass are found as well as before or better (F 0.957, 0.957, 0.945, 0.973 before;
+  // 0.989, 0.960, 0.980, 0.973 after: what goes is mostly faint flutter of the chords).
+  HeardOnsetSettings heard;
 
   FrameSize Frames(int sampleRate) const { return FrameSize::At(window, hop, sampleRate); }
   double DelaySeconds(int sampleRate) const {

@@ -7,9 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "tools/import/BeatTracker.h"
+#include "engine/audio/FftPlanning.h"
 #include "tools/import/ChromaAnalyzer.h"
-#include "tools/import/FrequencyFrames.h"
 #include "tools/import/SegmentAnalyzer.h"
 #include "tools/import/VolumeAnalyzer.h"
 
@@ -37,19 +36,36 @@ std::size_t OnsetParts(std::size_t samples, int sampleRate) {
 
 }  // namespace
 
-SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate, const OnsetSettings& onsetSettings,
-                                 const Progress& progress, std::size_t onsetParts) {
-  // Every FFT plan is made on this thread before the workers start, and destroyed after they
-  // end. Only this thread reports progress.
-  const std::size_t parts = onsetParts > 0 ? onsetParts : OnsetParts(mono.size(), sampleRate);
-  std::vector<std::unique_ptr<OnsetDetector>> detectors;
-  for (std::size_t i = 0; i < parts; ++i) detectors.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
+SongAnalyzer::SongAnalyzer(int sampleRate, std::size_t samples, const OnsetSettings& onsetSettings,
+                           std::size_t onsetParts)
+    : sampleRate_(sampleRate), onsetSettings_(onsetSettings) {
+  // Its analysers plan transforms (aubio's and ours) while the game may be planning its own.
+  engine::FftPlanning::MakeThreadSafe();
+  const std::size_t parts = onsetParts > 0 ? onsetParts : OnsetParts(samples, sampleRate);
+  for (std::size_t i = 0; i < parts; ++i) detectors_.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
   // The beats' detection function and the spectra's frames are taken in parts as well.
   const std::size_t sideParts = std::clamp<std::size_t>(parts / 2, 1, kMostSideParts);
-  BeatTracker beatTracker(sampleRate, sideParts);
+  beatTracker_ = std::make_unique<BeatTracker>(sampleRate, sideParts);
+  for (std::size_t i = 0; i < sideParts; ++i) spectra_.push_back(std::make_unique<FrequencyFrames>(sampleRate));
+}
+
+SongAnalyzer::~SongAnalyzer() = default;
+
+SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate, const OnsetSettings& onsetSettings,
+                                 const Progress& progress, std::size_t onsetParts) {
+  SongAnalyzer analyzer(sampleRate, mono.size(), onsetSettings, onsetParts);
+  return analyzer.Run(mono, progress);
+}
+
+SongTracks SongAnalyzer::Run(const std::vector<float>& mono, const Progress& progress) {
+  // Every FFT plan was made on the constructor's thread; only this thread reports progress.
+  const int sampleRate = sampleRate_;
+  const OnsetSettings& onsetSettings = onsetSettings_;
+  const std::size_t parts = detectors_.size(), sideParts = spectra_.size();
+  auto& detectors = detectors_;
+  auto& spectra = spectra_;
+  BeatTracker& beatTracker = *beatTracker_;
   const std::size_t frameCount = FrequencyFrames::Count(mono.size(), sampleRate);
-  std::vector<std::unique_ptr<FrequencyFrames>> spectra;
-  for (std::size_t i = 0; i < sideParts; ++i) spectra.push_back(std::make_unique<FrequencyFrames>(sampleRate));
 
   // The share done of each worker: the onset parts, the beat parts, the spectrum parts.
   std::vector<std::atomic<double>> done(parts + 2 * sideParts);
@@ -109,11 +125,12 @@ SongTracks SongAnalyzer::Analyze(const std::vector<float>& mono, int sampleRate,
   // The tracker follows the beats while the onsets and spectra are still being taken.
   const std::vector<BeatTracker::Detection> detection = join(detected);
   auto beats = std::async(std::launch::async, [&] { return beatTracker.Follow(detection); });
-  tracks.onsets = OnsetDetector::Finish(join(found), onsetSettings);
+  std::vector<OnsetPoint> onsets = OnsetDetector::Finish(join(found), onsetSettings);
   const std::vector<FrequencyFrame> spectrumFrames = join(frames);
   tracks.chromas = ChromaAnalyzer::Track(spectrumFrames, sampleRate);
   tracks.segments = SegmentAnalyzer::Track(spectrumFrames, sampleRate, length);
   tracks.beats = await(beats);
+  tracks.onsets = HeardOnsets::Select(onsets, tracks.beats, onsetSettings.heard);
   tracks.tempo = BeatTracker::Tempo(tracks.beats);
   if (progress) progress("done", 1.0);
   return tracks;

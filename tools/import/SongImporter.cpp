@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -135,7 +137,18 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   if (progress) progress("decoding", 0.0);
   std::string readError;
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  std::optional<DecodedAudio> decoded = AudioFile::Read(audio, &readError, true, std::min<std::size_t>(cores, 8));
+  auto decoding = std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores); });
+  // The analysers, FFT plans and all, are made while the song decodes, when its header promises
+  // a song long enough to import; otherwise only once the decoded song has passed every check.
+  std::unique_ptr<SongAnalyzer> analyzer;
+  const std::optional<AudioFormat> format = AudioFile::Format(audio);
+  if (format && static_cast<double>(format->frames) >= kShortestSong * format->sampleRate)
+    analyzer = std::make_unique<SongAnalyzer>(format->sampleRate, static_cast<std::size_t>(format->frames), onsets);
+  // And the game's own check that it can play the file.
+  std::string unplayable;
+  const bool playable = engine::AudioClip::Readable(audio, &unplayable);
+  std::optional<DecodedAudio> decoded = decoding.get();
+  const auto decodedAt = std::chrono::steady_clock::now();
   if (!decoded) {
     *error = readError;
     return std::nullopt;
@@ -147,8 +160,8 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
-  if (std::string problem; !engine::AudioClip::Readable(audio, &problem)) {
-    *error = name + ": the game cannot play it: " + problem;
+  if (!playable) {
+    *error = name + ": the game cannot play it: " + unplayable;
     return std::nullopt;
   }
   if (decoded->Seconds() < kShortestSong) {
@@ -163,8 +176,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
     return std::nullopt;
   }
-  song.tracks = SongAnalyzer::Analyze(song.mono, song.sampleRate, onsets, progress);
-  song.workSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!analyzer || format->sampleRate != song.sampleRate)
+    analyzer = std::make_unique<SongAnalyzer>(song.sampleRate, song.mono.size(), onsets);
+  song.tracks = analyzer->Run(song.mono, progress);
+  const auto analysedAt = std::chrono::steady_clock::now();
+  song.workSeconds = std::chrono::duration<double>(analysedAt - started).count();
+  song.analysisSeconds = std::chrono::duration<double>(analysedAt - decodedAt).count();
   if (song.tracks.onsets.empty()) {
     *error = name + ": no onset found (no note or beat starts anywhere in it), nothing to play to";
     return std::nullopt;

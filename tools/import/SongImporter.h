@@ -32,6 +32,7 @@ struct AnalysedSong {
   int sampleRate = 0;
   double seconds = 0.0;       // length of the audio
   double workSeconds = 0.0;   // wall time of decoding and analysis
+  double analysisSeconds = 0.0;  // of that, the analysis after decoding
   std::vector<float> mono;
   SongTracks tracks;
 };
