@@ -66,18 +66,27 @@ void BM_WholeSongHeadless(benchmark::State& state) {
 BENCHMARK(BM_WholeSongHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One iteration is one frame of a rally in progress; a match that reaches the song's end is
-// replaced by a fresh one, outside the timing.
+// replaced by a fresh one, outside the timing. The allocations are those of the rally's frames
+// (the label names where the first allocating one allocated); the frame in which the match
+// finishes and the result screen opens is counted apart, per frame of the run (finish_allocs).
 void BM_RallyFrame(benchmark::State& state) {
   auto match = WarmMatch(state);
   if (!match) return;
-  long allocations = 0, allocatingFrames = 0;
+  long allocations = 0, allocatingFrames = 0, finishAllocations = 0;
+  std::string firstCallSite;
   for (auto _ : state) {
-    AllocationProbe::Arm(false);
+    AllocationProbe::Arm(firstCallSite.empty());
     const bool running = match->Step();
     AllocationProbe::Disarm();
     const long made = AllocationProbe::Count();
-    allocations += made;
-    allocatingFrames += made > 0;
+    // The frame the match finishes in opens the result screen: not rally, counted apart.
+    if (!running) {
+      finishAllocations += made;
+    } else {
+      allocations += made;
+      allocatingFrames += made > 0;
+      if (made > 0 && firstCallSite.empty()) firstCallSite = AllocationProbe::FirstCallSite();
+    }
     if (!running) {
       state.PauseTiming();
       match.reset();  // one match at a time: a run owns the process-wide match state
@@ -91,6 +100,9 @@ void BM_RallyFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["allocating_frame_share"] =
         benchmark::Counter(static_cast<double>(allocatingFrames), benchmark::Counter::kAvgIterations);
+    state.counters["finish_allocs"] =
+        benchmark::Counter(static_cast<double>(finishAllocations), benchmark::Counter::kAvgIterations);
+    if (!firstCallSite.empty()) state.SetLabel("first: " + firstCallSite.substr(0, firstCallSite.find('\n')));
   }
 }
 BENCHMARK(BM_RallyFrame)->Unit(benchmark::kMicrosecond);

@@ -7,28 +7,16 @@
 // scripts/measure-window.sh runs it (with the window measurements).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <utility>
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "bench/BenchAssets.h"
-#include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
-#include "engine/render/sdl/OffscreenTarget.h"
-#include "engine/render/sdl/Renderer.h"
-#include "music/MusicManager.h"
-#include "scene/HeadlessRun.h"
+#include "bench/SoftwareMatchFrame.h"
 #include "tests/support/AllocationProbe.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kMidRallySeconds = 20.0;
 
@@ -45,53 +33,34 @@ std::pair<double, double> MedianAndP99(std::vector<double>& samples) {
 }
 
 void BM_MatchRenderSoftware540x960(benchmark::State& state) {
-  engine::Log::SetConsole(false);
-  const fs::path data = fs::temp_directory_path() / ("rallybeat-render-bench-" + std::to_string(::getpid()));
-  HeadlessOptions options;
-  options.assetsDir = BenchAssets();
-  options.song = "Sunrise Drive";
-  options.startDirectly = true;
-  options.dataDir = data;
-  options.autoplay = true;
-  {
-    HeadlessRun match(options);
-    std::string error;
-    if (!match.Load(&error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    const auto* music = match.scene().FindOne<MusicManager>();
-    while (music->delayedAudioSource->Position() < kMidRallySeconds && match.Step()) {
-    }
-    engine::OffscreenTarget target(540, 960);
-    engine::Renderer renderer(target);
-    renderer.Render(&match.scene());  // textures and texts are made once, before timing
-    std::vector<double> frames, cpuFrames;
-    frames.reserve(100000);
-    cpuFrames.reserve(100000);
-    long allocations = 0;
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      const double cpuStart = ThreadCpuMilliseconds();
-      AllocationProbe::Arm(false);
-      renderer.Render(&match.scene());
-      AllocationProbe::Disarm();
-      cpuFrames.push_back(ThreadCpuMilliseconds() - cpuStart);
-      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      allocations += AllocationProbe::Count();
-    }
-    const auto [median, p99] = MedianAndP99(frames);
-    const auto [cpuMedian, cpuP99] = MedianAndP99(cpuFrames);
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["cpu_median_ms"] = cpuMedian;
-    state.counters["cpu_p99_ms"] = cpuP99;
-    if (AllocationProbe::Available())
-      state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-    state.counters["triangles"] = static_cast<double>(renderer.composer().vertices().size() / 3);
+  SoftwareMatchFrame frame(kMidRallySeconds);
+  if (!frame.error().empty()) {
+    state.SkipWithError(frame.error().c_str());
+    return;
   }
-  fs::remove_all(data);
-  engine::Log::SetConsole(true);
+  std::vector<double> frames, cpuFrames;
+  frames.reserve(100000);
+  cpuFrames.reserve(100000);
+  long allocations = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMilliseconds();
+    AllocationProbe::Arm(false);
+    frame.Draw();
+    AllocationProbe::Disarm();
+    cpuFrames.push_back(ThreadCpuMilliseconds() - cpuStart);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    allocations += AllocationProbe::Count();
+  }
+  const auto [median, p99] = MedianAndP99(frames);
+  const auto [cpuMedian, cpuP99] = MedianAndP99(cpuFrames);
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["cpu_median_ms"] = cpuMedian;
+  state.counters["cpu_p99_ms"] = cpuP99;
+  if (AllocationProbe::Available())
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
+  state.counters["triangles"] = static_cast<double>(frame.renderer().composer().vertices().size() / 3);
 }
 BENCHMARK(BM_MatchRenderSoftware540x960)->Unit(benchmark::kMillisecond);
 

@@ -6,16 +6,15 @@
 // Compare the last with BM_MatchRenderSoftware540x960, the frame mid-rally.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchAssets.h"
+#include "bench/SoftwareMatchFrame.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,8 +22,6 @@
 #include "engine/di/Injector.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/render/sdl/OffscreenTarget.h"
-#include "engine/render/sdl/Renderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UIImage.h"
 #include "music/MusicManager.h"
@@ -113,41 +110,21 @@ void ShowEveryEffect(HeadlessRun& match) {
 }
 
 void BM_MatchRenderEveryEffect540x960(benchmark::State& state) {
-  engine::Log::SetConsole(false);
-  const fs::path data = fs::temp_directory_path() / ("rallybeat-effects-bench-" + std::to_string(::getpid()));
-  HeadlessOptions options;
-  options.assetsDir = BenchAssets();
-  options.song = "Sunrise Drive";
-  options.startDirectly = true;
-  options.dataDir = data;
-  options.autoplay = true;
-  {
-    HeadlessRun match(options);
-    std::string error;
-    if (!match.Load(&error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    const auto* music = match.scene().FindOne<MusicManager>();
-    while (music->delayedAudioSource->Position() < 20.0 && match.Step()) {
-    }
-    ShowEveryEffect(match);
-    engine::OffscreenTarget target(540, 960);
-    engine::Renderer renderer(target);
-    renderer.Render(&match.scene());  // textures and texts are made once, before timing
-    std::vector<double> frames;
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      renderer.Render(&match.scene());
-      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["triangles"] = static_cast<double>(renderer.composer().vertices().size() / 3);
+  SoftwareMatchFrame frame(20.0, ShowEveryEffect);
+  if (!frame.error().empty()) {
+    state.SkipWithError(frame.error().c_str());
+    return;
   }
-  fs::remove_all(data);
-  engine::Log::SetConsole(true);
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    frame.Draw();
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  state.counters["triangles"] = static_cast<double>(frame.renderer().composer().vertices().size() / 3);
 }
 BENCHMARK(BM_MatchRenderEveryEffect540x960)->Unit(benchmark::kMillisecond);
 

@@ -44,6 +44,9 @@ class Scene {
   T* FindOne() const;
   template <typename T>
   std::vector<T*> FindAll(bool includeInactive = false) const;
+  // The same into `found` (cleared first), so a caller that keeps it allocates nothing once warm.
+  template <typename T>
+  void FindAllInto(std::vector<T*>& found, bool includeInactive = false) const;
   GameObject* FindObject(const std::string& name) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -105,10 +108,16 @@ T* Scene::FindOne() const {
 template <typename T>
 std::vector<T*> Scene::FindAll(bool includeInactive) const {
   std::vector<T*> found;
+  FindAllInto(found, includeInactive);
+  return found;
+}
+
+template <typename T>
+void Scene::FindAllInto(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
   for (Component* c : all_)
     if (!c->destroying_ && (includeInactive || c->gameObject().activeInHierarchy()))
       if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
-  return found;
 }
 
 }  // namespace engine

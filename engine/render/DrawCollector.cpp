@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Drawable.h"
@@ -96,6 +97,15 @@ void AddRepeated(const Rect& rect, const Color& color, const std::shared_ptr<con
   }
 }
 
+// The components of one kind a frame walks, kept from frame to frame so that finding them
+// allocates nothing once the scene has been drawn.
+template <typename T>
+const std::vector<T*>& Live(const Scene& scene) {
+  static std::vector<T*> found;
+  scene.FindAllInto(found);
+  return found;
+}
+
 Rect CanvasRectOf(const GameObject& object) {
   if (const auto* rt = object.GetComponent<RectTransform>()) return rt->canvasRect();
   return {0.0f, 0.0f, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
@@ -105,25 +115,29 @@ Rect CanvasRectOf(const GameObject& object) {
 
 void DrawCollector::Collect(const Scene& scene, DrawList& list) {
   CollectWorld(scene, list);
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene.FindAll<Canvas>()) {
+  static std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Canvas* canvas : Live<Canvas>(scene)) {
     const Transform* parent = canvas->transform().parent();
     if (canvas->IsLive() && !(parent && UnderCanvas(parent->gameObject()))) canvases.push_back(canvas);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+  // By sort order, ties in scene order: an insertion sort, as there are few canvases and it
+  // takes no buffer (std::stable_sort allocates one every frame).
+  for (std::size_t i = 1; i < canvases.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder() > canvases[j]->sortOrder(); --j)
+      std::swap(canvases[j - 1], canvases[j]);
   for (const Canvas* canvas : canvases) CollectCanvas(canvas->gameObject(), list);
 }
 
 void DrawCollector::CollectWorld(const Scene& scene, DrawList& list) {
-  for (const MeshRenderer* mesh : scene.FindAll<MeshRenderer>())
+  for (const MeshRenderer* mesh : Live<MeshRenderer>(scene))
     if (mesh->IsLive())
       list.AddMesh(mesh->shape(), mesh->transform().localToWorld(), mesh->material().GetColor(Material::kMainColor));
-  for (const Drawable* drawable : scene.FindAll<Drawable>())
+  for (const Drawable* drawable : Live<Drawable>(scene))
     if (drawable->IsLive() && !UnderCanvas(drawable->gameObject())) drawable->Draw(list);
-  for (const SpriteRenderer* sprite : scene.FindAll<SpriteRenderer>())
+  for (const SpriteRenderer* sprite : Live<SpriteRenderer>(scene))
     if (sprite->IsLive()) AddSprite(*sprite, list);
-  for (const ParticleSystem* particles : scene.FindAll<ParticleSystem>())
+  for (const ParticleSystem* particles : Live<ParticleSystem>(scene))
     if (particles->IsLive()) AddParticles(*particles, list);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/Canvas.h"
 
@@ -71,10 +72,15 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
   if (view) {
     ComposeTriangles(list, *view);
     ComposePictures(list, *view);
-    std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+    // Pieces of equal rank keep the order they were made in (their place in staging_), as a
+    // stable sort would keep it, without the buffer a stable sort asks for.
+    // A depth that is not a number (a broken transform) sorts as nearest, to keep the order strict.
+    auto depth = [](const Piece& p) { return std::isnan(p.depth) ? -std::numeric_limits<float>::infinity() : p.depth; };
+    std::sort(pieces_.begin(), pieces_.end(), [&](const Piece& a, const Piece& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
-      return a.depth > b.depth;
+      if (depth(a) != depth(b)) return depth(a) > depth(b);
+      return a.first < b.first;
     });
     for (const Piece& p : pieces_) Push(p.texture, p.blend, staging_.data() + p.first, p.count);
   }
@@ -135,13 +141,14 @@ void ScreenComposer::ComposeTriangles(const DrawList& list, const CameraView& vi
   for (const DrawList::Group& group : list.groups()) {
     // One cut count for the whole group keeps the edges it shares inside closed.
     int cuts = 0;
+    groupView_.clear();
     for (std::size_t i = group.first; i < group.first + group.count; ++i) {
-      const ViewTriangle v = toView(triangles[i]);
-      if (!OutsideView(v.data(), 3, view)) cuts = std::max(cuts, CutsFor(v, view));
+      groupView_.push_back(toView(triangles[i]));
+      if (!OutsideView(groupView_.back().data(), 3, view)) cuts = std::max(cuts, CutsFor(groupView_.back(), view));
     }
     for (std::size_t i = group.first; i < group.first + group.count; ++i) {
       const DrawList::Triangle& t = triangles[i];
-      const ViewTriangle v = toView(t);
+      const ViewTriangle& v = groupView_[i - group.first];
       if (OutsideView(v.data(), 3, view)) continue;
       const Vec3 viewNormal = glm::cross(v[1].p - v[0].p, v[2].p - v[0].p);
       if (glm::dot(viewNormal, viewNormal) <= 0.0f) continue;
@@ -262,7 +269,7 @@ void ScreenComposer::Push(const std::shared_ptr<const Texture>* texture, bool bl
 void ScreenComposer::ComposeCanvas(const DrawList& list, const Rect& gameArea) {
   const Vec2 origin = gameArea.position();
   const Vec2 scale = gameArea.size() / Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
-  std::vector<Vertex> out;
+  std::vector<Vertex>& out = canvasStaging_;
   for (const DrawList::UIItem& item : list.uiItems()) {
     if (item.kind == DrawList::UIKind::Text) {
       const DrawList::Text& text = list.texts()[item.index];

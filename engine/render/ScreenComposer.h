@@ -99,6 +99,8 @@ class ScreenComposer {
   std::vector<Vertex> vertices_;
   std::vector<TextDraw> texts_;
   std::vector<Vertex> staging_;
+  std::vector<Vertex> canvasStaging_;     // one canvas shape at a time
+  std::vector<ViewTriangle> groupView_;  // one group's triangles in view space
   std::vector<Piece> pieces_;
 };
 

@@ -17,6 +17,7 @@ class OffscreenTarget : public RenderTarget {
   explicit OffscreenTarget(int width = 540, int height = 960);
 
   SDL_Renderer* sdlRenderer() const override { return renderer_.get(); }
+  SDL_Surface* softwareSurface() const override { return renderer_ ? surface_.get() : nullptr; }
   int width() const override { return width_; }
   int height() const override { return height_; }
   // Finishes the drawing queued by SDL, so the surface holds the frame.

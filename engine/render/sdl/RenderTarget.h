@@ -15,6 +15,9 @@ class RenderTarget {
 
   // Null when the target could not be made (a warning was logged); nothing is drawn then.
   virtual SDL_Renderer* sdlRenderer() const = 0;
+  // The surface in memory that sdlRenderer() draws into, when it is SDL's software renderer on
+  // a surface the target owns (the renderer then draws triangles into it itself); else null.
+  virtual SDL_Surface* softwareSurface() const { return nullptr; }
   virtual int width() const = 0;
   virtual int height() const = 0;
   // The game area in output pixels, with bars around it when the output is not 9:16.

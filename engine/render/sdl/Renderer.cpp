@@ -1,5 +1,7 @@
 #include "engine/render/sdl/Renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawCollector.h"
+#include "engine/render/sdl/SurfaceRasterizer.h"
 
 namespace engine {
 
@@ -25,7 +28,8 @@ void Renderer::OnRender() {
 }
 
 const Camera* Renderer::FindCamera(const Scene& scene) {
-  for (const Camera* camera : scene.FindAll<Camera>())
+  scene.FindAllInto(cameras_);
+  for (const Camera* camera : cameras_)
     if (camera->IsLive()) {
       warnedNoCamera_ = false;
       return camera;
@@ -51,6 +55,152 @@ void Renderer::Render(const Scene* scene) {
   texts_.EndFrame();
 }
 
+namespace {
+
+// Texture coordinates SDL accepts; a run with any other is left to SDL as it stands.
+bool WithinTexture(const std::vector<SDL_Vertex>& vertices) {
+  return std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) {
+    return v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f && v.tex_coord.y <= 1.0f;
+  });
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+// SDL's software renderer takes each triangle of a call with the one before it and draws a
+// pair that forms an axis-aligned rectangle as one rectangle fill or copy, whose edges and
+// blending differ from a triangle's. So this walks the run as SDL walks it (vertices equal to
+// one of the previous triangle's count as that one, a pair is a rectangle when it shares two
+// of them and both halves have a right angle at a corner between the top-left and bottom-right
+// ones, with one colour and texture coordinates across 0..1) and hands those rectangles to
+// SDL's own fill and copy; every other triangle is drawn here.
+void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenComposer::Command& command,
+                            SDL_Texture* texture) {
+  SDL_Renderer* sdl = target_->sdlRenderer();
+  SDL_RenderFlush(sdl);  // what SDL has queued lies under these triangles
+  const std::vector<SDL_Vertex>& v = sdlVertices_;
+  auto same = [&](int a, int b) {
+    const SDL_Vertex &p = v[static_cast<std::size_t>(a)], &q = v[static_cast<std::size_t>(b)];
+    return p.position.x == q.position.x && p.position.y == q.position.y &&
+           (!texture || (p.tex_coord.x == q.tex_coord.x && p.tex_coord.y == q.tex_coord.y)) &&
+           SameColor(p.color, q.color);
+  };
+  int prev[3] = {-1, -1, -1};
+  auto remap = [&](int k) {
+    if (prev[0] == -1) return k;
+    for (int p : prev)
+      if (same(p, k)) return p;
+    return k;
+  };
+  auto draw = [&](const int* corners) {
+    const SDL_Vertex triangle[3] = {v[static_cast<std::size_t>(corners[0])], v[static_cast<std::size_t>(corners[1])],
+                                    v[static_cast<std::size_t>(corners[2])]};
+    if (command.texture)
+      rasterizer.Copy(triangle, *command.texture);
+    else
+      rasterizer.Fill(triangle, command.blend);
+  };
+  SDL_BlendMode blendMode = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawBlendMode(sdl, &blendMode);
+  SDL_GetRenderDrawColor(sdl, &r, &g, &b, &a);
+  const int count = static_cast<int>(v.size()) / 3 * 3;
+  for (int i = 0; i < count; i += 3) {
+    const int k[3] = {remap(i), remap(i + 1), remap(i + 2)};
+    if (prev[0] == -1) {
+      std::copy(k, k + 3, prev);
+      continue;
+    }
+    if (DrawAsRectangle(prev, k, texture)) {
+      prev[0] = -1;
+      continue;
+    }
+    draw(prev);
+    std::copy(k, k + 3, prev);
+  }
+  if (prev[0] != -1) draw(prev);
+  SDL_SetRenderDrawBlendMode(sdl, blendMode);
+  SDL_SetRenderDrawColor(sdl, r, g, b, a);
+}
+
+bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* texture) {
+  const std::vector<SDL_Vertex>& v = sdlVertices_;
+  auto at = [&](int index) -> const SDL_Vertex& { return v[static_cast<std::size_t>(index)]; };
+  int shared = 0;
+  for (int j = 0; j < 3; ++j)
+    if (prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2]) ++shared;
+  if (shared != 2) return false;
+  auto x = [&](int index) { return at(index).position.x; };
+  auto y = [&](int index) { return at(index).position.y; };
+  // The top-left and bottom-right corners of the current triangle, and the third corner of each.
+  int topLeft = 0, bottomRight = 0;
+  if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+    topLeft = x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2];
+  else
+    topLeft = x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2];
+  if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+    bottomRight = x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2];
+  else
+    bottomRight = x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2];
+  auto third = [&](const int* corners) {
+    if (corners[0] != topLeft && corners[0] != bottomRight) return corners[0];
+    if (corners[1] != topLeft && corners[1] != bottomRight) return corners[1];
+    return corners[2];
+  };
+  const int c = third(k), c2 = third(prev);
+  auto rightAngle = [&](int corner) {
+    return (x(topLeft) == x(corner) && y(bottomRight) == y(corner)) ||
+           (y(topLeft) == y(corner) && x(bottomRight) == x(corner));
+  };
+  if (!rightAngle(c) || !rightAngle(c2)) return false;
+  const SDL_Color& color = at(topLeft).color;
+  if (!SameColor(color, at(bottomRight).color) || !SameColor(color, at(c).color) || !SameColor(color, at(c2).color))
+    return false;
+  if (texture)
+    for (int corner : {topLeft, bottomRight, c, c2})
+      if (!(at(corner).tex_coord.x >= 0.0f && at(corner).tex_coord.x <= 1.0f)) return false;
+
+  SDL_Renderer* sdl = target_->sdlRenderer();
+  const SDL_Color& tint = at(k[0]).color;
+  const SDL_FRect d{x(topLeft), y(topLeft), x(bottomRight) - x(topLeft), y(bottomRight) - y(topLeft)};
+  SDL_Rect s{0, 0, 0, 0};
+  if (texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    s.x = static_cast<int>(at(topLeft).tex_coord.x * static_cast<float>(w));
+    s.y = static_cast<int>(at(topLeft).tex_coord.y * static_cast<float>(h));
+    s.w = static_cast<int>(at(bottomRight).tex_coord.x * static_cast<float>(w) - static_cast<float>(s.x));
+    s.h = static_cast<int>(at(bottomRight).tex_coord.y * static_cast<float>(h) - static_cast<float>(s.y));
+  }
+  if (texture && s.w != 0 && s.h != 0) {
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    if (s.w > 0 && s.h > 0) {
+      SDL_RenderCopyF(sdl, texture, &s, &d);
+    } else {
+      int flip = SDL_FLIP_NONE;
+      if (s.w < 0) {
+        flip |= SDL_FLIP_HORIZONTAL;
+        s.w = -s.w;
+        s.x -= s.w;
+      }
+      if (s.h < 0) {
+        flip |= SDL_FLIP_VERTICAL;
+        s.h = -s.h;
+        s.y -= s.h;
+      }
+      SDL_RenderCopyExF(sdl, texture, &s, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+  } else if (d.w != 0.0f && d.h != 0.0f) {
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRectF(sdl, &d);
+  }
+  SDL_RenderFlush(sdl);
+  return true;
+}
+
 void Renderer::Submit(const Color& clearColor) {
   SDL_Renderer* sdl = target_->sdlRenderer();
   if (!sdl) return;
@@ -67,6 +217,9 @@ void Renderer::Submit(const Color& clearColor) {
   SDL_SetRenderDrawColor(sdl, clear[0], clear[1], clear[2], 255);
   SDL_RenderFillRect(sdl, &clip);
 
+  std::optional<SurfaceRasterizer> rasterizer;
+  if (SDL_Surface* surface = target_->softwareSurface(); SurfaceRasterizer::CanDraw(surface))
+    rasterizer.emplace(surface, clip);
   const auto& vertices = composer_.vertices();
   for (const ScreenComposer::Command& command : composer_.commands()) {
     if (command.kind == ScreenComposer::CommandKind::Text) {
@@ -88,7 +241,10 @@ void Renderer::Submit(const Color& clearColor) {
     // Opaque flat triangles must not blend: SDL's software path blends through a scratch
     // surface per triangle, several times slower.
     SDL_SetRenderDrawBlendMode(sdl, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(sdl, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);
+    if (rasterizer && WithinTexture(sdlVertices_))
+      DrawInMemory(*rasterizer, command, texture);
+    else
+      SDL_RenderGeometry(sdl, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);
   }
   SDL_RenderSetClipRect(sdl, nullptr);
 }

@@ -2,7 +2,9 @@
 // Camera (bars around the letterboxed game area, then the camera's clear colour), then the
 // canvases on top. What is drawn is gathered by DrawCollector and placed by ScreenComposer;
 // this class only turns the result into SDL calls and keeps the SDL copies of textures and
-// texts. Added to an Engine as a system it draws every frame in the render step and presents;
+// texts. On a target in memory (softwareSurface()) it draws the triangles into the surface
+// itself with SurfaceRasterizer, exactly as SDL's software renderer would, and leaves texts and
+// the rectangles SDL makes of triangle pairs to SDL. Added to an Engine as a system it draws every frame in the render step and presents;
 // Render() draws one frame on demand (screenshots, tests). Main thread only.
 #pragma once
 
@@ -21,6 +23,7 @@ namespace engine {
 class Camera;
 class Engine;
 class Scene;
+class SurfaceRasterizer;
 
 // The font files texts are drawn with.
 struct RendererFonts {
@@ -54,6 +57,11 @@ class Renderer : public EngineSystem {
  private:
   const Camera* FindCamera(const Scene& scene);
   void Submit(const Color& clearColor);
+  // One run of triangles drawn straight into the software target's surface.
+  void DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenComposer::Command& command, SDL_Texture* texture);
+  // Draws the pair of triangles `previous` and `current` (vertex indices) through SDL as the
+  // rectangle SDL's software renderer would make of them; false when they are not one.
+  bool DrawAsRectangle(const int* previous, const int* current, SDL_Texture* texture);
 
   Engine* engine_ = nullptr;
   RenderTarget* target_;
@@ -62,6 +70,7 @@ class Renderer : public EngineSystem {
   TextureCache textures_;
   TextCache texts_;
   std::vector<SDL_Vertex> sdlVertices_;
+  std::vector<Camera*> cameras_;  // FindCamera's search, kept so it allocates nothing
   bool warnedNoCamera_ = false;
 };
 

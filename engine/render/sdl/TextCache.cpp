@@ -76,10 +76,15 @@ void TextCache::Draw(const std::string& text, const Rect& rect, int pixelSize, b
   if (!ready_ || !renderer_ || text.empty() || pixelSize < 1) return;
   const Across across = HorizontalOf(alignment);
   const int wrap = rect.width >= 1.0f ? static_cast<int>(rect.width) : 0;
-  std::string key = text;
+  // Built in a string kept from call to call: a text drawn every frame costs no allocation.
+  std::string& key = key_;
+  key.assign(text);
   key += '\x1f';
-  key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrap) + "/" +
-         std::to_string(static_cast<int>(across));
+  key += std::to_string(pixelSize);
+  key += bold ? 'b' : 'r';
+  key += std::to_string(wrap);
+  key += '/';
+  key += std::to_string(static_cast<int>(across));
   Entry& entry = entries_[key];
   if (!entry.texture) {
     TTF_Font* font = Font(pixelSize, bold);

@@ -56,6 +56,7 @@ class TextCache {
   bool warned_[2] = {false, false};
   std::map<std::pair<int, bool>, SdlHandle<TTF_Font>> fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  std::string key_;  // Draw's lookup key
   std::uint64_t frame_ = 0;
   std::uint64_t renders_ = 0;
 };

@@ -1,0 +1,294 @@
+#include "engine/render/sdl/SurfaceRasterizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// SDL places triangle corners in fixed point with one fraction bit, so pixel centres fall on
+// whole numbers.
+constexpr int kFractionBits = 1;
+
+struct Point {
+  int x, y;
+};
+
+struct Box {
+  int x, y, w, h;
+};
+
+Point FixedPoint(float x, float y) {
+  return {static_cast<int>(x) << kFractionBits, static_cast<int>(y) << kFractionBits};
+}
+
+// (b - a) x (c - a), the edge function of a-b at c.
+int Cross(const Point& a, const Point& b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+bool IsTopLeft(const Point& a, const Point& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// As SDL_IntersectRect: an empty input gives an empty box.
+Box Intersect(const Box& a, const Box& b) {
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {a.x, a.y, 0, 0};
+  const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The three edge functions of a triangle over its clipped bounding box: a pixel (x, y) of the
+// box is inside when every w[i] + bias[i] >= 0, with w[i] = row[i] + x * stepX[i] on row y.
+struct Edges {
+  Box box;
+  int area = 0;  // twice the triangle's area in fixed point, positive
+  std::array<int, 3> stepX{}, stepY{}, row{}, bias{};
+};
+
+// Walks the rows of a triangle's box and gives each row's span of inside pixels. For an edge
+// that leans, the span ends where x * |stepX| reaches w + bias: that quotient and its remainder
+// are carried from row to row by the exact integer steps, so no row divides.
+class Rows {
+ public:
+  explicit Rows(const Edges& e) : e_(e), w_(e.row) {
+    for (int i = 0; i < 3; ++i) {
+      Edge& edge = edges_[i];
+      edge.reach = static_cast<std::int64_t>(w_[i]) + e.bias[i];
+      if (e.stepX[i] == 0) continue;
+      edge.divisor = std::abs(e.stepX[i]);
+      edge.quotient = FloorDiv(edge.reach, edge.divisor);
+      edge.remainder = edge.reach - edge.quotient * edge.divisor;
+      edge.quotientStep = FloorDiv(e.stepY[i], edge.divisor);
+      edge.remainderStep = e.stepY[i] - edge.quotientStep * edge.divisor;
+    }
+  }
+
+  // The columns [first, last) of the current row that are inside.
+  void Span(int& first, int& last) const {
+    std::int64_t lo = 0, hi = e_.box.w;
+    for (int i = 0; i < 3; ++i) {
+      const Edge& edge = edges_[i];
+      if (e_.stepX[i] > 0)
+        lo = std::max(lo, -edge.quotient);
+      else if (e_.stepX[i] < 0)
+        hi = std::min(hi, edge.quotient + 1);
+      else if (edge.reach < 0)
+        hi = 0;
+    }
+    first = static_cast<int>(lo);
+    last = static_cast<int>(std::max(lo, hi));
+  }
+  // The edge values at the current row's first column.
+  const std::array<int, 3>& w() const { return w_; }
+
+  void Next() {
+    for (int i = 0; i < 3; ++i) {
+      Edge& edge = edges_[i];
+      w_[i] += e_.stepY[i];
+      edge.reach += e_.stepY[i];
+      if (e_.stepX[i] == 0) continue;
+      edge.quotient += edge.quotientStep;
+      edge.remainder += edge.remainderStep;
+      if (edge.remainder >= edge.divisor) {
+        edge.remainder -= edge.divisor;
+        ++edge.quotient;
+      }
+    }
+  }
+
+ private:
+  struct Edge {
+    std::int64_t reach = 0;  // w + bias at column 0
+    std::int64_t divisor = 1, quotient = 0, remainder = 0, quotientStep = 0, remainderStep = 0;
+  };
+  const Edges& e_;
+  std::array<int, 3> w_;
+  std::array<Edge, 3> edges_{};
+};
+
+bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, Edges& e) {
+  int area = Cross(d0, d1, d2.x, d2.y);
+  if (area == 0) return false;
+  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  e.box = Intersect({minX >> kFractionBits, minY >> kFractionBits, (maxX - minX) >> kFractionBits,
+                     (maxY - minY) >> kFractionBits},
+                    clip);
+  if (e.box.w <= 0 || e.box.h <= 0) return false;
+  const bool clockwise = area > 0;
+  e.area = std::abs(area);
+  e.stepX = {(d1.y - d2.y) << kFractionBits, (d2.y - d0.y) << kFractionBits, (d0.y - d1.y) << kFractionBits};
+  e.stepY = {(d2.x - d1.x) << kFractionBits, (d0.x - d2.x) << kFractionBits, (d1.x - d0.x) << kFractionBits};
+  // Sampled at pixel centres.
+  const int px = (e.box.x << kFractionBits) + (1 << kFractionBits) / 2;
+  const int py = (e.box.y << kFractionBits) + (1 << kFractionBits) / 2;
+  e.row = {Cross(d1, d2, px, py), Cross(d2, d0, px, py), Cross(d0, d1, px, py)};
+  if (!clockwise)
+    for (int i = 0; i < 3; ++i) {
+      e.stepX[i] = -e.stepX[i];
+      e.stepY[i] = -e.stepY[i];
+      e.row[i] = -e.row[i];
+    }
+  e.bias = {IsTopLeft(d1, d2, clockwise) ? 0 : -1, IsTopLeft(d2, d0, clockwise) ? 0 : -1,
+            IsTopLeft(d0, d1, clockwise) ? 0 : -1};
+  return true;
+}
+
+// Calls paint(pixel, w) for each pixel inside, with the edge values there.
+template <typename Paint>
+void Walk(const Edges& e, SDL_Surface* surface, Paint paint) {
+  auto* rowStart = static_cast<std::uint8_t*>(surface->pixels) + e.box.y * surface->pitch + e.box.x * 4;
+  Rows rows(e);
+  for (int y = 0; y < e.box.h; ++y, rowStart += surface->pitch, rows.Next()) {
+    int first = 0, last = 0;
+    rows.Span(first, last);
+    auto* pixel = reinterpret_cast<std::uint32_t*>(rowStart);
+    const std::array<int, 3>& w = rows.w();
+    for (int x = first; x < last; ++x)
+      paint(pixel[x], std::array<int, 3>{w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]});
+  }
+}
+
+std::uint32_t Argb(const SDL_Color& c) {
+  return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+         static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+bool Same(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A colour over `dst` by its alpha, as SDL's blitter for ARGB onto ARGB mixes it: each colour
+// channel of the source scaled by alpha, its alpha channel by 255, those of the destination by
+// 255 - alpha, each product shifted down by 8.
+std::uint32_t BlendOver(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t a = src >> 24;
+  if (a == 0) return dst;
+  if (a == 255) return src;
+  const std::uint32_t keep = 255 - a;
+  auto channel = [&](int shift, std::uint32_t scale) {
+    const std::uint32_t s = (src >> shift) & 0xff, d = (dst >> shift) & 0xff;
+    return std::min<std::uint32_t>(255, ((s * scale) >> 8) + ((d * keep) >> 8)) << shift;
+  };
+  return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
+}
+
+// The per-vertex colour where the edge values are `w`.
+SDL_Color Interpolate(const SDL_Vertex* v, const std::array<int, 3>& w, int area) {
+  auto mix = [&](auto field) {
+    const std::int64_t sum = static_cast<std::int64_t>(w[0]) * field(v[0].color) +
+                             static_cast<std::int64_t>(w[1]) * field(v[1].color) +
+                             static_cast<std::int64_t>(w[2]) * field(v[2].color);
+    return static_cast<Uint8>(sum / area);
+  };
+  return {mix([](const SDL_Color& c) { return c.r; }), mix([](const SDL_Color& c) { return c.g; }),
+          mix([](const SDL_Color& c) { return c.b; }), mix([](const SDL_Color& c) { return c.a; })};
+}
+
+}  // namespace
+
+bool SurfaceRasterizer::CanDraw(const SDL_Surface* surface) {
+  return surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && surface->pixels;
+}
+
+SurfaceRasterizer::SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip) : surface_(surface) {
+  const Box box = Intersect({clip.x, clip.y, clip.w, clip.h}, {0, 0, surface->w, surface->h});
+  clip_ = {box.x, box.y, box.w, box.h};
+}
+
+void SurfaceRasterizer::Fill(const SDL_Vertex* v, bool blend) const {
+  Edges e;
+  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
+  if (!Setup(FixedPoint(v[0].position.x, v[0].position.y), FixedPoint(v[1].position.x, v[1].position.y),
+             FixedPoint(v[2].position.x, v[2].position.y), clip, e))
+    return;
+  const bool uniform = Same(v[0].color, v[1].color) && Same(v[1].color, v[2].color);
+  if (uniform) {
+    const std::uint32_t color = Argb(v[0].color);
+    if (blend && v[0].color.a == 0) return;
+    if (!blend || v[0].color.a == 255) {
+      auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + e.box.y * surface_->pitch + e.box.x * 4;
+      Rows rows(e);
+      for (int y = 0; y < e.box.h; ++y, rowStart += surface_->pitch, rows.Next()) {
+        int first = 0, last = 0;
+        rows.Span(first, last);
+        std::fill(reinterpret_cast<std::uint32_t*>(rowStart) + first, reinterpret_cast<std::uint32_t*>(rowStart) + last,
+                  color);
+      }
+      return;
+    }
+    Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>&) { pixel = BlendOver(color, pixel); });
+    return;
+  }
+  Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>& w) {
+    const std::uint32_t color = Argb(Interpolate(v, w, e.area));
+    pixel = blend ? BlendOver(color, pixel) : color;
+  });
+}
+
+void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const {
+  const int tw = texture.width(), th = texture.height();
+  if (tw <= 0 || th <= 0) return;
+  Edges e;
+  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
+  const Point d0 = FixedPoint(v[0].position.x, v[0].position.y), d1 = FixedPoint(v[1].position.x, v[1].position.y),
+              d2 = FixedPoint(v[2].position.x, v[2].position.y);
+  if (!Setup(d0, d1, d2, clip, e)) return;
+
+  // Texel corners, the largest pulled in by one: interpolation reaches them inclusively.
+  std::array<Point, 3> s;
+  for (int i = 0; i < 3; ++i)
+    s[i] = {static_cast<int>(v[i].tex_coord.x * static_cast<float>(tw)),
+            static_cast<int>(v[i].tex_coord.y * static_cast<float>(th))};
+  const int minX = std::min({s[0].x, s[1].x, s[2].x}), maxX = std::max({s[0].x, s[1].x, s[2].x});
+  const int minY = std::min({s[0].y, s[1].y, s[2].y}), maxY = std::max({s[0].y, s[1].y, s[2].y});
+  for (Point& p : s) {
+    if (maxX > minX && p.x == maxX) --p.x;
+    if (maxY > minY && p.y == maxY) --p.y;
+  }
+  const std::int64_t s2s0x = s[0].x - s[2].x, s2s1x = s[1].x - s[2].x;
+  const std::int64_t s2s0y = s[0].y - s[2].y, s2s1y = s[1].y - s[2].y;
+  const std::int64_t s2AreaX = static_cast<std::int64_t>(s[2].x) * e.area;
+  const std::int64_t s2AreaY = static_cast<std::int64_t>(s[2].y) * e.area;
+
+  const bool uniform = Same(v[0].color, v[1].color) && Same(v[1].color, v[2].color);
+  bool tintColor = false, tintAlpha = false;
+  for (int i = 0; i < 3; ++i) {
+    tintColor = tintColor || v[i].color.r != 255 || v[i].color.g != 255 || v[i].color.b != 255;
+    tintAlpha = tintAlpha || v[i].color.a != 255;
+  }
+  const std::uint8_t* texels = texture.pixels().data();
+  Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>& w) {
+    // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could reach
+    // a texel past it.
+    const int sx = std::clamp(static_cast<int>((w[0] * s2s0x + w[1] * s2s1x + s2AreaX) / e.area), 0, tw - 1);
+    const int sy = std::clamp(static_cast<int>((w[0] * s2s0y + w[1] * s2s1y + s2AreaY) / e.area), 0, th - 1);
+    const std::uint8_t* texel = texels + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(sx)) * 4;
+    std::uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
+    const SDL_Color tint = uniform ? v[0].color : Interpolate(v, w, e.area);
+    if (tintColor) {
+      r = r * tint.r / 255;
+      g = g * tint.g / 255;
+      b = b * tint.b / 255;
+    }
+    if (tintAlpha) a = a * tint.a / 255;
+    if (a < 255) {
+      r = r * a / 255;
+      g = g * a / 255;
+      b = b * a / 255;
+    }
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t dr = r + keep * ((pixel >> 16) & 0xff) / 255, dg = g + keep * ((pixel >> 8) & 0xff) / 255,
+                        db = b + keep * (pixel & 0xff) / 255, da = a + keep * (pixel >> 24) / 255;
+    pixel = da << 24 | dr << 16 | dg << 8 | db;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Draws screen triangles straight into a 32-bit ARGB surface, pixel for pixel as SDL's software
+// renderer draws them, without SDL's cost per triangle: a blended flat triangle there is
+// filled into a scratch surface the size of its bounding box and blitted (an allocation and a
+// pass over the whole box per triangle), and every triangle tests every pixel of its box. Here
+// each row of a triangle is one span, found from the same integer edge functions and
+// top-left rule, and blended in place with the same arithmetic, so the picture is the same to
+// the byte. Positions are whole pixels (SDL truncates them to integers), texture coordinates
+// 0..1. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace engine {
+
+class Texture;
+
+class SurfaceRasterizer {
+ public:
+  // False unless `surface` is 32-bit ARGB, the one layout this draws.
+  static bool CanDraw(const SDL_Surface* surface);
+
+  // Draws into `surface` (kept, not owned) inside `clip` (output pixels; clipped again to the
+  // surface).
+  SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip);
+
+  // A flat triangle with its three vertex colours; `blend` mixes it over what is there by its
+  // alpha, as SDL_BLENDMODE_BLEND does, else it replaces the pixels.
+  void Fill(const SDL_Vertex* v, bool blend) const;
+  // A triangle of `texture` (RGBA bytes, as the renderer's copy of it holds them), tinted by
+  // the vertex colours and blended by its alpha.
+  void Copy(const SDL_Vertex* v, const Texture& texture) const;
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Rect clip_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+// The in-memory rasterizer against SDL's own software renderer: the same triangles drawn by
+// both onto the same background must leave the same bytes, for opaque and blended flat fills,
+// vertex-coloured ones and tinted textures, thin and degenerate triangles, corners off the
+// surface and a clip rectangle.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <array>
+#include <random>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/render/sdl/SdlHandles.h"
+#include "engine/render/sdl/SurfaceRasterizer.h"
+#include "engine/render/sdl/TextureCache.h"
+
+namespace {
+
+using engine::SdlHandle;
+using engine::SurfaceRasterizer;
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 80;
+constexpr SDL_Rect kClip{6, 4, 80, 70};
+
+enum class Kind { Opaque, Blended, Textured };
+
+class SurfaceRasterizerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sdlSurface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    ownSurface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(sdlSurface_ && ownSurface_);
+    renderer_.reset(SDL_CreateSoftwareRenderer(sdlSurface_.get()));
+    ASSERT_TRUE(renderer_);
+    textures_ = std::make_unique<engine::TextureCache>(renderer_.get());
+    texture_ = std::make_shared<engine::Texture>(13, 9);
+    for (int y = 0; y < texture_->height(); ++y)
+      for (int x = 0; x < texture_->width(); ++x)
+        texture_->SetPixel(x, y, engine::Color::FromBytes(Byte(), Byte(), Byte(), (x + y) % 4 == 0 ? 255 : Byte()));
+    texture_->Apply();
+    SDL_RenderSetClipRect(renderer_.get(), &kClip);
+  }
+
+  Uint8 Byte() { return static_cast<Uint8>(random_() & 0xff); }
+
+  // Both surfaces get the same background, mostly opaque as the match's frame is.
+  void Background() {
+    auto* sdl = static_cast<std::uint32_t*>(sdlSurface_->pixels);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      sdl[i] = (random_() % 8 == 0 ? static_cast<std::uint32_t>(Byte()) << 24 : 0xff000000u) | (random_() & 0xffffff);
+    std::memcpy(ownSurface_->pixels, sdl, static_cast<std::size_t>(kWidth * kHeight * 4));
+  }
+
+  void Draw(Kind kind, const SDL_Vertex* v) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), kind == Kind::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* texture = kind == Kind::Textured ? textures_->Get(texture_) : nullptr;
+    SDL_RenderGeometry(renderer_.get(), texture, v, 3, nullptr, 0);
+    SDL_RenderFlush(renderer_.get());
+    const SurfaceRasterizer own(ownSurface_.get(), kClip);
+    if (kind == Kind::Textured)
+      own.Copy(v, *texture_);
+    else
+      own.Fill(v, kind == Kind::Blended);
+  }
+
+  // The first pixel where the two surfaces differ, or -1.
+  int FirstDifference() const {
+    const auto* a = static_cast<const std::uint32_t*>(sdlSurface_->pixels);
+    const auto* b = static_cast<const std::uint32_t*>(ownSurface_->pixels);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      if (a[i] != b[i]) return i;
+    return -1;
+  }
+
+  void ExpectSame(const char* what, int triangle) {
+    const int at = FirstDifference();
+    if (at < 0) return;
+    const auto sdl = static_cast<const std::uint32_t*>(sdlSurface_->pixels)[at];
+    const auto own = static_cast<const std::uint32_t*>(ownSurface_->pixels)[at];
+    ADD_FAILURE() << what << " triangle " << triangle << ": pixel (" << at % kWidth << ", " << at / kWidth
+                  << ") is " << std::hex << own << ", SDL drew " << sdl;
+  }
+
+  std::mt19937 random_{7};
+  SdlHandle<SDL_Surface> sdlSurface_, ownSurface_;
+  SdlHandle<SDL_Renderer> renderer_;
+  std::unique_ptr<engine::TextureCache> textures_;
+  std::shared_ptr<engine::Texture> texture_;
+};
+
+TEST_F(SurfaceRasterizerTest, DrawsWhatSdlDrawsToTheByte) {
+  std::uniform_int_distribution<int> x(-30, kWidth + 30), y(-30, kHeight + 30), alpha(0, 3);
+  std::uniform_real_distribution<float> uv(0.0f, 1.0f);
+  for (Kind kind : {Kind::Opaque, Kind::Blended, Kind::Textured}) {
+    const char* name = kind == Kind::Opaque ? "opaque" : kind == Kind::Blended ? "blended" : "textured";
+    for (int i = 0; i < 300; ++i) {
+      Background();
+      // Alpha 0 and 255 take their own paths; one triangle in four has a colour per vertex.
+      const Uint8 a = std::array<Uint8, 4>{0, 255, Byte(), Byte()}[static_cast<std::size_t>(alpha(random_))];
+      const SDL_Color color{Byte(), Byte(), Byte(), a};
+      const bool perVertex = i % 4 == 0;
+      SDL_Vertex v[3];
+      for (SDL_Vertex& corner : v) {
+        corner.position = {static_cast<float>(x(random_)), static_cast<float>(y(random_))};
+        corner.color = perVertex ? SDL_Color{Byte(), Byte(), Byte(), Byte()} : color;
+        corner.tex_coord = {uv(random_), uv(random_)};
+      }
+      // Every third triangle is a sliver: two corners a pixel apart, or a line.
+      if (i % 3 == 1) v[2].position = {v[1].position.x + static_cast<float>(i % 2), v[1].position.y + 1.0f};
+      if (i % 9 == 2) v[2].position = v[1].position;
+      Draw(kind, v);
+      ExpectSame(name, i);
+    }
+  }
+}
+
+TEST_F(SurfaceRasterizerTest, RefusesSurfacesOfOtherLayouts) {
+  SdlHandle<SDL_Surface> rgb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888));
+  EXPECT_FALSE(SurfaceRasterizer::CanDraw(rgb.get()));
+  EXPECT_FALSE(SurfaceRasterizer::CanDraw(nullptr));
+  EXPECT_TRUE(SurfaceRasterizer::CanDraw(sdlSurface_.get()));
+}
+
+}  // namespace
