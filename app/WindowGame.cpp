@@ -57,7 +57,9 @@ void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
   const auto start = Clock::now();
   session_.Frame(input, delta);
   simulated_ += delta;
-  inFrames_ += std::chrono::duration<double>(Clock::now() - start).count();
+  const double work = std::chrono::duration<double>(Clock::now() - start).count();
+  session_.engine().time().FrameShown(work);  // the frame's picture is with the display now
+  inFrames_ += work;
   screens_.Watch(session_.scene(), simulated_);
   if (!catalogTaken_ && screens_.Showing("songList")) {
     catalog_ = CatalogSnapshot::Take(session_.scene());

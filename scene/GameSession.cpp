@@ -139,7 +139,6 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
     if (error) *error = problem;
     return false;
   }
-  PrepareSound(audio);
   songSeconds_ = audio->length();
   song_ = std::move(song);
   frames_ = 0;
@@ -148,6 +147,7 @@ bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   engine_.LoadSceneNow(MatchSceneBuilder::kSceneName);
   sceneLoads_ = engine_.sceneLoads();
   FindSceneParts();
+  PrepareSound(audio);  // after the scene has set the output's rate, so it is converted once
   return true;
 }
 

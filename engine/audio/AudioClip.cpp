@@ -107,8 +107,10 @@ std::shared_ptr<const AudioClip> AudioClip::Empty(std::string name) {
 
 std::shared_ptr<const AudioClip> AudioClip::AtRate(int rate) const {
   if (rate == sampleRate_) return shared_from_this();
-  if (!converted_ || converted_->sampleRate() != rate)
+  if (!converted_ || converted_->sampleRate() != rate) {
+    ++conversions_;
     converted_ = FromSamples(Resampler::Convert(samples_, channels_, sampleRate_, rate), channels_, rate, name_);
+  }
   return converted_;
 }
 

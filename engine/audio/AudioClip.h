@@ -43,12 +43,15 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   std::shared_ptr<const AudioClip> AtRate(int rate) const;
   // Whether AtRate(rate) would answer at once, without converting.
   bool IsReadyAt(int rate) const { return rate == sampleRate_ || (converted_ && converted_->sampleRate() == rate); }
+  // How many times AtRate has converted this clip so far.
+  int conversions() const { return conversions_; }
 
  private:
   AudioClip(std::vector<float> interleaved, int channels, int sampleRate, std::string name);
 
   std::vector<float> samples_;
   mutable std::shared_ptr<const AudioClip> converted_;  // AtRate's last answer
+  mutable int conversions_ = 0;
   int channels_;
   int sampleRate_;
   std::int64_t frames_;

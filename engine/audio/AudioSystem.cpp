@@ -55,6 +55,8 @@ std::shared_ptr<AudioPlayer> AudioSystem::CreatePlayer(std::string name) {
 }
 
 ClockFollower::Reading AudioSystem::HeardSong() {
+  pictureLead_ = followedBy_ ? followedBy_->time().PictureLead() : 0.0;
+  SetHeardOffset(heardOffset_);
   ClockFollower::Reading reading;
   if (!device_->IsRealTime() || !device_->IsHeard()) return reading;
   std::shared_ptr<const AudioPlayer> song;
@@ -68,7 +70,10 @@ ClockFollower::Reading AudioSystem::HeardSong() {
   reading.heard = song->Position();
   reading.source = song.get();
   reading.epoch = song->Moves();
-  if (clockLog_) std::fprintf(clockLog_.get(), "%.6f %.6f\n", Mixer::MonotonicSeconds(), reading.heard);
+  if (song->Loop()) reading.period = song->Clip()->length();
+  if (clockLog_)
+    std::fprintf(clockLog_.get(), "%.6f %.6f %.6f %.6f\n", Mixer::MonotonicSeconds(), reading.heard, pictureLead_,
+                 followedBy_ ? followedBy_->time().LastFrameShownAfter() : 0.0);
   return reading;
 }
 

@@ -57,16 +57,21 @@ class AudioSystem final : public EngineSystem {
   // The player's own latency calibration: a playing player's Position() is heard `seconds` later
   // than the device reports (negative: earlier), so whatever is timed on it lands on the sound
   // as this player hears it. Sounds scheduled with PlayOneShotAt keep to the song's own samples.
-  void SetHeardOffset(double seconds) { mixer_->SetHeardOffsetSeconds(seconds); }
-  double HeardOffset() const { return mixer_->HeardOffsetSeconds(); }
+  // While the game follows the song, the picture's lead (Time::PictureLead) comes off it too:
+  // what a frame shows is timed for when it is seen.
+  void SetHeardOffset(double seconds) {
+    heardOffset_ = seconds;
+    mixer_->SetHeardOffsetSeconds(seconds - pictureLead_);
+  }
+  double HeardOffset() const { return heardOffset_; }
 
   void OnClocksAdvanced(double realDelta) override;
 
   // The song the game's clock follows, as heard now; not running on an engine-clocked device
   // (its positions are the engine's clock already), on one that nobody hears, or when nothing
-  // plays. With the environment
-  // variable RALLYBEAT_CLOCK_LOG=FILE, each reading is written to FILE as a line "monotonic
-  // seconds, heard seconds" (scripts/measure-sync.sh sets the game's arrivals against the
+  // plays. With the environment variable RALLYBEAT_CLOCK_LOG=FILE, each reading is written to
+  // FILE as a line "monotonic seconds, heard seconds, picture lead, how long after its start the
+  // last frame was shown" (scripts/measure-sync.sh sets the game's arrivals against the
   // recorded sound with it).
   ClockFollower::Reading HeardSong();
 
@@ -82,6 +87,8 @@ class AudioSystem final : public EngineSystem {
   std::vector<std::weak_ptr<AudioPlayer>> players_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> clockLog_{nullptr, &std::fclose};
   class Engine* followedBy_ = nullptr;  // whose game time follows HeardSong
+  double heardOffset_ = 0.0;  // the player's calibration
+  double pictureLead_ = 0.0;  // the followed engine's, as of the last reading
   std::uint64_t stolenReported_ = 0;
   double sinceStolenReport_ = 0.0;
 };

@@ -29,6 +29,7 @@ double ClockFollower::Correct(double gameTime, double nominal, const Reading& re
     return nominal;
   }
   difference_ = distance - distance_;  // > 0: game time ahead of the song
+  if (reading.period > 0.0) difference_ = std::remainder(difference_, reading.period);
   if (!correcting_ && std::abs(difference_) > kLargeSeconds) {
     Log::Info("AUDIO: game clock " + std::to_string(std::lround(difference_ * 1000.0)) +
               " ms off the heard song; corrected at once");

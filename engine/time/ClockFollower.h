@@ -10,7 +10,8 @@
 //  - afterwards a small difference (a device that runs a little fast or slow, the jitter of its
 //    timing) is slewed out, a share of it each frame, never running game time backwards;
 //  - a large one (the sound started late, stalled, or a long frame held the game back) is taken
-//    out at once, with one log line: game time waits for a late song, or jumps to catch up.
+//    out at once, with one log line: game time waits for a late song, or jumps to catch up;
+//  - a looping song going round again is none of these: it is followed across the wrap.
 // Main thread only.
 #pragma once
 
@@ -35,6 +36,7 @@ class ClockFollower {
     double heard = 0.0;          // its heard position, seconds
     const void* source = nullptr;  // which song
     std::uint64_t epoch = 0;     // changes whenever the game moved the song itself (play, seek, ...)
+    double period = 0.0;         // a looping song's length: its position wraps round by that (0: no loop)
   };
 
   // The game delta for a frame whose nominal delta is `nominal`, game time being `gameTime`

@@ -27,9 +27,17 @@ void Time::AdvanceFrame(double realDelta) {
   ++frameCount_;
   realDelta_ = realDelta;
   realTime_ += realDelta;
+  frameInterval_ = frameCount_ == 1 ? realDelta : frameInterval_ + kLeadSmoothing * (realDelta - frameInterval_);
   gameDelta_ = std::min(realDelta, maxDelta_) * timeScale_;
   if (followed_) gameDelta_ = follower_.Correct(gameTime_, gameDelta_, followed_());
   gameTime_ += gameDelta_;
+}
+
+void Time::FrameShown(double secondsAfterStart) {
+  secondsAfterStart = std::max(0.0, secondsAfterStart);
+  shownAfter_ = shown_ ? shownAfter_ + kLeadSmoothing * (secondsAfterStart - shownAfter_) : secondsAfterStart;
+  lastShownAfter_ = secondsAfterStart;
+  shown_ = true;
 }
 
 bool Time::FixedStepDue() const { return fixedTime_ + fixedStep_ <= gameTime_ + kEpsilon; }

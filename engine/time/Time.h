@@ -37,6 +37,15 @@ class Time {
   void FollowClock(std::function<ClockFollower::Reading()> read) { followed_ = std::move(read); }
   bool FollowsClock() const { return static_cast<bool>(followed_); }
 
+  // A window reports, after each frame, how long after the frame began its picture went to the
+  // display. From then on PictureLead says how much later than the frame's start its picture
+  // is seen, taken to the middle of its time on screen: the frame's work, as of late, and half a
+  // frame. Nothing reported (headless, tests): no lead.
+  void FrameShown(double secondsAfterStart);
+  double PictureLead() const { return shown_ ? shownAfter_ + 0.5 * frameInterval_ : 0.0; }
+  // The last FrameShown report (0 before any).
+  double LastFrameShownAfter() const { return lastShownAfter_; }
+
   // Driven by the engine's frame.
   void AdvanceFrame(double realDelta);
   bool FixedStepDue() const;
@@ -57,6 +66,13 @@ class Time {
   double fixedBase_ = 0.0;  // fixed clock value when the step length last changed
   int targetFrameRate_ = 60;
   bool inFixedStep_ = false;
+  // Share of each new frame that the picture lead's averages take: steady against one long
+  // frame, yet settled within a second or so.
+  static constexpr double kLeadSmoothing = 0.1;
+  bool shown_ = false;
+  double shownAfter_ = 0.0;     // average of the reports
+  double lastShownAfter_ = 0.0;
+  double frameInterval_ = 0.0;  // average real delta
   std::function<ClockFollower::Reading()> followed_;
   ClockFollower follower_;
 };

@@ -127,6 +127,7 @@ void PulseAudioDevice::OnWrite(pa_stream* stream, std::size_t bytes, void* self)
       std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
     const std::size_t used = static_cast<std::size_t>(frames) * 2 * sizeof(float);
     pa_stream_write(stream, data, used, nullptr, 0, PA_SEEK_RELATIVE);
+    device->writtenFrames_ += frames;
     bytes -= std::min(bytes, used);
   }
 }
@@ -142,13 +143,9 @@ double PulseAudioDevice::HeardFrames() const {
 
 bool PulseAudioDevice::Start(Mixer& mixer) {
   Locked lock(loop_);
-  // Frames rendered from now on count from here; what the stream played before is not ours.
-  pa_usec_t usec = 0;
-  startUsec_ = pa_stream_get_time(stream_, &usec) >= 0 ? static_cast<double>(usec) : 0.0;
-  const auto* written = pa_stream_get_timing_info(stream_);
-  if (written && written->write_index_corrupt == 0)
-    startUsec_ = static_cast<double>(pa_bytes_to_usec(static_cast<std::uint64_t>(written->write_index),
-                                                      pa_stream_get_sample_spec(stream_)));
+  // Frames rendered from now on count from here; the silence written before is not ours. The
+  // count is our own: the stream's timing info may not have caught up with the latest writes.
+  startUsec_ = static_cast<double>(writtenFrames_) * 1e6 / rate_;
   lastHeard_ = 0.0;
   mixer_ = &mixer;
   pa_operation* op = pa_stream_cork(stream_, 0, nullptr, nullptr);

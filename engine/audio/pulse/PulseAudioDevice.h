@@ -5,6 +5,7 @@
 // now, the server's buffering included.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class PulseAudioDevice final : public AudioDevice {
   double latency_ = 0.0;
   Mixer* mixer_ = nullptr;  // read by the server's thread under the loop's lock
   double startUsec_ = 0.0;  // the stream's time when Start was called
+  std::int64_t writtenFrames_ = 0;  // written to the stream since it was made (the server's thread, under the lock)
   mutable double lastHeard_ = 0.0;
   std::vector<float> silence_;
 };

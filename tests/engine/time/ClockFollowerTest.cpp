@@ -22,6 +22,7 @@ struct FollowCase {
   int largeCorrections;  // log lines expected
   double settledBy;      // from this real time on, every frame is normal play
   double tolerance = 0.001;
+  double period = 0.0;  // a looping song's length
 };
 
 Reading Playing(double heard, std::uint64_t epoch = 0) { return {true, heard, &kSong, epoch}; }
@@ -51,7 +52,8 @@ TEST_P(FollowedGameClock, KeepsItsDistanceToTheHeardSongWithoutJumpsInNormalPlay
     if (real > c.settledBy) largestStep = std::max(largestStep, std::abs(time.deltaTime() - kFrame));
   }
   ASSERT_TRUE(last.running);
-  EXPECT_NEAR(time.time() - last.heard, kept, c.tolerance);
+  const double drift = time.time() - last.heard - kept;
+  EXPECT_NEAR(c.period > 0.0 ? std::remainder(drift, c.period) : drift, 0.0, c.tolerance);
   EXPECT_LT(largestStep, 0.002) << "a frame's game delta moved more than 2 ms off real time in normal play";
   int large = 0;
   for (const auto& line : log.Lines()) large += line.find("AUDIO: game clock") != std::string::npos;
@@ -72,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"SeekedByTheGame", [](double s) { return s < 3.0 ? Playing(s) : Playing(10.0 + s - 3.0, 1); }, 0, 0.0},
         FollowCase{"StalledForHalfASecond",
                    [](double s) { return Playing(s < 3.0 ? s : s < 3.5 ? 3.0 : s - 0.5); }, 1, 3.6},
-        FollowCase{"JumpedAheadUnasked", [](double s) { return Playing(s < 3.0 ? s : s + 0.2); }, 1, 3.05}),
+        FollowCase{"JumpedAheadUnasked", [](double s) { return Playing(s < 3.0 ? s : s + 0.2); }, 1, 3.05},
+        FollowCase{"LoopsEveryFourSecondsAndAHalf",
+                   [](double s) {
+                     Reading r = Playing(std::fmod(s, 4.5));
+                     r.period = 4.5;
+                     return r;
+                   },
+                   0, 0.0, 0.001, 4.5}),
     [](const testing::TestParamInfo<FollowCase>& param) { return param.param.name; });
 
 TEST(FollowedGameClock, StandsStillWithTheTimeScaleAndFollowsNothingOnceLetGo) {

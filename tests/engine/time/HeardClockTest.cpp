@@ -131,4 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 0.0}),
     [](const testing::TestParamInfo<HeardCase>& param) { return param.param.name; });
 
+// A window shows each frame's picture some time after the frame read the song: the song as the
+// game reads it runs that much ahead (to the middle of the picture's time on screen), on top
+// of the player's own calibration, and not at all where no window reports its frames.
+TEST(HeardClockPicture, TheSongRunsAheadByTheTimeAFramesPictureTakesToBeSeen) {
+  constexpr double kShownAfter = 0.010;
+  auto songAfterTwoSeconds = [](bool window, double calibration) {
+    engine::Engine engine;
+    auto& audio = engine.AddSystem<engine::AudioSystem>(
+        engine::AudioConfiguration{.sampleRate = kRate},
+        [](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>([](double s) { return s; }); });
+    audio.SetHeardOffset(calibration);
+    auto song = audio.CreatePlayer("song");
+    song->SetClip(engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(5 * kRate)), 1, kRate, "song"));
+    song->Play();
+    for (int frame = 0; frame < 2 * 60; ++frame) {
+      engine.Frame(kFrame, {});
+      if (window) engine.time().FrameShown(kShownAfter);
+    }
+    EXPECT_DOUBLE_EQ(audio.HeardOffset(), calibration) << "the calibration reads back as it was set";
+    return song->Position();
+  };
+  const double none = songAfterTwoSeconds(false, 0.0);
+  EXPECT_NEAR(songAfterTwoSeconds(true, 0.0) - none, kShownAfter + kFrame / 2, 1e-4);
+  EXPECT_NEAR(songAfterTwoSeconds(true, 0.03) - none, kShownAfter + kFrame / 2 - 0.03, 1e-4);
+}
+
 }  // namespace
