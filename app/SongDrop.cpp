@@ -49,6 +49,7 @@ void SongDrop::OnAnimate(double /*gameDelta*/, double realDelta) {
 }
 
 void SongDrop::AddSong(const DropImportQueue::Finished& finished) {
+  engine::Log::Info("DROP: \"" + finished.title + "\" joins the song list");
   session_.gameConfig().songsList.push_back(finished.song);
   // A list already built gets the song's panel now; one built later reads it from the list.
   auto* list = session_.scene().FindOne<SongList>();

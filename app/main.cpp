@@ -124,6 +124,15 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
       ->type_name("FILE.wav");
+  const auto percent = CLI::Range(0, 100).description("");
+  cli.add_option("--music-volume", options.musicVolume,
+                 "headless: the music's volume for this run, 0 to 100 (default 100; not stored)")
+      ->type_name("PCT")
+      ->check(percent);
+  cli.add_option("--effects-volume", options.effectsVolume,
+                 "headless: the sound effects' volume for this run, 0 (muted) to 100 (default 100; not stored)")
+      ->type_name("PCT")
+      ->check(percent);
   cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock (0.001 to 0.1)")
       ->type_name("SECONDS")
       ->check(CLI::Range(0.001, 0.1).description(""));
@@ -172,6 +181,9 @@ int main(int argc, char** argv) {
   }
   if (!replay.empty() || !record.empty()) return CommandLine::UsageError("--replay and --record need --headless");
   if (!options.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
+  if (options.musicVolume || options.effectsVolume)
+    return CommandLine::UsageError(
+        "--music-volume and --effects-volume need --headless (in the window: SETTINGS on the song list)");
   if (!adAnswer.empty() || options.declineOnFailure || options.continueOnFailure)
     return CommandLine::UsageError(
         "--ads, --continue and --decline need --headless (in the window you answer them yourself)");

@@ -12,12 +12,14 @@ include(GNUInstallDirs)
 # licence of its own yet, so the defaults claim none: the ID lives under ".local", which no one
 # owns; with no home page the metainfo names no URL and no screenshot (AppStream wants a
 # screenshot at a web address, and packaging/screenshots/rally.png is the one to publish there);
-# and without a licence granted, all rights are reserved. Whoever publishes the game sets
-# these to what is true then.
+# and without a licence granted, all rights are reserved; the package names its makers but no
+# address, since none is published. Whoever publishes the game sets these to what is true then.
 set(RB_APP_ID "local.rallybeat.rallybeat" CACHE STRING
     "AppStream and desktop ID: reverse DNS of a domain the project controls")
 set(RB_HOMEPAGE_URL "" CACHE STRING "The project's home page, which holds screenshots/rally.png; empty: none")
 set(RB_LICENSE "LicenseRef-proprietary" CACHE STRING "The game's licence as an SPDX expression")
+set(RB_PACKAGE_CONTACT "The Rally Beat developers (no contact address published)" CACHE STRING
+    "The Debian package's maintainer, as \"Name <address>\" with an address that is answered")
 if(RB_HOMEPAGE_URL)
   set(RB_METAINFO_LINKS "  <url type=\"homepage\">${RB_HOMEPAGE_URL}</url>
   <screenshots>
@@ -52,7 +54,7 @@ install(DIRECTORY ${RB_PACKAGING_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR
 
 set(CPACK_PACKAGE_NAME rallybeat)
 set(CPACK_PACKAGE_VENDOR "The Rally Beat developers")
-set(CPACK_PACKAGE_CONTACT "The Rally Beat developers <developers@rallybeat.example>")
+set(CPACK_PACKAGE_CONTACT "${RB_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rhythm game: a table-tennis rally played to a song")
 set(CPACK_PACKAGE_DESCRIPTION "Every flight of the ball lands on a beat of the song; drag to keep the paddle under it.\nFour songs come with the game, and rallybeat-import brings your own music.")
 if(RB_HOMEPAGE_URL)

@@ -39,10 +39,15 @@ DropPanelBuilder::ImportPanel DropPanelBuilder::BuildImport(engine::Scene& scene
 
 GameObject& DropPanelBuilder::BuildNotice(engine::Scene& scene, const std::string& line, const engine::Color& color) {
   GameObject& canvas = PanelParts::Canvas(scene, "dropNotice", kNoticeOrder);
-  // A dark strip along the bottom edge keeps the line readable over whatever is behind it.
+  // A solid strip along the bottom edge, edged in the notice's colour: nothing behind it (the
+  // match's landing map sits in that corner) shows through or competes with the line.
   GameObject& strip = PanelParts::Element(scene, "dropNoticeStrip", canvas, {0.5f, 1.0f}, Vec2(0.0f),
                                           {engine::Canvas::kReferenceWidth, kNoticeHeight}, {0.5f, 1.0f});
-  strip.AddComponent<engine::UIImage>().SetColor(engine::kBlack.WithAlpha(0.75f));
+  strip.AddComponent<engine::UIImage>().SetColor(kNoticeFill);
+  PanelParts::Element(scene, "dropNoticeEdge", strip, {0.5f, 0.0f}, Vec2(0.0f), {engine::Canvas::kReferenceWidth, 2.0f},
+                      {0.5f, 0.0f})
+      .AddComponent<engine::UIImage>()
+      .SetColor(color);
   PanelParts::Text(scene, "dropNoticeText", strip, Vec2(0.5f), Vec2(0.0f),
                    {engine::Canvas::kReferenceWidth - 20.0f, kNoticeHeight - 8.0f}, line, 16, color);
   return canvas;

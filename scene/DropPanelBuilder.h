@@ -24,6 +24,8 @@ class DropPanelBuilder {
   static constexpr int kNoticeOrder = 90;
   static constexpr engine::Color kRefusedColor = engine::Color::FromBytes(255, 170, 90);
   static constexpr engine::Color kReadyColor = engine::Color::FromBytes(120, 230, 160);
+  // The notice's strip, opaque.
+  static constexpr engine::Color kNoticeFill = engine::Color::FromBytes(10, 14, 30);
 
   struct ImportPanel {
     engine::GameObject* panel;

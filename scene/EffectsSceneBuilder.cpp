@@ -34,6 +34,7 @@
 #include "presentation/SFXManager.h"
 #include "presentation/SpritePaintingManager.h"
 #include "scene/CourtLayout.h"
+#include "scene/WorldParts.h"
 #include "scene/visuals/BounceSplashVisual.h"
 #include "scene/visuals/CrowdFigure.h"
 #include "scene/visuals/EffectArt.h"
@@ -61,12 +62,6 @@ constexpr float kOnTable = CourtLayout::tableTop + 0.06f;
 constexpr int kCanvasPixels = 256;
 constexpr int kMaskPixels = 64;
 
-GameObject& Child(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition = Vec3(0.0f)) {
-  GameObject& object = scene.CreateObject(name, &parent.transform());
-  object.transform().SetLocalPosition(localPosition);
-  return object;
-}
-
 engine::SpriteRenderer& SpriteOn(GameObject& object, std::shared_ptr<engine::Texture> texture, const Color& color,
                                  bool faceCamera) {
   auto& sprite = object.AddComponent<engine::SpriteRenderer>(engine::Sprite(std::move(texture)));
@@ -77,28 +72,23 @@ engine::SpriteRenderer& SpriteOn(GameObject& object, std::shared_ptr<engine::Tex
 
 engine::ParticleSystem& Burst(GameObject& object, const Color& color, float speed, float size, float lifetime,
                               int count, std::uint32_t seed) {
-  auto& particles = object.AddComponent<engine::ParticleSystem>(seed);
-  particles.SetStartColor(color);
-  particles.SetStartSpeed(speed);
-  particles.SetStartSize(size);
-  particles.SetLifetime(lifetime);
-  particles.SetEmissionRate(0.0f);
+  auto& particles = WorldParts::Particles(object, color, speed, size, lifetime, seed);
   object.AddComponent<EmitOnEnable>(count);
   return particles;
 }
 
 // The ball's templates, kept inactive under a holder; copies are made at the ball.
 void BallTemplates(Scene& scene, const EffectsSceneBuilder::Court& court) {
-  GameObject& templates = Child(scene, "effectTemplates", *court.root);
+  GameObject& templates = WorldParts::Child(scene, "effectTemplates", *court.root);
   auto& effects = *court.ball->GetComponent<BallEffects>();
 
-  GameObject& notes = Child(scene, "notesEffect", templates);
+  GameObject& notes = WorldParts::Child(scene, "notesEffect", templates);
   effects.particleSystem = &Burst(notes, kNoteYellow, 4.0f, 0.3f, 0.6f, 10, 31);
   notes.AddComponent<DestroyEffect>();
   notes.SetActive(false);
   effects.notesEffect = &notes;
 
-  GameObject& block = Child(scene, "blockEffect", templates);
+  GameObject& block = WorldParts::Child(scene, "blockEffect", templates);
   engine::Material tint("blockSplash");
   tint.SetColor(BlockDisapear::kTintColor, kSplashWhite.WithAlpha(0.9f));
   auto& mesh = block.AddComponent<engine::MeshRenderer>(engine::MeshShape::Plane, std::move(tint));
@@ -109,12 +99,12 @@ void BallTemplates(Scene& scene, const EffectsSceneBuilder::Court& court) {
   block.SetActive(false);
   effects.blockEffect = &block;
 
-  GameObject& explosion = Child(scene, "paddleExplosion", *court.paddle, {0.0f, 1.0f, 0.0f});
+  GameObject& explosion = WorldParts::Child(scene, "paddleExplosion", *court.paddle, {0.0f, 1.0f, 0.0f});
   Burst(explosion, kExplosion, 7.0f, 0.5f, 0.45f, 24, 41);
   explosion.SetActive(false);
   effects.explosionEffect = &explosion;
 
-  GameObject& ring = Child(scene, "sonicRing", templates);
+  GameObject& ring = WorldParts::Child(scene, "sonicRing", templates);
   effects.spriteEffect = &SpriteOn(ring, EffectArt::Ring(128, 0.18f), kRingCyan, true);
   ring.SetActive(false);
   effects.ballAnimator = court.ball->GetComponent<engine::AnimatorController>();
@@ -140,10 +130,10 @@ void ArrivalFlashes(Scene& scene, const EffectsSceneBuilder::Court& court) {
   }};
   auto glow = EffectArt::Glow(128);
   for (const Flash& f : flashes) {
-    GameObject& holder = Child(scene, f.name, *court.root, f.position);
+    GameObject& holder = WorldParts::Child(scene, f.name, *court.root, f.position);
     holder.transform().SetLocalScale(Vec3(f.size));
     // The flash scales the sprite's own object; the holder sets its size.
-    GameObject& object = Child(scene, f.name, holder);
+    GameObject& object = WorldParts::Child(scene, f.name, holder);
     if (f.flat) object.transform().SetLocalEulerAngles(kFlat);
     object.transform().SetLocalScale(Vec3(0.0f));
     SpriteOn(object, glow, f.color.WithAlpha(0.0f), !f.flat);
@@ -153,13 +143,15 @@ void ArrivalFlashes(Scene& scene, const EffectsSceneBuilder::Court& court) {
 
 void Hints(Scene& scene, const EffectsSceneBuilder::Court& court) {
   auto target = EffectArt::Target(128);
-  GameObject& player = Child(scene, "playerHint", *court.root, {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z});
+  GameObject& player =
+      WorldParts::Child(scene, "playerHint", *court.root, {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z});
   player.transform().SetLocalEulerAngles(kFlat);
   player.transform().SetLocalScale(Vec3(2.6f));
   auto& hint = player.AddComponent<Hinter>();
   hint.spriteRenderer = &SpriteOn(player, target, kPlayerTeal.WithAlpha(0.0f), false);
 
-  GameObject& enemy = Child(scene, "enemyHint", *court.root, {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z});
+  GameObject& enemy =
+      WorldParts::Child(scene, "enemyHint", *court.root, {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z});
   enemy.transform().SetLocalEulerAngles(kFlat);
   enemy.transform().SetLocalScale(Vec3(2.6f));
   auto& enemyHint = enemy.AddComponent<EnemyHinter>();
@@ -168,7 +160,7 @@ void Hints(Scene& scene, const EffectsSceneBuilder::Court& court) {
 
 void Emote(Scene& scene, const EffectsSceneBuilder::Court& court) {
   using Face = EffectArt::Face;
-  GameObject& emote = Child(scene, "emote", *court.opponent, {4.0f, 19.5f, 0.0f});
+  GameObject& emote = WorldParts::Child(scene, "emote", *court.opponent, {4.0f, 19.5f, 0.0f});
   emote.transform().SetLocalScale(Vec3(0.0f));
   auto& sprite = SpriteOn(emote, nullptr, engine::kWhite, true);
   auto& emotes = emote.AddComponent<EmotikonAnimation>();
@@ -214,11 +206,11 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
 
   // Sprite splashes on the floor under each landing: the template's picture hangs below its
   // object, which is put at the landing point and laid flat.
-  GameObject& templates = Child(scene, "splashTemplates", *court.root);
+  GameObject& templates = WorldParts::Child(scene, "splashTemplates", *court.root);
   auto& sprites = scene.CreateObject("spritePainting", &court.root->transform()).AddComponent<SpritePaintingManager>();
   for (std::size_t i = 0; i < masks.size(); ++i) {
-    GameObject& splash = Child(scene, "splash", templates);
-    GameObject& picture = Child(scene, "splashPicture", splash, {0.0f, 0.0f, 3.2f});
+    GameObject& splash = WorldParts::Child(scene, "splash", templates);
+    GameObject& picture = WorldParts::Child(scene, "splashPicture", splash, {0.0f, 0.0f, 3.2f});
     // Sorted with the meshes, so the table hides the splashes on the floor behind it.
     SpriteOn(picture, masks[i], engine::kWhite, false).SetAmongMeshes(true);
     splash.SetActive(false);
@@ -227,7 +219,7 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
 }
 
 void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSceneAssets& assets) {
-  GameObject& crowd = Child(scene, "crowd", *court.root);
+  GameObject& crowd = WorldParts::Child(scene, "crowd", *court.root);
   auto& fans = crowd.AddComponent<FansDanceAnimation>();
   fans.sitAnimation = {"SitClap", "SitWave", "SitCheer", "SitIdle"};
   fans.standAnimation = {"DanceSway", "DanceJump", "DanceArms"};
@@ -238,7 +230,7 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
   engine::AnimatorController* sitters[4] = {};
   const auto& seats = EffectsSceneBuilder::FanSeats();
   for (std::size_t i = 0; i < seats.size(); ++i) {
-    GameObject& fan = Child(scene, "seatedFan", crowd, StandsVisual::SeatPosition(0, seats[i]));
+    GameObject& fan = WorldParts::Child(scene, "seatedFan", crowd, StandsVisual::SeatPosition(0, seats[i]));
     sitters[i] = &fan.AddComponent<engine::AnimatorController>(assets.fanController);
     fan.AddComponent<CrowdFigure>(CrowdFigure::Look{shirts[i], Color::FromBytes(230, 190, 150),
                                                     Color::FromBytes(50, 56, 80), true});
@@ -251,7 +243,7 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
   const Color dancerShirts[2] = {Color::FromBytes(255, 80, 80), Color::FromBytes(90, 230, 130)};
   DancerDanceLogic* dancers[2] = {};
   for (int i = 0; i < 2; ++i) {
-    GameObject& dancer = Child(scene, i == 0 ? "dancer1" : "dancer2", crowd, dancerSpots[i]);
+    GameObject& dancer = WorldParts::Child(scene, i == 0 ? "dancer1" : "dancer2", crowd, dancerSpots[i]);
     dancer.AddComponent<engine::AnimatorController>(assets.dancerController);
     dancer.AddComponent<CrowdFigure>(
         CrowdFigure::Look{dancerShirts[i], Color::FromBytes(200, 150, 110), Color::FromBytes(40, 40, 60), false});
@@ -266,7 +258,7 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
 void Spectrum(Scene& scene, const EffectsSceneBuilder::Court& court) {
   auto& analyzer = court.managers->AddComponent<MusicRealTimeAnalyzer>();
   analyzer.bufferDecrease.fill(0.02f);
-  GameObject& spectrum = Child(scene, "spectrum", *court.root);
+  GameObject& spectrum = WorldParts::Child(scene, "spectrum", *court.root);
   auto& visualizer = spectrum.AddComponent<VisualizeMusic>();
   visualizer.musicRealTimeAnalyzer = &analyzer;
   // In the floor's strips left and right of the table, in front of the stands.
@@ -278,8 +270,8 @@ void Spectrum(Scene& scene, const EffectsSceneBuilder::Court& court) {
     const Color color(1.0f - 0.6f * hue, 0.45f + 0.45f * hue, 0.35f + 0.6f * hue, 1.0f);
     // Each shape sits on a child lifted by half its height, so scaling the parent grows it up.
     auto column = [&](const char* name, float x, float unitHeight) -> GameObject& {
-      GameObject& object = Child(scene, name, spectrum, {x, CourtLayout::floorY, kZ});
-      GameObject& shape = Child(scene, name, object, {0.0f, 0.5f * unitHeight, 0.0f});
+      GameObject& object = WorldParts::Child(scene, name, spectrum, {x, CourtLayout::floorY, kZ});
+      GameObject& shape = WorldParts::Child(scene, name, object, {0.0f, 0.5f * unitHeight, 0.0f});
       shape.transform().SetLocalScale({0.9f, unitHeight, 0.9f});
       engine::Material material(name);
       material.SetColor(engine::Material::kMainColor, color);

@@ -13,6 +13,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "match/GameStateManager.h"
 #include "scene/CatalogSnapshot.h"
+#include "scene/SettingsSystem.h"
 #include "scene/SongFinder.h"
 #include "scene/visuals/MatchScreenshot.h"
 #include "services/GlobalInfos.h"
@@ -99,6 +100,7 @@ bool HeadlessRun::Load(std::string* error) {
   if (!session_.Load(error)) return false;
   session_.engine().random().Seed(options_.seed);
   if (!LoadSong(error)) return false;
+  ApplyGivenVolumes();
 
   recording_ = engine::InputRecording{};
   recording_.seed = options_.seed;
@@ -121,6 +123,17 @@ bool HeadlessRun::Load(std::string* error) {
   }
   loaded_ = true;
   return true;
+}
+
+void HeadlessRun::ApplyGivenVolumes() {
+  if (!options_.musicVolume && !options_.effectsVolume) return;
+  PlayerSettings settings;
+  if (options_.musicVolume) settings.musicVolume = *options_.musicVolume;
+  if (options_.effectsVolume) {
+    settings.effectsVolume = *options_.effectsVolume;
+    settings.effectsMuted = settings.effectsVolume <= 0;
+  }
+  session_.engine().AddSystem<SettingsSystem>(session_.engine(), nullptr, nullptr).Change(settings);
 }
 
 void HeadlessRun::OnSceneLoaded() {
@@ -303,8 +316,8 @@ void HeadlessRun::ApplyStopRules() {
   const auto* player = songPlayer();
   const double length = player && player->Clip() ? player->Clip()->length() : 0.0;
   if (!audioEndedAt_ && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
-  if ((audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds) || simulated_ >= runLimitSeconds_)
-    Stop(RunReport::EndReason::none);
+  const bool audioLongEnded = audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds;
+  if ((audioLongEnded && !shotHolds) || simulated_ >= runLimitSeconds_) Stop(RunReport::EndReason::none);
 }
 
 double HeadlessRun::SongPosition() const {
@@ -338,6 +351,7 @@ bool HeadlessRun::ScreenshotAtScreen(const std::string& name, const fs::path& fi
     Step();
   }
   pendingScreenShot_.clear();
+  if (!stopped_) ApplyStopRules();  // what the picture held off
   if (!shownAt) {
     if (error) *error = "the run ended before the " + name + " screen showed";
     return false;

@@ -18,6 +18,8 @@
 //    continue offer with no answer): kUnansweredSeconds after it came to wait;
 //  - the game never ends it: the song's audio has played to its end and 10 s more have passed,
 //    or, as a last guard for a run held still forever, 2 x the song's length + 60 s of frames.
+// A screen whose picture is to be taken holds off every rule but the last guard until it is
+// taken; the rules then apply at once, so a run pictured on the result screen has completed.
 // It can also draw the frame at a song time, or a moment after a screen shows, into a
 // screenshot.
 //
@@ -60,6 +62,11 @@ struct HeadlessOptions : SessionOptions {
   double frameSeconds = 1.0 / 60.0;
   // With the virtual device: writes the mix it plays to this WAV file, at the output rate.
   std::filesystem::path audioOut;
+  // The music's and the effects' volume for this run, in percent (0 to 100; an effects volume
+  // of 0 is the effects' mute). Neither is stored; without them the run plays at full volume,
+  // whatever a player chose in the settings panel.
+  std::optional<int> musicVolume;
+  std::optional<int> effectsVolume;
 };
 
 class HeadlessRun {
@@ -114,6 +121,8 @@ class HeadlessRun {
 
  private:
   bool LoadSong(std::string* error);
+  // The volumes given for the run, kept by a settings system that stores nothing.
+  void ApplyGivenVolumes();
   engine::InputFrame NextInput(double& delta);
   // The frame of a press under way (a lift of the finger first, then down and up on the
   // control), or nothing.

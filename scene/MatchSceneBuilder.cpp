@@ -15,6 +15,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "match/GameStateManager.h"
+#include "match/MenuController.h"
 #include "match/TutorialManager.h"
 #include "music/GameConfig.h"
 #include "music/MusicManager.h"
@@ -39,8 +40,10 @@
 #include "scene/CourtLayout.h"
 #include "scene/EffectsSceneBuilder.h"
 #include "scene/MenusBuilder.h"
+#include "scene/ScreenCover.h"
 #include "scene/PanelParts.h"
 #include "scene/TouchSurface.h"
+#include "scene/WorldParts.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/CourtVisual.h"
 #include "scene/visuals/DragHint.h"
@@ -99,16 +102,10 @@ PlayerFigure::Look OpponentLook() {
   return look;
 }
 
-GameObject& Child(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition = Vec3(0.0f)) {
-  GameObject& object = scene.CreateObject(name, &parent.transform());
-  object.transform().SetLocalPosition(localPosition);
-  return object;
-}
-
 // A visible shape on its own child object, so that its scale never reaches the colliders.
 GameObject& Shape(Scene& scene, const char* name, GameObject& parent, engine::MeshShape shape, const Color& color,
                   const Vec3& localPosition, const Vec3& scale) {
-  GameObject& object = Child(scene, name, parent, localPosition);
+  GameObject& object = WorldParts::Child(scene, name, parent, localPosition);
   object.transform().SetLocalScale(scale);
   engine::Material material(name);
   material.SetColor(engine::Material::kMainColor, color);
@@ -128,12 +125,8 @@ engine::UIText& Text(Scene& scene, const char* name, GameObject& parent, const V
 
 GameObject& Sparkles(Scene& scene, const char* name, GameObject& parent, const Vec3& localPosition, const Color& color,
                      std::uint32_t seed) {
-  GameObject& object = Child(scene, name, parent, localPosition);
-  auto& particles = object.AddComponent<engine::ParticleSystem>(seed);
-  particles.SetStartColor(color);
-  particles.SetStartSpeed(3.0f);
-  particles.SetStartSize(0.3f);
-  particles.SetLifetime(0.8f);
+  GameObject& object = WorldParts::Child(scene, name, parent, localPosition);
+  auto& particles = WorldParts::Particles(object, color, 3.0f, 0.3f, 0.8f, seed);
   particles.SetEmissionRate(40.0f);
   particles.Play();
   object.SetActive(false);
@@ -170,25 +163,26 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   court.root = &root;
   const float tableMidZ = 0.5f * (CourtLayout::tableNearZ + CourtLayout::tableFarZ);
   // The floor, the table with its lines and the net draw as one piece; the stands behind.
-  Child(scene, "table", root, {0.0f, CourtLayout::tableTop, tableMidZ}).AddComponent<CourtVisual>();
-  Child(scene, "stands", root).AddComponent<StandsVisual>(EffectsSceneBuilder::FanSeats());
+  WorldParts::Child(scene, "table", root, {0.0f, CourtLayout::tableTop, tableMidZ}).AddComponent<CourtVisual>();
+  WorldParts::Child(scene, "stands", root).AddComponent<StandsVisual>(EffectsSceneBuilder::FanSeats());
 
   // The court markers, in rally order along z.
   const Vec3 markerPositions[4] = {CourtLayout::paddlePoint, CourtLayout::fromAIMidPoint,
                                    CourtLayout::fromPaddleMidPoint, CourtLayout::AIPoint};
   const char* markerNames[4] = {"paddlePoint", "fromAIMidPoint", "fromPaddleMidPoint", "AIPoint"};
-  for (int i = 0; i < 4; ++i) court.markers[i] = &Child(scene, markerNames[i], root, markerPositions[i]).transform();
+  for (int i = 0; i < 4; ++i)
+    court.markers[i] = &WorldParts::Child(scene, markerNames[i], root, markerPositions[i]).transform();
 
   // The player's side: the character holds the ball until its serve lets go of it (the ball then
   // belongs to the court), and the paddle hangs from a rig at the hitting point's height and
   // depth, centred on x = 0 so that the paddle's local x is its world x.
-  GameObject& playerSide = Child(scene, "playerSide", root);
-  GameObject& player = Child(scene, "player", playerSide, CourtLayout::playerPosition);
+  GameObject& playerSide = WorldParts::Child(scene, "playerSide", root);
+  GameObject& player = WorldParts::Child(scene, "player", playerSide, CourtLayout::playerPosition);
   court.player = &player;
   player.AddComponent<PlayerFigure>(PlayerLook());
   court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, kPlayerTeal, 7);
 
-  GameObject& ball = Child(scene, "ball", player);
+  GameObject& ball = WorldParts::Child(scene, "ball", player);
   ball.transform().SetPosition(CourtLayout::ballInHand);
   court.ball = &ball;
   Shape(scene, "ballMesh", ball, engine::MeshShape::Sphere, kBallOrange, Vec3(0.0f),
@@ -197,19 +191,19 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   court.ballEffect = &Sparkles(scene, "ballTrail", ball, Vec3(0.0f), kBallOrange, 11);
 
   GameObject& paddleRig =
-      Child(scene, "paddleRig", playerSide, {0.0f, CourtLayout::paddlePoint.y, CourtLayout::paddlePoint.z});
-  GameObject& paddle = Child(scene, "paddle", paddleRig);
+      WorldParts::Child(scene, "paddleRig", playerSide, {0.0f, CourtLayout::paddlePoint.y, CourtLayout::paddlePoint.z});
+  GameObject& paddle = WorldParts::Child(scene, "paddle", paddleRig);
   paddle.SetTag("Paddle");
   court.paddle = &paddle;
-  Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
+  WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
 
-  GameObject& opponentSide = Child(scene, "opponentSide", root);
-  GameObject& opponent = Child(scene, "opponent", opponentSide, CourtLayout::opponentPosition);
+  GameObject& opponentSide = WorldParts::Child(scene, "opponentSide", root);
+  GameObject& opponent = WorldParts::Child(scene, "opponent", opponentSide, CourtLayout::opponentPosition);
   court.opponent = &opponent;
   opponent.AddComponent<PlayerFigure>(OpponentLook());
 
-  court.trash = &Child(scene, "trash", root);
-  GameObject& stars = Child(scene, "starEffects", root, {0.0f, 8.0f, CourtLayout::netZ});
+  court.trash = &WorldParts::Child(scene, "trash", root);
+  GameObject& stars = WorldParts::Child(scene, "starEffects", root, {0.0f, 8.0f, CourtLayout::netZ});
   court.starEffects[0] = &Sparkles(scene, "firstStarParticle", stars, {-5.0f, 0.0f, 0.0f}, kStarGold, 21);
   court.starEffects[1] = &Sparkles(scene, "secoundStarParticle", stars, {0.0f, 0.0f, 0.0f}, kStarGold, 22);
   court.starEffects[2] = &Sparkles(scene, "thirdStarParticle", stars, {5.0f, 0.0f, 0.0f}, kStarGold, 23);
@@ -301,8 +295,9 @@ Hud BuildHud(Scene& scene) {
       &UIElement(scene, "godModeIndicator", canvas, {0.0f, 1.0f}, {12.0f, -12.0f}, {200.0f, 28.0f}, {0.0f, 1.0f});
   hud.godModeIndicator->AddComponent<engine::UIText>("GOD MODE OFF", 18);
   hud.godModeIndicator->SetActive(false);
+  // Above the landing map, which fills the corner below it.
   hud.sfxIndicator =
-      &UIElement(scene, "sfxIndicator", canvas, {1.0f, 1.0f}, {-12.0f, -12.0f}, {200.0f, 28.0f}, {1.0f, 1.0f});
+      &UIElement(scene, "sfxIndicator", canvas, {1.0f, 1.0f}, {-12.0f, -152.0f}, {200.0f, 28.0f}, {1.0f, 1.0f});
   hud.sfxIndicator->AddComponent<engine::UIText>("SFX OFF", 18);
   hud.sfxIndicator->SetActive(false);
 
@@ -381,7 +376,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   const Court court = BuildCourt(scene, assets);
   const Hud hud = BuildHud(scene);
   EffectsSceneBuilder::Build(scene, {court.root, court.ball, court.paddle, court.opponent, &managers}, assets);
-  MenusBuilder::Build(scene, managers);
+  // A second miss shows the tutorial's overlay as the result screen opens: the screen covers it.
+  MenusBuilder::Build(scene, managers).endGamePanel->AddComponent<ScreenCover>().covered = hud.tutorialOverlay;
 
   GameObject& camera = scene.CreateObject("camera");
   camera.transform().SetLocalPosition(CourtLayout::cameraPosition);

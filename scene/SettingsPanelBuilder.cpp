@@ -6,7 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
+#include "scene/CalibrationSceneBuilder.h"
 #include "scene/PanelParts.h"
+#include "scene/SceneSwitch.h"
 #include "scene/SettingsPanel.h"
 
 using engine::GameObject;
@@ -54,7 +56,7 @@ engine::UIText& ToggleButton(engine::Scene& scene, GameObject& card, SettingsPan
 SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
   GameObject& root = PanelParts::Canvas(scene, "settingsPanel", kOrder);
   PanelParts::Backdrop(scene, "settingsVeil", root, engine::Color::FromBytes(6, 10, 30, 200));
-  GameObject& card = PanelParts::Panel(scene, "settingsCard", root, Vec2(0.5f), Vec2(0.0f), {480.0f, 700.0f},
+  GameObject& card = PanelParts::Panel(scene, "settingsCard", root, Vec2(0.5f), Vec2(0.0f), {480.0f, 790.0f},
                                        PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
   PanelParts::Text(scene, "settingsTitle", card, {0.5f, 0.0f}, {0.0f, 60.0f}, {420.0f, 60.0f}, "SETTINGS", 48,
                    PanelParts::kGold);
@@ -73,6 +75,12 @@ SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
 
   panel.offsetValue = &StepRow(scene, card, panel, "Offset", 530.0f, "Sync offset", &SettingsPanel::OffsetDown,
                                &SettingsPanel::OffsetUp);
+  // The calibration measures the offset by taps to a click; it is a scene of its own.
+  auto& calibrate = PanelParts::Button(scene, "Calibrate", card, Vec2(0.0f), {kValueX, 600.0f}, {190.0f, 56.0f},
+                                       "CALIBRATE", PanelParts::kTeal, 22);
+  SceneSwitch::OpenOnClick(scene, calibrate, card, "settingsOpenCalibration", CalibrationSceneBuilder::kSceneName);
+  PanelParts::Text(scene, "CalibrateHint", card, Vec2(0.0f), {kValueX, 642.0f}, {190.0f, 24.0f}, "tap to a click",
+                   16, PanelParts::kSoftText);
 
   PanelParts::Button(scene, "SettingsBack", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {260.0f, 72.0f}, "BACK",
                      PanelParts::kPlayGreen, 30)

@@ -1,6 +1,7 @@
 // Builds the settings panel the song list opens: music volume and effects volume with their
-// - and + controls and the effects' mute, fullscreen on or off, the sync offset with - and +,
-// and a control back to the list. It starts hidden, over the song list. Main thread only.
+// - and + controls and the effects' mute, fullscreen on or off, the sync offset with - and +
+// and a control that opens the calibration, and a control back to the list. It starts hidden,
+// over the song list. Main thread only.
 #pragma once
 
 namespace engine {

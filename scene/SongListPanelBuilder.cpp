@@ -10,6 +10,7 @@
 #include "scene/CalibrationSceneBuilder.h"
 #include "scene/PanelParts.h"
 #include "scene/SceneSwitch.h"
+#include "scene/ScrollHint.h"
 #include "scene/SettingsPanel.h"
 #include "scene/SettingsPanelBuilder.h"
 #include "scene/SongPanelBuilder.h"
@@ -24,23 +25,23 @@ constexpr float kWidth = engine::Canvas::kReferenceWidth;
 constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kListTop = 190.0f;
 constexpr float kListBottom = 900.0f;
+// The header's controls line up with the edges of the song panels below them.
+constexpr Vec2 kHeaderControlSize{112.0f, 44.0f};
+constexpr float kHeaderControlX = (kWidth - SongPanelBuilder::kSize.x + kHeaderControlSize.x) / 2.0f;
 
 // The "Sync" control at the left of the header, beside "Choose a song": it opens the latency
 // calibration.
 void AddSyncControl(engine::Scene& scene, GameObject& header) {
-  auto& sync = PanelParts::Button(scene, "syncControl", header, {0.0f, 0.0f}, {72.0f, 140.0f}, {124.0f, 44.0f}, "SYNC",
-                                  PanelParts::kTeal, 18);
-  GameObject& opener = scene.CreateObject("openCalibration", &header.transform());
-  opener.AddComponent<SceneSwitch>(CalibrationSceneBuilder::kSceneName);
-  opener.SetActive(false);
-  sync.onClick.AddSetActive(opener, true);
+  auto& sync = PanelParts::Button(scene, "syncControl", header, {0.0f, 0.0f}, {kHeaderControlX, 140.0f},
+                                  kHeaderControlSize, "SYNC", PanelParts::kTeal, 16);
+  SceneSwitch::OpenOnClick(scene, sync, header, "openCalibration", CalibrationSceneBuilder::kSceneName);
 }
 
 // The "Settings" control at the right of the header, and the panel it opens over the list.
 void AddSettingsEntry(engine::Scene& scene, GameObject& header) {
   SettingsPanel& settings = SettingsPanelBuilder::Build(scene);
-  PanelParts::Button(scene, "Settings", header, {1.0f, 0.0f}, {-72.0f, 140.0f}, {124.0f, 44.0f}, "SETTINGS",
-                     engine::Color::FromBytes(70, 90, 140), 18)
+  PanelParts::Button(scene, "Settings", header, {1.0f, 0.0f}, {-kHeaderControlX, 140.0f}, kHeaderControlSize,
+                     "SETTINGS", engine::Color::FromBytes(70, 90, 140), 16)
       .onClick.Add(settings.gameObject(), &SettingsPanel::Open);
 }
 
@@ -70,15 +71,18 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   header.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
   PanelParts::Text(scene, "gameTitle", header, {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 80.0f}, "RALLY BEAT", 64,
                    PanelParts::kGold);
-  PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 30,
+  PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 26,
                    PanelParts::kSoftText);
   AddSyncControl(scene, header);
   AddSettingsEntry(scene, header);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
   footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
-  PanelParts::Text(scene, "songListHint", footer, Vec2(0.5f), Vec2(0.0f), {500.0f, 40.0f},
-                   "Drag or scroll for more songs", 20, PanelParts::kSoftText);
+  auto& hint = footer.AddComponent<ScrollHint>();
+  hint.scroll = &scroll;
+  hint.hint = &PanelParts::Text(scene, "songListHint", footer, Vec2(0.5f), Vec2(0.0f), {500.0f, 40.0f},
+                                "Drag or scroll for more songs", 20, PanelParts::kSoftText)
+                   .gameObject();
 
   // The template every panel of the list is copied from; it stays hidden.
   GameObject& songPanel = SongPanelBuilder::Build(scene, "songPanel", list, "Play:", "Unlock:");

@@ -1,5 +1,6 @@
 // Misses with god mode off, as the shipped settings have it: a first miss fails the run or,
-// answered by a continue, lets the song go on until a second miss completes it; with god mode on
+// answered by a continue, lets the song go on until a second miss completes it (the result screen
+// then covers the tutorial's overlay, which the miss shows again); with god mode on
 // the same misses fail nothing.
 #include "engine/ui/UIText.h"
 #include "match/GameStateManager.h"
@@ -77,6 +78,9 @@ TEST_F(FailureTest, AContinueLetsTheSongGoOnUntilTheSecondMissCompletesIt) {
   EXPECT_FALSE(GlobalInfos::wasGameFinished);
   // A second failure is stored like a finished song, with the stars of the progress reached.
   EXPECT_EQ(report.storedRecord, "title:Misses,stars:" + std::to_string(report.stars) + ";");
+  // The second miss showed the tutorial's overlay again; the result screen keeps it out of sight.
+  ASSERT_TRUE(match.scene().FindObject("result")->activeInHierarchy());
+  EXPECT_FALSE(match.scene().FindObject("tutorialOverlay")->activeInHierarchy());
 }
 
 TEST_F(FailureTest, WithGodModeOnTheSameMissesFailNothing) {

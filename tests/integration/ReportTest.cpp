@@ -1,5 +1,5 @@
-// The headless report: its members, a recording that replays a run exactly, and a song that the
-// game never ends.
+// The headless report: its members, a recording that replays a run exactly, a song that the
+// game never ends, and a run pictured on its result screen.
 #include <fstream>
 
 #include "scene/ClickSongWriter.h"
@@ -117,6 +117,17 @@ TEST_F(ReportTest, ASongThatCouldNeverLaunchIsRefusedWhenChosen) {
   EXPECT_FALSE(match.Load(&error));
   EXPECT_EQ(error, "song 'Too Early' cannot be played: onsets hold 0 onsets after the serve delay of 1.5 s, and a "
                    "rally needs at least two (the last onset is at 1.2 s)");
+}
+
+// The picture holds the run on the result screen for a moment; the run has still been ended by
+// the game, and says so.
+TEST_F(ReportTest, ARunPicturedOnItsResultScreenIsReportedCompleted) {
+  HeadlessRun run(Options(WriteSong("Pictured", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 6.0f))));
+  std::string error;
+  ASSERT_TRUE(run.Load(&error)) << error;
+  ASSERT_TRUE(run.ScreenshotAtScreen("result", dir / "result.png", &error)) << error;
+  EXPECT_TRUE(run.stopped());
+  EXPECT_EQ(run.report().endReason, RunReport::EndReason::completed);
 }
 
 }  // namespace

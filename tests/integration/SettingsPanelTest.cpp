@@ -1,8 +1,8 @@
 // The settings panel as a player uses it in the window: opened from the song list, every
 // control changes its setting and shows it, the volumes reach the music and the effects at once
 // and after every reload, fullscreen goes to the window (and F11 flips it), and the choices are
-// there again at the next launch. Stored values out of range are brought back into range. Set
-// RB_LOOK_DIR to keep the song list and the panel as PNGs.
+// there again at the next launch; the sync row opens the calibration. Stored values out of range
+// are brought back into range. Set RB_LOOK_DIR to keep the song list and the panel as PNGs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "music/MusicManager.h"
 #include "presentation/SFXManager.h"
 #include "rally/GameSettings.h"
+#include "scene/CalibrationSceneBuilder.h"
 #include "scene/GameSession.h"
+#include "scene/HeadlessRun.h"
 #include "scene/SettingsSystem.h"
 #include "scene/visuals/MatchScreenshot.h"
 #include "services/GlobalInfos.h"
@@ -146,6 +149,15 @@ TEST_F(SettingsPanelTest, EveryControlChangesItsSettingAtOnceAndTheChoicesHoldAc
   EXPECT_TRUE(scene().FindOne<GameSettings>()->gameData->sfx);
 }
 
+TEST_F(SettingsPanelTest, TheSyncRowsCalibrateControlOpensTheCalibration) {
+  Launch();
+  Press("Settings");
+  ASSERT_TRUE(Shown("Calibrate"));
+  Press("Calibrate");
+  Run(0.1);
+  EXPECT_EQ(scene().name(), CalibrationSceneBuilder::kSceneName);
+}
+
 TEST_F(SettingsPanelTest, AStoredFullscreenFillsTheScreenAtLaunchAndStoredValuesComeBackInRange) {
   {
     auto store = engine::PreferenceStore::Open(dir_ / "data" / GameSession::kPreferencesFile);
@@ -160,6 +172,44 @@ TEST_F(SettingsPanelTest, AStoredFullscreenFillsTheScreenAtLaunchAndStoredValues
   EXPECT_EQ(settings_->settings().effectsVolume, 0);
   EXPECT_EQ(settings_->settings().audioOffsetMs, -PlayerSettings::kLargestOffset);
   EXPECT_FLOAT_EQ(MusicVolume(), 1.0f);
+}
+
+// A headless run plays at full volume whatever the player chose, and takes the volumes only when
+// given, without storing them.
+TEST_F(SettingsPanelTest, AHeadlessRunTakesTheVolumesOnlyWhenGivenAndStoresNone) {
+  {
+    auto store = engine::PreferenceStore::Open(dir_ / "data" / GameSession::kPreferencesFile);
+    store->SetInt(PlayerSettings::kMusicVolumeKey, 30);
+    store->SetInt(PlayerSettings::kEffectsVolumeKey, 40);
+    store->SetInt(PlayerSettings::kEffectsMutedKey, 1);
+  }
+  struct Case {
+    std::optional<int> music, effects;
+    float musicGain, effectsGain;
+    bool effectsOn;
+  };
+  for (const Case& c : {Case{std::nullopt, std::nullopt, 1.0f, 1.0f, true}, Case{40, 0, 0.4f, 0.0f, false},
+                        Case{std::nullopt, 70, 1.0f, 0.7f, true}}) {
+    SCOPED_TRACE(testing::Message() << "music " << c.music.value_or(-1) << ", effects " << c.effects.value_or(-1));
+    HeadlessOptions options;
+    options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";
+    options.dataDir = dir_ / "data";
+    options.song = "Sunrise Drive";
+    options.startDirectly = true;
+    options.autoplay = true;
+    options.musicVolume = c.music;
+    options.effectsVolume = c.effects;
+    HeadlessRun run(options);
+    std::string error;
+    ASSERT_TRUE(run.Load(&error)) << error;
+    for (int frame = 0; frame < 30; ++frame) run.Step();
+    EXPECT_FLOAT_EQ(run.scene().FindOne<MusicManager>()->delayedAudioSource->Volume(), c.musicGain);
+    EXPECT_FLOAT_EQ(run.scene().FindOne<SFXManager>()->effectsVolume, c.effectsGain);
+    EXPECT_EQ(run.scene().FindOne<GameSettings>()->gameData->sfx, c.effectsOn);
+  }
+  auto store = engine::PreferenceStore::Open(dir_ / "data" / GameSession::kPreferencesFile);
+  EXPECT_EQ(PlayerSettings::Read(*store).musicVolume, 30);
+  EXPECT_EQ(PlayerSettings::Read(*store).effectsVolume, 40);
 }
 
 }  // namespace

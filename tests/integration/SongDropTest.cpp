@@ -8,12 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,35 +20,21 @@
 #include "app/SongDrop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/render/sdl/OffscreenTarget.h"
+#include "engine/render/sdl/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "scene/GameSession.h"
 #include "scene/visuals/MatchScreenshot.h"
 #include "services/GlobalInfos.h"
+#include "tests/support/DropAudio.h"
 #include "tests/support/MenuSteps.h"
-#include "tools/audio/AudioFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app::DropImportQueue;
-
-constexpr int kRate = 44100;
-
-// Stereo: a bright click every half second over a soft A, or silence.
-std::vector<float> Audio(double seconds, bool silent) {
-  const auto frames = static_cast<std::size_t>(seconds * kRate);
-  std::vector<float> pcm(frames * 2, 0.0f);
-  if (silent) return pcm;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double since = std::fmod(t, 0.5);
-    const double s = 0.8 * std::exp(-since / 0.004) * std::sin(2.0 * std::numbers::pi * 2500.0 * since) +
-                     0.15 * std::sin(2.0 * std::numbers::pi * 440.0 * t);
-    pcm[2 * i] = pcm[2 * i + 1] = static_cast<float>(s);
-  }
-  return pcm;
-}
 
 std::string ControlName(std::string prefix, const std::string& title) {
   prefix += title;
@@ -88,8 +72,8 @@ class SongDropTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("rallybeat-drop-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    ASSERT_TRUE(tools::AudioFile::WriteWav(song_, Audio(8.0, false), kRate, 2, nullptr));
-    ASSERT_TRUE(tools::AudioFile::WriteWav(silence_, Audio(8.0, true), kRate, 2, nullptr));
+    ASSERT_TRUE(testsupport::WriteDropAudio(song_, 8.0, false));
+    ASSERT_TRUE(testsupport::WriteDropAudio(silence_, 8.0, true));
     SessionOptions options;
     options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";
     options.dataDir = dir_ / "data";
@@ -189,6 +173,28 @@ TEST_F(SongDropTest, DropsWaitTheirTurnAndARefusedFileShowsItsReasonForAFewSecon
   Run(app::SongDrop::kNoticeSeconds + 0.2);
   EXPECT_EQ(drop_->notice(), "");
   EXPECT_FALSE(Shown("dropNotice"));
+}
+
+// A notice shows over whatever screen is up: in the match it covers the landing map in the
+// corner, which it crosses, and nothing of the map shows through it.
+TEST_F(SongDropTest, ANoticeInTheMatchCoversTheLandingMap) {
+  Run(0.2);
+  testsupport::PressControl(*session_, ControlName("Play:", "Sunrise Drive"));
+  Run(1.0);
+  drop_->Drop((dir_ / "notes.txt").string());
+  Frame();
+  ASSERT_TRUE(Shown("dropNotice"));
+  ASSERT_TRUE(Shown("paintBoard"));
+  const engine::Rect map = scene().FindObject("paintBoard")->GetComponent<engine::RectTransform>()->canvasRect();
+  const engine::Rect strip = scene().FindObject("dropNoticeStrip")->GetComponent<engine::RectTransform>()->canvasRect();
+  ASSERT_LT(strip.y, map.y + map.height) << "the strip crosses the map";
+  engine::OffscreenTarget target;  // the canvas's own size: one pixel per canvas unit
+  engine::Renderer renderer(target);
+  renderer.Render(&scene());
+  // Inside the map and the strip, clear of the line's text: the strip's own colour.
+  const engine::Color under = target.PixelAt(static_cast<int>(map.x + 3.0f), static_cast<int>(map.y + map.height - 4.0f));
+  const auto want = DropPanelBuilder::kNoticeFill.ToBytes(), got = under.ToBytes();
+  for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(got[channel], want[channel], 2) << "channel " << channel;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // the first launch shows the splash and the song list, a click on a song's play control starts
 // it, a miss (the developer's fail key) opens the continue offer, a click on Continue shows the
 // rewarded ad's card and then the match goes on to the end of the song, and the result screen
-// stores the stars and is pictured. Where to click comes from the same scene run headless.
-// Skipped where Xvfb or xdotool is not installed.
+// stores the stars and is pictured. Where to click comes from the same scene run headless. An
+// audio file dropped on the window (by scripts/drop-on-window.py, as a file manager drops it)
+// becomes an unlocked song of the list. Skipped where Xvfb or xdotool (or, for the drop,
+// python3-xlib) is not installed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,12 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "engine/ui/UIPointer.h"
 #include "scene/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
+#include "tests/support/DropAudio.h"
 
 namespace integration {
 namespace {
@@ -94,10 +98,6 @@ class WindowFlowTest : public HeadlessRunTest {
       std::string error;
       ASSERT_TRUE(ClickSongWriter::Write(data / "songs" / kTitle, song, &error)) << error;
     }
-    display = 900;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) ||
-           fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
-      ++display;
   }
 
   // Where the control `name` is pressed, a second after the screen `screen` first shows in a
@@ -151,7 +151,33 @@ class WindowFlowTest : public HeadlessRunTest {
     return false;
   }
 
-  int display = 0;
+  // The virtual X server the window opens on.
+  // Xvfb takes the first free display itself and writes its number once it listens, so tests
+  // running side by side never pick the same one.
+  std::unique_ptr<Child> StartXvfb() {
+    const fs::path number = dir / "xvfb-display";
+    auto xvfb = std::make_unique<Child>("exec Xvfb -displayfd 1 -screen 0 1080x1920x24 -nolisten tcp >'" +
+                                        number.string() + "' 2>/dev/null");
+    for (int i = 0; i < 200 && display < 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::ifstream in(number);
+      std::string line;
+      if (std::getline(in, line) && !in.eof() && !line.empty()) display = std::stoi(line);
+    }
+    EXPECT_GE(display, 0) << "Xvfb did not say which display it took";
+    return xvfb;
+  }
+  // The game in its window on that server, with the test's data folder and log.
+  std::unique_ptr<Child> StartGame(const std::string& arguments) const {
+    return std::make_unique<Child>("exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" +
+                                   std::to_string(display) + " SDL_AUDIODRIVER=dummy '" + RB_RALLYBEAT +
+                                   "' --data-dir '" + (dir / "data").string() + "' --log '" +
+                                   (dir / "game.log").string() + "' " + arguments + " >'" + (dir / "out").string() +
+                                   "' 2>&1");
+  }
+  std::string GameOutput() const { return Output("cat '" + (dir / "out").string() + "'"); }
+
+  int display = -1;
 };
 
 TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWithClicks) {
@@ -163,16 +189,12 @@ TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWith
   const engine::Vec2 proceed = ControlOn(offer, "continue", "Continue");
   ASSERT_FALSE(HasFailure());
 
-  Child xvfb("exec Xvfb :" + std::to_string(display) + " -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1");
-  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto xvfb = StartXvfb();
   const fs::path report = dir / "r.json", shot = dir / "result-window.png";
-  Child game("exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(display) +
-             " SDL_AUDIODRIVER=dummy '" + RB_RALLYBEAT + "' --autoplay --dev --quit-at-end --data-dir '" +
-             (dir / "data").string() + "' --report '" + report.string() + "' --log '" + (dir / "game.log").string() +
-             "' --screenshot '" + shot.string() + "' --at-screen result >'" + (dir / "out").string() + "' 2>&1");
+  const auto game = StartGame("--autoplay --dev --quit-at-end --report '" + report.string() + "' --screenshot '" +
+                              shot.string() + "' --at-screen result");
 
-  ASSERT_TRUE(WaitForLog("SCREEN: songList")) << Log() << Output("cat '" + (dir / "out").string() + "'");
+  ASSERT_TRUE(WaitForLog("SCREEN: songList")) << Log() << GameOutput();
   const std::string found = Xdotool("search --sync --name 'Rally Beat'");
   const std::string window = found.substr(0, found.find('\n'));
   ASSERT_FALSE(window.empty());
@@ -184,7 +206,7 @@ TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWith
   ASSERT_TRUE(WaitForLog("SCREEN: continue")) << Log();
   ASSERT_TRUE(ClickUntilLog(window, proceed, "SCREEN: ad", 1)) << Log();
   ASSERT_TRUE(WaitForLog("SCREEN: result", 1, 40.0)) << Log();
-  ASSERT_EQ(game.Wait(20.0), 0) << Log() << Output("cat '" + (dir / "out").string() + "'");
+  ASSERT_EQ(game->Wait(20.0), 0) << Log() << GameOutput();
 
   const auto json = nlohmann::json::parse(std::ifstream(report));
   const std::vector<std::string> screens = json["screens"];
@@ -197,6 +219,33 @@ TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWith
   EXPECT_NE(json["storedRecord"].get<std::string>().find("stars:" + std::to_string(json["stars"].get<int>()) + ";"),
             std::string::npos);
   EXPECT_TRUE(fs::exists(shot) && fs::file_size(shot) > 1000) << "the result screen's picture";
+}
+
+TEST_F(WindowFlowTest, AFileDroppedOnTheWindowBecomesAnUnlockedSongOfTheList) {
+  if (!fs::exists("/usr/bin/python3") || std::system("/usr/bin/python3 -c 'import Xlib' 2>/dev/null") != 0)
+    GTEST_SKIP() << "needs python3-xlib for scripts/drop-on-window.py";
+  const fs::path file = dir / "Dropped_Beat.wav";
+  ASSERT_TRUE(testsupport::WriteDropAudio(file, 6.0, false));
+
+  const auto xvfb = StartXvfb();
+  auto game = StartGame("");
+  ASSERT_TRUE(WaitForLog("SCREEN: songList")) << Log() << GameOutput();
+  const std::string drop = Output("DISPLAY=:" + std::to_string(display) + " '" + RB_SOURCE_DIR +
+                                  "/scripts/drop-on-window.py' 'Rally Beat' '" + file.string() +
+                                  "' --timeout 20 2>&1; echo \"exit $?\"");
+  ASSERT_NE(drop.find("exit 0"), std::string::npos) << drop << Log();
+  ASSERT_TRUE(WaitForLog("DROP: \"Dropped Beat\" joins the song list", 1, 40.0)) << Log() << GameOutput();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the new panel is filled
+  game.reset();  // what the list stored is in the preference store
+
+  // What the song list holds now, as the game lists it.
+  const std::string list = Output("'" + std::string(RB_RALLYBEAT) + "' --list-songs --data-dir '" +
+                                  (dir / "data").string() + "' 2>&1");
+  const auto line = list.find("\"Dropped Beat\"");
+  ASSERT_NE(line, std::string::npos) << list;
+  const std::string row = list.substr(line, list.find('\n', line) - line);
+  EXPECT_NE(row.find(" yes "), std::string::npos) << row;
+  EXPECT_NE(row.find("user"), std::string::npos) << row;
 }
 
 }  // namespace

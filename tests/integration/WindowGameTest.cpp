@@ -77,6 +77,15 @@ class WindowGameTest : public HeadlessRunTest {
     return text.str();
   }
 
+  // Loads the session and starts the test's song in it, as the song list's PLAY does.
+  void LoadAndStart(GameSession& session) const {
+    std::string error;
+    ASSERT_TRUE(session.Load(&error)) << error;
+    const auto found = SongFinder::Find(session.gameConfig(), song.string());
+    ASSERT_TRUE(found) << found.error;
+    ASSERT_TRUE(session.Start(found.song, &error)) << error;
+  }
+
   fs::path song;
 };
 
@@ -84,11 +93,8 @@ TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
   engine::Window window;
   ASSERT_TRUE(window.isOpen());
   GameSession session(Options(song));
-  std::string error;
-  ASSERT_TRUE(session.Load(&error)) << error;
-  const auto found = SongFinder::Find(session.gameConfig(), song.string());
-  ASSERT_TRUE(found) << found.error;
-  ASSERT_TRUE(session.Start(found.song, &error)) << error;
+  LoadAndStart(session);
+  ASSERT_FALSE(HasFatalFailure());
   app::WindowGameOptions gameOptions;
   gameOptions.autoplay = true;  // it presses through the overlay whenever the gate holds
   app::WindowGame game(session, window, gameOptions);
@@ -117,6 +123,48 @@ TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
   Halvex::GameStateManager::die = false;
 }
 
+// The autoplayer drags the paddle; the player's keys (F11 for fullscreen, Escape) still reach the
+// game, in the match and with the mouse held.
+TEST_F(WindowGameTest, WithTheAutoplayerTheKeyboardStillReachesTheGame) {
+  engine::Window window;
+  ASSERT_TRUE(window.isOpen());
+  GameSession session(Options(song));
+  LoadAndStart(session);
+  ASSERT_FALSE(HasFatalFailure());
+  app::WindowGameOptions gameOptions;
+  gameOptions.autoplay = true;
+  app::WindowGame game(session, window, gameOptions);
+  for (int i = 0; i < 30; ++i) game.Step();
+  for (const bool mouseHeld : {false, true}) {
+    SCOPED_TRACE(mouseHeld ? "mouse held" : "mouse up");
+    if (mouseHeld) {
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.button = SDL_BUTTON_LEFT;
+      press.button.state = SDL_PRESSED;
+      press.button.x = 270;
+      press.button.y = 700;
+      SDL_PushEvent(&press);
+      game.Step();
+    }
+    for (const SDL_Keycode key : {SDLK_F11, SDLK_ESCAPE}) {
+      SDL_Event down{};
+      down.type = SDL_KEYDOWN;
+      down.key.state = SDL_PRESSED;
+      down.key.keysym.sym = key;
+      SDL_PushEvent(&down);
+      game.Step();
+      const engine::Key expected = key == SDLK_F11 ? engine::Key::F11 : engine::Key::Escape;
+      EXPECT_TRUE(session.engine().input().GetKeyDown(expected)) << SDL_GetKeyName(key);
+      SDL_Event up = down;
+      up.type = SDL_KEYUP;
+      up.key.state = SDL_RELEASED;
+      SDL_PushEvent(&up);
+      game.Step();
+    }
+  }
+}
+
 TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly) {
   // A few frames, closed by the frame limit: exit 0.
   EXPECT_EQ(Run("--song '" + song.string() + "' --frames 20"), 0) << Output();
@@ -129,23 +177,24 @@ TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly
   EXPECT_EQ(Output().find("ALSA lib"), std::string::npos) << Output();
 
   // The whole song with the autoplayer on the SDL audio path, then a few seconds of the result
-  // screen; the frame limit only guards a run that a late frame on a loaded machine left
-  // waiting on the continue offer, which is the player's to answer (see WindowFlowTest).
+  // screen. The window runs on the real clock, where a late frame on a loaded machine (or under
+  // the sanitizers) can make the autoplayer miss and leave the run on the continue offer, which is
+  // the player's to answer (see WindowFlowTest): god mode keeps every ball in play, so the song
+  // always reaches its end. The frame limit only guards a run that never closes.
   const fs::path report = dir / "r.json";
-  ASSERT_EQ(Run("--song '" + song.string() + "' --autoplay --quit-at-end --frames 1500 --report '" + report.string() + "'"),
+  const fs::path settings = SettingsWith([](nlohmann::json& s) { s["godMode"] = true; });
+  ASSERT_EQ(Run("--song '" + song.string() + "' --autoplay --quit-at-end --frames 3000 --settings '" +
+                settings.string() + "' --report '" + report.string() + "'"),
             0)
       << Output();
   const auto json = nlohmann::json::parse(std::ifstream(report));
   EXPECT_FALSE(json["flights"].empty());
   EXPECT_EQ(json["screens"][0], "loading") << "a song named on the command line starts at once";
-  if (json["failures"].empty()) {
-    EXPECT_EQ(json["endReason"], "completed");
-    EXPECT_EQ(json["stars"], 3);
-    EXPECT_EQ(json["screens"].back(), "result");
-    EXPECT_FALSE(json["storedRecord"].is_null());
-  } else {
-    EXPECT_EQ(json["endReason"], "failed") << "the offer waits for the player";
-  }
+  EXPECT_EQ(json["endReason"], "completed");
+  EXPECT_EQ(json["stars"], 3);
+  EXPECT_EQ(json["screens"].back(), "result");
+  EXPECT_FALSE(json["storedRecord"].is_null());
+  EXPECT_EQ(Output().find("in 3000 frames"), std::string::npos) << "closed by the frame limit, not at the end";
   // The window leaves the offer to the player.
   EXPECT_EQ(Run("--song '" + song.string() + "' --continue"), 2) << Output();
 }
