@@ -119,6 +119,20 @@ TEST_F(SurfaceRasterizerTest, DrawsWhatSdlDrawsToTheByte) {
   }
 }
 
+TEST_F(SurfaceRasterizerTest, ClearsAsSdlClearsAndFillsTheClip) {
+  Background();
+  const SDL_Color bars{0, 0, 0, 255}, area{Byte(), Byte(), Byte(), 255};
+  SDL_Renderer* sdl = renderer_.get();
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, bars.a);
+  SDL_RenderClear(sdl);
+  SDL_SetRenderDrawColor(sdl, area.r, area.g, area.b, area.a);
+  SDL_RenderFillRect(sdl, &kClip);
+  SDL_RenderFlush(sdl);
+  SurfaceRasterizer(ownSurface_.get(), kClip).Clear(bars, area);
+  ExpectSame("clear", 0);
+}
+
 TEST_F(SurfaceRasterizerTest, RefusesSurfacesOfOtherLayouts) {
   SdlHandle<SDL_Surface> rgb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888));
   EXPECT_FALSE(SurfaceRasterizer::CanDraw(rgb.get()));

@@ -204,22 +204,26 @@ bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* textu
 void Renderer::Submit(const Color& clearColor) {
   SDL_Renderer* sdl = target_->sdlRenderer();
   if (!sdl) return;
-  SDL_RenderSetClipRect(sdl, nullptr);
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-
   const Rect area = target_->gameArea();
   const SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
                       static_cast<int>(area.height)};
-  SDL_RenderSetClipRect(sdl, &clip);
   const auto clear = clearColor.WithAlpha(1.0f).ToBytes();
-  SDL_SetRenderDrawColor(sdl, clear[0], clear[1], clear[2], 255);
-  SDL_RenderFillRect(sdl, &clip);
-
+  const SDL_Color bars{0, 0, 0, 255}, background{clear[0], clear[1], clear[2], 255};
   std::optional<SurfaceRasterizer> rasterizer;
   if (SDL_Surface* surface = target_->softwareSurface(); SurfaceRasterizer::CanDraw(surface))
     rasterizer.emplace(surface, clip);
+  if (rasterizer) {
+    SDL_RenderFlush(sdl);
+    rasterizer->Clear(bars, background);
+  } else {
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, bars.a);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+  }
+  SDL_RenderSetClipRect(sdl, &clip);
+  if (!rasterizer) SDL_RenderFillRect(sdl, &clip);
   const auto& vertices = composer_.vertices();
   for (const ScreenComposer::Command& command : composer_.commands()) {
     if (command.kind == ScreenComposer::CommandKind::Text) {

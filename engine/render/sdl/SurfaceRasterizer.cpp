@@ -203,6 +203,22 @@ SurfaceRasterizer::SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip)
   clip_ = {box.x, box.y, box.w, box.h};
 }
 
+void SurfaceRasterizer::Clear(const SDL_Color& bars, const SDL_Color& area) const {
+  const std::uint32_t barPixel = SDL_MapRGBA(surface_->format, bars.r, bars.g, bars.b, bars.a);
+  const std::uint32_t areaPixel = SDL_MapRGBA(surface_->format, area.r, area.g, area.b, area.a);
+  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels);
+  for (int y = 0; y < surface_->h; ++y, rowStart += surface_->pitch) {
+    auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
+    if (y < clip_.y || y >= clip_.y + clip_.h || clip_.w <= 0) {
+      std::fill(row, row + surface_->w, barPixel);
+      continue;
+    }
+    std::fill(row, row + clip_.x, barPixel);
+    std::fill(row + clip_.x, row + clip_.x + clip_.w, areaPixel);
+    std::fill(row + clip_.x + clip_.w, row + surface_->w, barPixel);
+  }
+}
+
 void SurfaceRasterizer::Fill(const SDL_Vertex* v, bool blend) const {
   Edges e;
   const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};

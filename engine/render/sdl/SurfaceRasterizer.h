@@ -25,6 +25,10 @@ class SurfaceRasterizer {
   // surface).
   SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip);
 
+  // The surface outside the clip in `bars`, inside it in `area`, replacing what is there, as
+  // SDL's clear and an unblended rectangle fill over the clip leave it, in one pass that keeps
+  // the surface in the cache (SDL's fill writes past it).
+  void Clear(const SDL_Color& bars, const SDL_Color& area) const;
   // A flat triangle with its three vertex colours; `blend` mixes it over what is there by its
   // alpha, as SDL_BLENDMODE_BLEND does, else it replaces the pixels.
   void Fill(const SDL_Vertex* v, bool blend) const;
