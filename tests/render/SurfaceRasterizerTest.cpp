@@ -11,6 +11,7 @@
 #include <memory>
 #include <array>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -117,6 +118,51 @@ TEST_F(SurfaceRasterizerTest, DrawsWhatSdlDrawsToTheByte) {
       ExpectSame(name, i);
     }
   }
+}
+
+// Glows and pictures are stretched copies: shrunk and grown, tinted or not, see-through
+// tints, parts of the texture and all of it, up to the clip's edges.
+TEST_F(SurfaceRasterizerTest, StretchesATextureOverARectangleAsSdlCopiesIt) {
+  SDL_Texture* texture = textures_->Get(texture_);
+  std::uniform_int_distribution<int> left(kClip.x, kClip.x + kClip.w - 1), top(kClip.y, kClip.y + kClip.h - 1);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  for (int i = 0; i < 300; ++i) {
+    Background();
+    SDL_Rect target{left(random_), top(random_), 0, 0};
+    target.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(kClip.x + kClip.w - target.x));
+    target.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(kClip.y + kClip.h - target.y));
+    SDL_Rect source{static_cast<int>(random_() % 13), static_cast<int>(random_() % 9), 0, 0};
+    source.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(13 - source.x));
+    source.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(9 - source.y));
+    if (source.w == target.w && source.h == target.h) ++target.w;
+    if (target.x + target.w > kClip.x + kClip.w) target.x = kClip.x + kClip.w - target.w;
+    const SDL_Color tint = i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                       static_cast<float>(target.h)};
+    SDL_RenderCopyF(renderer_.get(), texture, &source, &to);
+    SDL_RenderFlush(renderer_.get());
+    ASSERT_TRUE(SurfaceRasterizer(ownSurface_.get(), kClip).CopyStretched(*texture_, source, target, tint)) << i;
+    ExpectSame("stretched", i);
+  }
+}
+
+TEST_F(SurfaceRasterizerTest, LeavesToSdlTheCopiesItWouldClipOrNotStretch) {
+  Background();
+  const SurfaceRasterizer own(ownSurface_.get(), kClip);
+  const SDL_Color tint{255, 255, 255, 255};
+  const SDL_Rect whole{0, 0, 13, 9};
+  for (const auto& [source, target] : std::vector<std::pair<SDL_Rect, SDL_Rect>>{
+           {whole, {kClip.x - 1, kClip.y, 20, 20}},             // over the clip's left edge
+           {whole, {kClip.x + kClip.w - 19, kClip.y, 20, 20}},  // over its right edge
+           {whole, {kClip.x, kClip.y + kClip.h - 10, 20, 11}},  // over its bottom
+           {{5, 0, 13, 9}, {kClip.x, kClip.y, 20, 20}},         // past the texture
+           {whole, {kClip.x, kClip.y, 13, 9}},                  // one size: not stretched
+           {whole, {kClip.x, kClip.y, 0, 20}}}) {
+    EXPECT_FALSE(own.CopyStretched(*texture_, source, target, tint));
+  }
+  ExpectSame("refused copy", 0);
 }
 
 TEST_F(SurfaceRasterizerTest, ClearsAsSdlClearsAndFillsTheClip) {

@@ -112,7 +112,7 @@ void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenCom
       std::copy(k, k + 3, prev);
       continue;
     }
-    if (DrawAsRectangle(prev, k, texture)) {
+    if (DrawAsRectangle(prev, k, texture, rasterizer, command.texture.get())) {
       prev[0] = -1;
       continue;
     }
@@ -124,7 +124,8 @@ void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenCom
   SDL_SetRenderDrawColor(sdl, r, g, b, a);
 }
 
-bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* texture) {
+bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* texture, const SurfaceRasterizer& rasterizer,
+                               const Texture* source) {
   const std::vector<SDL_Vertex>& v = sdlVertices_;
   auto at = [&](int index) -> const SDL_Vertex& { return v[static_cast<std::size_t>(index)]; };
   int shared = 0;
@@ -173,6 +174,8 @@ bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* textu
     s.w = static_cast<int>(at(bottomRight).tex_coord.x * static_cast<float>(w) - static_cast<float>(s.x));
     s.h = static_cast<int>(at(bottomRight).tex_coord.y * static_cast<float>(h) - static_cast<float>(s.y));
   }
+  const SDL_Rect target{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+  if (texture && source && rasterizer.CopyStretched(*source, s, target, tint)) return true;
   if (texture && s.w != 0 && s.h != 0) {
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);

@@ -59,9 +59,11 @@ class Renderer : public EngineSystem {
   void Submit(const Color& clearColor);
   // One run of triangles drawn straight into the software target's surface.
   void DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenComposer::Command& command, SDL_Texture* texture);
-  // Draws the pair of triangles `previous` and `current` (vertex indices) through SDL as the
-  // rectangle SDL's software renderer would make of them; false when they are not one.
-  bool DrawAsRectangle(const int* previous, const int* current, SDL_Texture* texture);
+  // Draws the pair of triangles `previous` and `current` (vertex indices) as the rectangle
+  // SDL's software renderer would make of them, a stretched copy of `source` with the
+  // rasterizer, the rest through SDL; false when they are not one.
+  bool DrawAsRectangle(const int* previous, const int* current, SDL_Texture* texture,
+                       const SurfaceRasterizer& rasterizer, const Texture* source);
 
   Engine* engine_ = nullptr;
   RenderTarget* target_;

@@ -192,6 +192,23 @@ SDL_Color Interpolate(const SDL_Vertex* v, const std::array<int, 3>& w, int area
           mix([](const SDL_Color& c) { return c.b; }), mix([](const SDL_Color& c) { return c.a; })};
 }
 
+// A texel (R G B A bytes) tinted and mixed over `dst`, as SDL's blitter for a modulated,
+// blended texture does it: tint, then premultiply by alpha, then add what shows through, each
+// step divided by 255.
+std::uint32_t TintedOver(const std::uint8_t* texel, const SDL_Color& tint, std::uint32_t dst) {
+  std::uint32_t r = texel[0] * std::uint32_t{tint.r} / 255, g = texel[1] * std::uint32_t{tint.g} / 255,
+                b = texel[2] * std::uint32_t{tint.b} / 255, a = texel[3] * std::uint32_t{tint.a} / 255;
+  if (a < 255) {
+    r = r * a / 255;
+    g = g * a / 255;
+    b = b * a / 255;
+  }
+  const std::uint32_t keep = 255 - a;
+  const std::uint32_t dr = r + keep * ((dst >> 16) & 0xff) / 255, dg = g + keep * ((dst >> 8) & 0xff) / 255,
+                      db = b + keep * (dst & 0xff) / 255, da = a + keep * (dst >> 24) / 255;
+  return da << 24 | dr << 16 | dg << 8 | db;
+}
+
 }  // namespace
 
 bool SurfaceRasterizer::CanDraw(const SDL_Surface* surface) {
@@ -275,11 +292,6 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
   const std::int64_t s2AreaY = static_cast<std::int64_t>(s[2].y) * e.area;
 
   const bool uniform = Same(v[0].color, v[1].color) && Same(v[1].color, v[2].color);
-  bool tintColor = false, tintAlpha = false;
-  for (int i = 0; i < 3; ++i) {
-    tintColor = tintColor || v[i].color.r != 255 || v[i].color.g != 255 || v[i].color.b != 255;
-    tintAlpha = tintAlpha || v[i].color.a != 255;
-  }
   const std::uint8_t* texels = texture.pixels().data();
   Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>& w) {
     // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could reach
@@ -287,24 +299,44 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
     const int sx = std::clamp(static_cast<int>((w[0] * s2s0x + w[1] * s2s1x + s2AreaX) / e.area), 0, tw - 1);
     const int sy = std::clamp(static_cast<int>((w[0] * s2s0y + w[1] * s2s1y + s2AreaY) / e.area), 0, th - 1);
     const std::uint8_t* texel = texels + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(sx)) * 4;
-    std::uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
-    const SDL_Color tint = uniform ? v[0].color : Interpolate(v, w, e.area);
-    if (tintColor) {
-      r = r * tint.r / 255;
-      g = g * tint.g / 255;
-      b = b * tint.b / 255;
-    }
-    if (tintAlpha) a = a * tint.a / 255;
-    if (a < 255) {
-      r = r * a / 255;
-      g = g * a / 255;
-      b = b * a / 255;
-    }
-    const std::uint32_t keep = 255 - a;
-    const std::uint32_t dr = r + keep * ((pixel >> 16) & 0xff) / 255, dg = g + keep * ((pixel >> 8) & 0xff) / 255,
-                        db = b + keep * (pixel & 0xff) / 255, da = a + keep * (pixel >> 24) / 255;
-    pixel = da << 24 | dr << 16 | dg << 8 | db;
+    pixel = TintedOver(texel, uniform ? v[0].color : Interpolate(v, w, e.area), pixel);
   });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// SDL steps through the source in 16.16 fixed point from half a step in, taking the texel
+// each step lands in.
+bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
+                                      const SDL_Color& tint) const {
+  const bool inClip = target.x >= clip_.x && target.y >= clip_.y && target.x + target.w <= clip_.x + clip_.w &&
+                      target.y + target.h <= clip_.y + clip_.h;
+  const bool inTexture = source.x >= 0 && source.y >= 0 && source.x + source.w <= texture.width() &&
+                         source.y + source.h <= texture.height();
+  if (!inClip || !inTexture || source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 ||
+      (source.w == target.w && source.h == target.h))
+    return false;
+  if (tint.a == 0) return true;
+  const std::uint32_t stepX = (static_cast<std::uint32_t>(source.w) << 16) / static_cast<std::uint32_t>(target.w);
+  const std::uint32_t stepY = (static_cast<std::uint32_t>(source.h) << 16) / static_cast<std::uint32_t>(target.h);
+  const std::uint8_t* texels = texture.pixels().data();
+  const std::size_t texelPitch = static_cast<std::size_t>(texture.width()) * 4;
+  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + target.y * surface_->pitch + target.x * 4;
+  std::uint32_t posY = stepY / 2;
+  for (int y = 0; y < target.h; ++y, rowStart += surface_->pitch, posY += stepY) {
+    const std::uint8_t* sourceRow =
+        texels + static_cast<std::size_t>(source.y + static_cast<int>(posY >> 16)) * texelPitch + source.x * 4;
+    auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
+    std::uint32_t posX = stepX / 2;
+    for (int x = 0; x < target.w; ++x, posX += stepX) {
+      const std::uint8_t* texel = sourceRow + (posX >> 16) * 4;
+      // A clear texel leaves the pixel as it is.
+      if (texel[3] != 0) row[x] = TintedOver(texel, tint, row[x]);
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -35,6 +35,12 @@ class SurfaceRasterizer {
   // A triangle of `texture` (RGBA bytes, as the renderer's copy of it holds them), tinted by
   // the vertex colours and blended by its alpha.
   void Copy(const SDL_Vertex* v, const Texture& texture) const;
+  // The part `source` of `texture` stretched over `target` (output pixels), tinted by `tint`
+  // and blended, as SDL's copy of a texture to a rectangle of another size samples and mixes
+  // it. False, drawing nothing, where SDL would clip or flip it: `target` reaching out of the
+  // clip, `source` out of the texture, either empty, or both of one size.
+  bool CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
+                     const SDL_Color& tint) const;
 
  private:
   SDL_Surface* surface_;
