@@ -21,6 +21,7 @@ Texture::Texture(int width, int height, const Color& fill, std::string name)
       height_(CheckedSize(height, name_, "height")) {
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
   Fill(fill);
+  unapplied_ = false;  // the first upload takes the pixels as made
 }
 
 bool Texture::Inside(int x, int y) const {
@@ -47,12 +48,14 @@ void Texture::SetPixel(int x, int y, const Color& color) {
   if (!Inside(x, y)) return;
   const auto bytes = color.ToBytes();
   std::copy(bytes.begin(), bytes.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(OffsetOf(x, y)));
+  unapplied_ = true;
 }
 
 void Texture::Fill(const Color& color) {
   const auto bytes = color.ToBytes();
   for (std::size_t i = 0; i < pixels_.size(); i += 4)
     std::copy(bytes.begin(), bytes.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+  unapplied_ = true;
 }
 
 }  // namespace engine

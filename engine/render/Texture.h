@@ -27,8 +27,14 @@ class Texture {
   void Fill(const Color& color);
 
   // Publishes the pixels written so far to the renderer.
-  void Apply() { ++version_; }
+  void Apply() {
+    ++version_;
+    unapplied_ = false;
+  }
   std::uint64_t version() const { return version_; }
+  // False once pixels are written, until Apply(): pixels() may then differ from what the
+  // renderer shows, so a renderer drawing from them must draw from its own copy instead.
+  bool applied() const { return !unapplied_; }
   // width x height x 4 bytes, R G B A, the top row first.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
@@ -41,6 +47,7 @@ class Texture {
   int height_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 0;
+  bool unapplied_ = false;
   mutable bool warnedOutside_ = false;
 };
 

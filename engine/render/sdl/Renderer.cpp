@@ -248,7 +248,8 @@ void Renderer::Submit(const Color& clearColor) {
     // Opaque flat triangles must not blend: SDL's software path blends through a scratch
     // surface per triangle, several times slower.
     SDL_SetRenderDrawBlendMode(sdl, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (rasterizer && WithinTexture(sdlVertices_))
+    // A texture written since it was last applied is drawn by SDL, from the pixels it holds.
+    if (rasterizer && WithinTexture(sdlVertices_) && (!command.texture || command.texture->applied()))
       DrawInMemory(*rasterizer, command, texture);
     else
       SDL_RenderGeometry(sdl, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);

@@ -54,65 +54,87 @@ struct Edges {
   std::array<int, 3> stepX{}, stepY{}, row{}, bias{};
 };
 
-// Walks the rows of a triangle's box and gives each row's span of inside pixels. For an edge
-// that leans, the span ends where x * |stepX| reaches w + bias: that quotient and its remainder
-// are carried from row to row by the exact integer steps, so no row divides.
+// Walks the rows of a triangle's box and gives each row's span of inside pixels. An edge that
+// leans bounds the span on one side, where x * |stepX| reaches w + bias: that quotient and its
+// remainder are carried from row to row by the exact integer steps, so no row divides. A level
+// edge keeps or drops whole rows: those are found once. Every triangle has one or two bounds on
+// each side; a missing second one is a bound that never binds, so every row does the same work.
 class Rows {
  public:
-  explicit Rows(const Edges& e) : e_(e), w_(e.row) {
+  explicit Rows(const Edges& e) : width_(e.box.w), last_(e.box.h) {
+    int lefts = 0, rights = 0;
     for (int i = 0; i < 3; ++i) {
-      Edge& edge = edges_[i];
-      edge.reach = static_cast<std::int64_t>(w_[i]) + e.bias[i];
-      if (e.stepX[i] == 0) continue;
-      edge.divisor = std::abs(e.stepX[i]);
-      edge.quotient = FloorDiv(edge.reach, edge.divisor);
-      edge.remainder = edge.reach - edge.quotient * edge.divisor;
-      edge.quotientStep = FloorDiv(e.stepY[i], edge.divisor);
-      edge.remainderStep = e.stepY[i] - edge.quotientStep * edge.divisor;
+      const std::int64_t reach = static_cast<std::int64_t>(e.row[i]) + e.bias[i];
+      if (e.stepX[i] > 0)
+        left_[lefts++] = Bound(reach, e.stepX[i], e.stepY[i]);
+      else if (e.stepX[i] < 0)
+        right_[rights++] = Bound(reach, -e.stepX[i], e.stepY[i]);
+      else
+        KeepRows(reach, e.stepY[i]);
     }
+    if (first_ > 0)
+      for (Bound& bound : left_) bound.Advance(first_);
+    if (first_ > 0)
+      for (Bound& bound : right_) bound.Advance(first_);
   }
 
-  // The columns [first, last) of the current row that are inside.
+  // The rows [first(), last()) of the box that a level edge does not drop.
+  int first() const { return first_; }
+  int last() const { return last_; }
+
+  // The columns [first, last) of the current row that are inside; first >= last when none.
   void Span(int& first, int& last) const {
-    std::int64_t lo = 0, hi = e_.box.w;
-    for (int i = 0; i < 3; ++i) {
-      const Edge& edge = edges_[i];
-      if (e_.stepX[i] > 0)
-        lo = std::max(lo, -edge.quotient);
-      else if (e_.stepX[i] < 0)
-        hi = std::min(hi, edge.quotient + 1);
-      else if (edge.reach < 0)
-        hi = 0;
-    }
-    first = static_cast<int>(lo);
-    last = static_cast<int>(std::max(lo, hi));
+    first = static_cast<int>(std::max({std::int64_t{0}, -left_[0].quotient, -left_[1].quotient}));
+    last = static_cast<int>(std::min({std::int64_t{width_}, right_[0].quotient + 1, right_[1].quotient + 1}));
   }
-  // The edge values at the current row's first column.
-  const std::array<int, 3>& w() const { return w_; }
 
   void Next() {
-    for (int i = 0; i < 3; ++i) {
-      Edge& edge = edges_[i];
-      w_[i] += e_.stepY[i];
-      edge.reach += e_.stepY[i];
-      if (e_.stepX[i] == 0) continue;
-      edge.quotient += edge.quotientStep;
-      edge.remainder += edge.remainderStep;
-      if (edge.remainder >= edge.divisor) {
-        edge.remainder -= edge.divisor;
-        ++edge.quotient;
-      }
-    }
+    left_[0].Step();
+    left_[1].Step();
+    right_[0].Step();
+    right_[1].Step();
   }
 
  private:
-  struct Edge {
-    std::int64_t reach = 0;  // w + bias at column 0
-    std::int64_t divisor = 1, quotient = 0, remainder = 0, quotientStep = 0, remainderStep = 0;
+  // floor(reach / divisor) as reach grows by `step` a row.
+  struct Bound {
+    Bound() = default;
+    Bound(std::int64_t reach, std::int64_t by, std::int64_t step)
+        : divisor(by), quotient(FloorDiv(reach, by)), quotientStep(FloorDiv(step, by)) {
+      remainder = reach - quotient * divisor;
+      remainderStep = step - quotientStep * divisor;
+    }
+    void Step() {
+      quotient += quotientStep;
+      remainder += remainderStep;
+      const bool carry = remainder >= divisor;
+      quotient += carry;
+      remainder -= carry ? divisor : 0;
+    }
+    void Advance(int rows) {
+      quotient += rows * quotientStep;
+      remainder += rows * remainderStep;
+      const std::int64_t carry = FloorDiv(remainder, divisor);
+      quotient += carry;
+      remainder -= carry * divisor;
+    }
+    // The default never binds: far past either side of any box.
+    std::int64_t divisor = 1, quotient = std::int64_t{1} << 40, remainder = 0, quotientStep = 0, remainderStep = 0;
   };
-  const Edges& e_;
-  std::array<int, 3> w_;
-  std::array<Edge, 3> edges_{};
+
+  // Rows where reach + y * step >= 0.
+  void KeepRows(std::int64_t reach, std::int64_t step) {
+    if (step > 0)
+      first_ = static_cast<int>(std::clamp<std::int64_t>(-FloorDiv(reach, step), first_, last_));
+    else if (step < 0)
+      last_ = static_cast<int>(std::clamp<std::int64_t>(FloorDiv(reach, -step) + 1, first_, last_));
+    else if (reach < 0)
+      last_ = first_;
+  }
+
+  int width_;
+  int first_ = 0, last_;
+  std::array<Bound, 2> left_{}, right_{};
 };
 
 bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, Edges& e) {
@@ -143,19 +165,40 @@ bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, E
   return true;
 }
 
+// Calls paint(row, first, last, y) for each row y of the box with pixels inside, the row's
+// pixels starting at the box's left edge.
+template <typename PaintSpan>
+void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
+  Rows rows(e);
+  auto* rowStart =
+      static_cast<std::uint8_t*>(surface->pixels) + (e.box.y + rows.first()) * surface->pitch + e.box.x * 4;
+  for (int y = rows.first(); y < rows.last(); ++y, rowStart += surface->pitch, rows.Next()) {
+    int first = 0, last = 0;
+    rows.Span(first, last);
+    if (first < last) paint(reinterpret_cast<std::uint32_t*>(rowStart), first, last, y);
+  }
+}
+
 // Calls paint(pixel, w) for each pixel inside, with the edge values there.
 template <typename Paint>
 void Walk(const Edges& e, SDL_Surface* surface, Paint paint) {
-  auto* rowStart = static_cast<std::uint8_t*>(surface->pixels) + e.box.y * surface->pitch + e.box.x * 4;
-  Rows rows(e);
-  for (int y = 0; y < e.box.h; ++y, rowStart += surface->pitch, rows.Next()) {
-    int first = 0, last = 0;
-    rows.Span(first, last);
-    auto* pixel = reinterpret_cast<std::uint32_t*>(rowStart);
-    const std::array<int, 3>& w = rows.w();
+  WalkSpans(e, surface, [&](std::uint32_t* row, int first, int last, int y) {
+    const std::array<int, 3> w{e.row[0] + y * e.stepY[0], e.row[1] + y * e.stepY[1], e.row[2] + y * e.stepY[2]};
     for (int x = first; x < last; ++x)
-      paint(pixel[x], std::array<int, 3>{w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]});
+      paint(row[x], std::array<int, 3>{w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]});
+  });
+}
+
+// Four pixels a step, which the compiler writes as one wide store.
+void FillSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    pixels[i] = color;
+    pixels[i + 1] = color;
+    pixels[i + 2] = color;
+    pixels[i + 3] = color;
   }
+  for (; i < count; ++i) pixels[i] = color;
 }
 
 std::uint32_t Argb(const SDL_Color& c) {
@@ -178,6 +221,20 @@ std::uint32_t BlendOver(std::uint32_t src, std::uint32_t dst) {
     return std::min<std::uint32_t>(255, ((s * scale) >> 8) + ((d * keep) >> 8)) << shift;
   };
   return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
+}
+
+// BlendOver of one colour, seen through (alpha 1..254), along a span: the colour's share is
+// worked out once.
+void BlendSpan(std::uint32_t* pixels, int count, std::uint32_t src) {
+  const std::uint32_t a = src >> 24, keep = 255 - a;
+  const std::uint32_t sa = (a * 255) >> 8, sr = (((src >> 16) & 0xff) * a) >> 8, sg = (((src >> 8) & 0xff) * a) >> 8,
+                      sb = ((src & 0xff) * a) >> 8;
+  auto mix = [keep](std::uint32_t share, std::uint32_t d) { return std::min<std::uint32_t>(255, share + ((d * keep) >> 8)); };
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t d = pixels[i];
+    pixels[i] = mix(sa, d >> 24) << 24 | mix(sr, (d >> 16) & 0xff) << 16 | mix(sg, (d >> 8) & 0xff) << 8 |
+                mix(sb, d & 0xff);
+  }
 }
 
 // The per-vertex colour where the edge values are `w`.
@@ -247,17 +304,12 @@ void SurfaceRasterizer::Fill(const SDL_Vertex* v, bool blend) const {
     const std::uint32_t color = Argb(v[0].color);
     if (blend && v[0].color.a == 0) return;
     if (!blend || v[0].color.a == 255) {
-      auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + e.box.y * surface_->pitch + e.box.x * 4;
-      Rows rows(e);
-      for (int y = 0; y < e.box.h; ++y, rowStart += surface_->pitch, rows.Next()) {
-        int first = 0, last = 0;
-        rows.Span(first, last);
-        std::fill(reinterpret_cast<std::uint32_t*>(rowStart) + first, reinterpret_cast<std::uint32_t*>(rowStart) + last,
-                  color);
-      }
+      WalkSpans(e, surface_,
+                [&](std::uint32_t* row, int first, int last, int) { FillSpan(row + first, last - first, color); });
       return;
     }
-    Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>&) { pixel = BlendOver(color, pixel); });
+    WalkSpans(e, surface_,
+              [&](std::uint32_t* row, int first, int last, int) { BlendSpan(row + first, last - first, color); });
     return;
   }
   Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>& w) {
