@@ -54,6 +54,33 @@ struct Edges {
   std::array<int, 3> stepX{}, stepY{}, row{}, bias{};
 };
 
+// floor(value / divisor) as value grows by `step` at a time, carried as a quotient and a
+// remainder so that no step divides.
+struct SteppedQuotient {
+  SteppedQuotient() = default;
+  SteppedQuotient(std::int64_t value, std::int64_t by, std::int64_t step)
+      : divisor(by), quotient(FloorDiv(value, by)), quotientStep(FloorDiv(step, by)) {
+    remainder = value - quotient * divisor;
+    remainderStep = step - quotientStep * divisor;
+  }
+  void Step() {
+    quotient += quotientStep;
+    remainder += remainderStep;
+    const bool carry = remainder >= divisor;
+    quotient += carry;
+    remainder -= carry ? divisor : 0;
+  }
+  void Advance(int steps) {
+    quotient += steps * quotientStep;
+    remainder += steps * remainderStep;
+    const std::int64_t carry = FloorDiv(remainder, divisor);
+    quotient += carry;
+    remainder -= carry * divisor;
+  }
+  // The default never binds as a row's bound: far past either side of any box.
+  std::int64_t divisor = 1, quotient = std::int64_t{1} << 40, remainder = 0, quotientStep = 0, remainderStep = 0;
+};
+
 // Walks the rows of a triangle's box and gives each row's span of inside pixels. An edge that
 // leans bounds the span on one side, where x * |stepX| reaches w + bias: that quotient and its
 // remainder are carried from row to row by the exact integer steps, so no row divides. A level
@@ -66,16 +93,16 @@ class Rows {
     for (int i = 0; i < 3; ++i) {
       const std::int64_t reach = static_cast<std::int64_t>(e.row[i]) + e.bias[i];
       if (e.stepX[i] > 0)
-        left_[lefts++] = Bound(reach, e.stepX[i], e.stepY[i]);
+        left_[lefts++] = SteppedQuotient(reach, e.stepX[i], e.stepY[i]);
       else if (e.stepX[i] < 0)
-        right_[rights++] = Bound(reach, -e.stepX[i], e.stepY[i]);
+        right_[rights++] = SteppedQuotient(reach, -e.stepX[i], e.stepY[i]);
       else
         KeepRows(reach, e.stepY[i]);
     }
     if (first_ > 0)
-      for (Bound& bound : left_) bound.Advance(first_);
+      for (SteppedQuotient& bound : left_) bound.Advance(first_);
     if (first_ > 0)
-      for (Bound& bound : right_) bound.Advance(first_);
+      for (SteppedQuotient& bound : right_) bound.Advance(first_);
   }
 
   // The rows [first(), last()) of the box that a level edge does not drop.
@@ -96,32 +123,6 @@ class Rows {
   }
 
  private:
-  // floor(reach / divisor) as reach grows by `step` a row.
-  struct Bound {
-    Bound() = default;
-    Bound(std::int64_t reach, std::int64_t by, std::int64_t step)
-        : divisor(by), quotient(FloorDiv(reach, by)), quotientStep(FloorDiv(step, by)) {
-      remainder = reach - quotient * divisor;
-      remainderStep = step - quotientStep * divisor;
-    }
-    void Step() {
-      quotient += quotientStep;
-      remainder += remainderStep;
-      const bool carry = remainder >= divisor;
-      quotient += carry;
-      remainder -= carry ? divisor : 0;
-    }
-    void Advance(int rows) {
-      quotient += rows * quotientStep;
-      remainder += rows * remainderStep;
-      const std::int64_t carry = FloorDiv(remainder, divisor);
-      quotient += carry;
-      remainder -= carry * divisor;
-    }
-    // The default never binds: far past either side of any box.
-    std::int64_t divisor = 1, quotient = std::int64_t{1} << 40, remainder = 0, quotientStep = 0, remainderStep = 0;
-  };
-
   // Rows where reach + y * step >= 0.
   void KeepRows(std::int64_t reach, std::int64_t step) {
     if (step > 0)
@@ -134,7 +135,7 @@ class Rows {
 
   int width_;
   int first_ = 0, last_;
-  std::array<Bound, 2> left_{}, right_{};
+  std::array<SteppedQuotient, 2> left_{}, right_{};
 };
 
 bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, Edges& e) {
@@ -345,13 +346,27 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
 
   const bool uniform = Same(v[0].color, v[1].color) && Same(v[1].color, v[2].color);
   const std::uint8_t* texels = texture.pixels().data();
-  Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>& w) {
-    // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could reach
-    // a texel past it.
-    const int sx = std::clamp(static_cast<int>((w[0] * s2s0x + w[1] * s2s1x + s2AreaX) / e.area), 0, tw - 1);
-    const int sy = std::clamp(static_cast<int>((w[0] * s2s0y + w[1] * s2s1y + s2AreaY) / e.area), 0, th - 1);
-    const std::uint8_t* texel = texels + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(sx)) * 4;
-    pixel = TintedOver(texel, uniform ? v[0].color : Interpolate(v, w, e.area), pixel);
+  // The texel coordinates are (w0 * s2s0 + w1 * s2s1 + s2 * area) / area: along a row the
+  // numerator grows by a fixed step, and inside the triangle it is never negative, so the
+  // quotient is stepped as the row's bounds are.
+  const std::int64_t stepU = e.stepX[0] * s2s0x + e.stepX[1] * s2s1x;
+  const std::int64_t stepV = e.stepX[0] * s2s0y + e.stepX[1] * s2s1y;
+  WalkSpans(e, surface_, [&](std::uint32_t* row, int first, int last, int y) {
+    const std::array<int, 3> w{e.row[0] + y * e.stepY[0], e.row[1] + y * e.stepY[1], e.row[2] + y * e.stepY[2]};
+    const std::int64_t w0 = w[0] + first * e.stepX[0], w1 = w[1] + first * e.stepX[1];
+    SteppedQuotient u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
+    SteppedQuotient t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
+    for (int x = first; x < last; ++x, u.Step(), t.Step()) {
+      // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could
+      // reach a texel past it.
+      const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(u.quotient, 0, tw - 1));
+      const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(t.quotient, 0, th - 1));
+      const std::uint8_t* texel = texels + (sy * static_cast<std::size_t>(tw) + sx) * 4;
+      const SDL_Color tint =
+          uniform ? v[0].color
+                  : Interpolate(v, {w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]}, e.area);
+      row[x] = TintedOver(texel, tint, row[x]);
+    }
   });
 }
 
