@@ -75,11 +75,12 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
     // Pieces of equal rank keep the order they were made in (their place in staging_), as a
     // stable sort would keep it, without the buffer a stable sort asks for.
     // A depth that is not a number (a broken transform) sorts as nearest, to keep the order strict.
-    auto depth = [](const Piece& p) { return std::isnan(p.depth) ? -std::numeric_limits<float>::infinity() : p.depth; };
-    std::sort(pieces_.begin(), pieces_.end(), [&](const Piece& a, const Piece& b) {
+    for (Piece& p : pieces_)
+      if (std::isnan(p.depth)) p.depth = -std::numeric_limits<float>::infinity();
+    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
-      if (depth(a) != depth(b)) return depth(a) > depth(b);
+      if (a.depth != b.depth) return a.depth > b.depth;
       return a.first < b.first;
     });
     for (const Piece& p : pieces_) Push(p.texture, p.blend, staging_.data() + p.first, p.count);
@@ -142,14 +143,16 @@ void ScreenComposer::ComposeTriangles(const DrawList& list, const CameraView& vi
     // One cut count for the whole group keeps the edges it shares inside closed.
     int cuts = 0;
     groupView_.clear();
+    groupOutside_.clear();
     for (std::size_t i = group.first; i < group.first + group.count; ++i) {
       groupView_.push_back(toView(triangles[i]));
-      if (!OutsideView(groupView_.back().data(), 3, view)) cuts = std::max(cuts, CutsFor(groupView_.back(), view));
+      groupOutside_.push_back(OutsideView(groupView_.back().data(), 3, view));
+      if (!groupOutside_.back()) cuts = std::max(cuts, CutsFor(groupView_.back(), view));
     }
     for (std::size_t i = group.first; i < group.first + group.count; ++i) {
       const DrawList::Triangle& t = triangles[i];
       const ViewTriangle& v = groupView_[i - group.first];
-      if (OutsideView(v.data(), 3, view)) continue;
+      if (groupOutside_[i - group.first]) continue;
       const Vec3 viewNormal = glm::cross(v[1].p - v[0].p, v[2].p - v[0].p);
       if (glm::dot(viewNormal, viewNormal) <= 0.0f) continue;
       const bool facing = glm::dot(viewNormal, v[0].p) < 0.0f;

@@ -101,6 +101,7 @@ class ScreenComposer {
   std::vector<Vertex> staging_;
   std::vector<Vertex> canvasStaging_;     // one canvas shape at a time
   std::vector<ViewTriangle> groupView_;  // one group's triangles in view space
+  std::vector<bool> groupOutside_;       // and whether each lies outside the view
   std::vector<Piece> pieces_;
 };
 
