@@ -190,16 +190,21 @@ void Walk(const Edges& e, SDL_Surface* surface, Paint paint) {
   });
 }
 
-// Four pixels a step, which the compiler writes as one wide store.
+// Four pixels a store; a span of four or more ends with a store that overlaps the one before
+// instead of a pixel at a time, so short spans take few branches.
 void FillSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    pixels[i] = color;
-    pixels[i + 1] = color;
-    pixels[i + 2] = color;
-    pixels[i + 3] = color;
+  auto four = [color](std::uint32_t* at) {
+    at[0] = color;
+    at[1] = color;
+    at[2] = color;
+    at[3] = color;
+  };
+  if (count < 4) {
+    for (int i = 0; i < count; ++i) pixels[i] = color;
+    return;
   }
-  for (; i < count; ++i) pixels[i] = color;
+  for (int i = 0; i + 4 < count; i += 4) four(pixels + i);
+  four(pixels + count - 4);
 }
 
 std::uint32_t Argb(const SDL_Color& c) {
