@@ -229,17 +229,19 @@ std::uint32_t BlendOver(std::uint32_t src, std::uint32_t dst) {
   return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
 }
 
-// BlendOver of one colour, seen through (alpha 1..254), along a span: the colour's share is
-// worked out once.
+// BlendOver of one colour, seen through (alpha 1..254), along a span, with the colour's share
+// worked out once. Each channel's sum stays below 255 (share + what shows through is at most
+// 255 * 255 / 256), so BlendOver's clamp never acts and the channels are mixed two at a time
+// in 16-bit fields of one word without carrying into each other.
 void BlendSpan(std::uint32_t* pixels, int count, std::uint32_t src) {
   const std::uint32_t a = src >> 24, keep = 255 - a;
-  const std::uint32_t sa = (a * 255) >> 8, sr = (((src >> 16) & 0xff) * a) >> 8, sg = (((src >> 8) & 0xff) * a) >> 8,
-                      sb = ((src & 0xff) * a) >> 8;
-  auto mix = [keep](std::uint32_t share, std::uint32_t d) { return std::min<std::uint32_t>(255, share + ((d * keep) >> 8)); };
+  const std::uint32_t share = ((a * 255) >> 8) << 24 | ((((src >> 16) & 0xff) * a) >> 8) << 16 |
+                              ((((src >> 8) & 0xff) * a) >> 8) << 8 | (((src & 0xff) * a) >> 8);
   for (int i = 0; i < count; ++i) {
     const std::uint32_t d = pixels[i];
-    pixels[i] = mix(sa, d >> 24) << 24 | mix(sr, (d >> 16) & 0xff) << 16 | mix(sg, (d >> 8) & 0xff) << 8 |
-                mix(sb, d & 0xff);
+    const std::uint32_t redBlue = (((d & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+    const std::uint32_t alphaGreen = (((d >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u;
+    pixels[i] = share + redBlue + alphaGreen;
   }
 }
 
