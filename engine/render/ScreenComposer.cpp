@@ -135,19 +135,20 @@ static void CutInFour(const std::array<Vec3, 3>& p, const std::array<Vec2, 3>& u
 
 void ScreenComposer::ComposeTriangles(const DrawList& list, const CameraView& view) {
   const auto& triangles = list.triangles();
-  auto toView = [&](const DrawList::Triangle& t) {
-    return ViewTriangle{ViewVertex{view.ToView(t.corners[0]), {}}, ViewVertex{view.ToView(t.corners[1]), {}},
-                        ViewVertex{view.ToView(t.corners[2]), {}}};
-  };
   for (const DrawList::Group& group : list.groups()) {
     // One cut count for the whole group keeps the edges it shares inside closed.
     int cuts = 0;
-    groupView_.clear();
-    groupOutside_.clear();
-    for (std::size_t i = group.first; i < group.first + group.count; ++i) {
-      groupView_.push_back(toView(triangles[i]));
-      groupOutside_.push_back(OutsideView(groupView_.back().data(), 3, view));
-      if (!groupOutside_.back()) cuts = std::max(cuts, CutsFor(groupView_.back(), view));
+    // Written in place: a triangle built aside and copied in costs more than the maths here.
+    groupView_.resize(group.count);
+    groupOutside_.resize(group.count);
+    for (std::size_t k = 0; k < group.count; ++k) {
+      ViewTriangle& v = groupView_[k];
+      for (int c = 0; c < 3; ++c) {
+        v[static_cast<std::size_t>(c)].p = view.ToView(triangles[group.first + k].corners[static_cast<std::size_t>(c)]);
+        v[static_cast<std::size_t>(c)].uv = Vec2(0.0f);
+      }
+      groupOutside_[k] = OutsideView(v.data(), 3, view);
+      if (!groupOutside_[k]) cuts = std::max(cuts, CutsFor(v, view));
     }
     for (std::size_t i = group.first; i < group.first + group.count; ++i) {
       const DrawList::Triangle& t = triangles[i];
