@@ -1,6 +1,7 @@
 #include "engine/render/ScreenComposer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -75,17 +76,30 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
     // Pieces of equal rank keep the order they were made in (their place in staging_), as a
     // stable sort would keep it, without the buffer a stable sort asks for.
     // A depth that is not a number (a broken transform) sorts as nearest, to keep the order strict.
-    for (Piece& p : pieces_)
-      if (std::isnan(p.depth)) p.depth = -std::numeric_limits<float>::infinity();
-    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.order != b.order) return a.order < b.order;
-      if (a.depth != b.depth) return a.depth > b.depth;
-      return a.first < b.first;
+    // Pieces are made in staging order, so their index orders them as their place would.
+    order_.clear();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) order_.push_back(SortKeyOf(pieces_[i], i));
+    std::sort(order_.begin(), order_.end(), [](const SortKey& a, const SortKey& b) {
+      return a.rank != b.rank ? a.rank < b.rank : a.depthAndIndex < b.depthAndIndex;
     });
-    for (const Piece& p : pieces_) Push(p.texture, p.blend, staging_.data() + p.first, p.count);
+    for (const SortKey& key : order_) {
+      const Piece& p = pieces_[static_cast<std::size_t>(key.depthAndIndex & 0xffffffffu)];
+      Push(p.texture, p.blend, staging_.data() + p.first, p.count);
+    }
   }
   ComposeCanvas(list, gameArea);
+}
+
+// The piece's rank (layer, then sorting order) and its depth, far first, as unsigned numbers
+// that compare as those do: -0 counts as 0 and a depth that is not a number as nearest.
+ScreenComposer::SortKey ScreenComposer::SortKeyOf(const Piece& piece, std::size_t index) {
+  const std::uint64_t rank = (static_cast<std::uint64_t>(piece.layer) << 32) |
+                             (static_cast<std::uint32_t>(piece.order) ^ 0x80000000u);
+  float depth = std::isnan(piece.depth) ? -std::numeric_limits<float>::infinity() : piece.depth;
+  if (depth == 0.0f) depth = 0.0f;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(depth);
+  const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return {rank, static_cast<std::uint64_t>(~ascending) << 32 | static_cast<std::uint32_t>(index)};
 }
 
 bool ScreenComposer::OutsideView(const ViewVertex* v, int count, const CameraView& view) const {

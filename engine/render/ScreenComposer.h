@@ -82,6 +82,13 @@ class ScreenComposer {
     bool blend;
   };
 
+  // Orders pieces as (layer, order, depth far first, place made) does, in two words.
+  struct SortKey {
+    std::uint64_t rank;
+    std::uint64_t depthAndIndex;
+  };
+  static SortKey SortKeyOf(const Piece& piece, std::size_t index);
+
   void ComposeTriangles(const DrawList& list, const CameraView& view);
   void ComposePictures(const DrawList& list, const CameraView& view);
   void ComposeCanvas(const DrawList& list, const Rect& gameArea);
@@ -103,6 +110,7 @@ class ScreenComposer {
   std::vector<ViewTriangle> groupView_;  // one group's triangles in view space
   std::vector<bool> groupOutside_;       // and whether each lies outside the view
   std::vector<Piece> pieces_;
+  std::vector<SortKey> order_;  // pieces_ in drawing order
 };
 
 }  // namespace engine
