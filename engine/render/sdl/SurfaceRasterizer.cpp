@@ -257,10 +257,9 @@ SDL_Color Interpolate(const SDL_Vertex* v, const std::array<int, 3>& w, int area
           mix([](const SDL_Color& c) { return c.b; }), mix([](const SDL_Color& c) { return c.a; })};
 }
 
-// A texel (R G B A bytes) tinted and mixed over `dst`, as SDL's blitter for a modulated,
-// blended texture does it: tint, then premultiply by alpha, then add what shows through, each
-// step divided by 255.
-std::uint32_t TintedOver(const std::uint8_t* texel, const SDL_Color& tint, std::uint32_t dst) {
+// A texel (R G B A bytes) tinted, then premultiplied by its alpha, as SDL's blitter for a
+// modulated, blended texture does it, each step divided by 255; packed as A R G B.
+std::uint32_t TintedTexel(const std::uint8_t* texel, const SDL_Color& tint) {
   std::uint32_t r = texel[0] * std::uint32_t{tint.r} / 255, g = texel[1] * std::uint32_t{tint.g} / 255,
                 b = texel[2] * std::uint32_t{tint.b} / 255, a = texel[3] * std::uint32_t{tint.a} / 255;
   if (a < 255) {
@@ -268,10 +267,22 @@ std::uint32_t TintedOver(const std::uint8_t* texel, const SDL_Color& tint, std::
     g = g * a / 255;
     b = b * a / 255;
   }
-  const std::uint32_t keep = 255 - a;
-  const std::uint32_t dr = r + keep * ((dst >> 16) & 0xff) / 255, dg = g + keep * ((dst >> 8) & 0xff) / 255,
-                      db = b + keep * (dst & 0xff) / 255, da = a + keep * (dst >> 24) / 255;
-  return da << 24 | dr << 16 | dg << 8 | db;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// x / 255 for two products x <= 255 * 255 held in the 16-bit fields of one word: within that
+// range (x + 1 + x / 256) / 256 is exact, and no field carries into the next.
+std::uint32_t DivideFieldsBy255(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; }
+
+// A premultiplied texel over `dst`: each channel of dst scaled by 255 - alpha, divided by 255,
+// added to the texel's. The sums stay within 255 (a premultiplied channel is at most alpha).
+std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t keep = 255 - (src >> 24);
+  return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) + (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
+}
+
+std::uint32_t TintedOver(const std::uint8_t* texel, const SDL_Color& tint, std::uint32_t dst) {
+  return PremultipliedOver(TintedTexel(texel, tint), dst);
 }
 
 }  // namespace
@@ -397,17 +408,26 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
   const std::uint32_t stepY = (static_cast<std::uint32_t>(source.h) << 16) / static_cast<std::uint32_t>(target.h);
   const std::uint8_t* texels = texture.pixels().data();
   const std::size_t texelPitch = static_cast<std::size_t>(texture.width()) * 4;
+  // Grown across, each texel covers several pixels: it is tinted once a source row, not each time.
+  constexpr int kMaxTintedRow = 1024;
+  std::array<std::uint32_t, kMaxTintedRow> tinted;
+  const bool tintOnce = source.w <= target.w && source.w <= kMaxTintedRow;
+  int tintedRow = -1;
   auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + target.y * surface_->pitch + target.x * 4;
   std::uint32_t posY = stepY / 2;
   for (int y = 0; y < target.h; ++y, rowStart += surface_->pitch, posY += stepY) {
-    const std::uint8_t* sourceRow =
-        texels + static_cast<std::size_t>(source.y + static_cast<int>(posY >> 16)) * texelPitch + source.x * 4;
+    const int sourceRow = source.y + static_cast<int>(posY >> 16);
+    const std::uint8_t* texelRow = texels + static_cast<std::size_t>(sourceRow) * texelPitch + source.x * 4;
     auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
+    if (tintOnce && sourceRow != tintedRow) {
+      for (int x = 0; x < source.w; ++x) tinted[static_cast<std::size_t>(x)] = TintedTexel(texelRow + x * 4, tint);
+      tintedRow = sourceRow;
+    }
     std::uint32_t posX = stepX / 2;
     for (int x = 0; x < target.w; ++x, posX += stepX) {
-      const std::uint8_t* texel = sourceRow + (posX >> 16) * 4;
+      const std::uint32_t texel = tintOnce ? tinted[posX >> 16] : TintedTexel(texelRow + (posX >> 16) * 4, tint);
       // A clear texel leaves the pixel as it is.
-      if (texel[3] != 0) row[x] = TintedOver(texel, tint, row[x]);
+      if (texel >> 24 != 0) row[x] = PremultipliedOver(texel, row[x]);
     }
   }
   return true;
