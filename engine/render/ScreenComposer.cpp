@@ -51,6 +51,16 @@ int ClipToRect(Vertex* poly, int count, const Rect& r) {
   return count;
 }
 
+// std::round, without the library call it is on a processor that has no rounding instruction:
+// below 2^23 a float's fraction is exact, and the result keeps the sign of x (-0 included).
+float RoundHalfAway(float x) {
+  if (!(std::fabs(x) < 8388608.0f)) return x;  // whole already, or not a number
+  const float whole = static_cast<float>(static_cast<int>(x));
+  const float fraction = x - whole;
+  const float rounded = fraction >= 0.5f ? whole + 1.0f : fraction <= -0.5f ? whole - 1.0f : whole;
+  return std::copysign(rounded, x);
+}
+
 }  // namespace
 
 void ScreenComposer::SetLight(const Light& light) {
@@ -260,7 +270,7 @@ void ScreenComposer::Append(const Vertex* polygon, int count, std::vector<Vertex
   });
   if (!inGuard) count = ClipToRect(poly, count, guard_);
   if (count < 3) return;
-  for (int i = 0; i < count; ++i) poly[i].position = glm::round(poly[i].position);
+  for (int i = 0; i < count; ++i) poly[i].position = {RoundHalfAway(poly[i].position.x), RoundHalfAway(poly[i].position.y)};
   for (int i = 1; i + 1 < count; ++i) {
     out.push_back(poly[0]);
     out.push_back(poly[i]);
