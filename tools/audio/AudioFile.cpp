@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -11,7 +12,12 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
+
+#include "tools/audio/SampleWriter.h"
+#include "tools/audio/SndfileDecoder.h"
+#include "tools/audio/VorbisFile.h"
 
 namespace tools {
 namespace {
@@ -96,78 +102,86 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   return true;
 }
 
-// Appends what `in` decodes, up to `frames` frames (all when negative), to `samples`, the
-// channels averaged when `mixToMono`, and raises `peak` to the loudest sample appended. False
-// when decoding failed.
-bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::vector<float>& samples, float& peak) {
-  // The frame count in the header can be missing or wrong for some formats: read in blocks
-  // until the decoder stops.
-  constexpr sf_count_t kBlock = 65536;
-  const auto width = static_cast<std::size_t>(channels);
-  std::vector<float> block(static_cast<std::size_t>(kBlock) * width);
-  for (sf_count_t left = frames; frames < 0 || left > 0;) {
-    const sf_count_t got = sf_readf_float(in, block.data(), frames < 0 ? kBlock : std::min(kBlock, left));
-    if (got <= 0) break;
-    left -= got;
-    const auto count = static_cast<std::size_t>(got);
-    if (!mixToMono || width == 1) {
-      samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count * width));
-      for (std::size_t i = 0; i < count * width; ++i) peak = std::max(peak, std::fabs(block[i]));
-      continue;
-    }
-    // Mixed in place: frame i's mix goes where its first channel was, which no later frame reads.
-    const float scale = 1.0f / static_cast<float>(width);
-    float* mono = block.data();
-    if (width == 2) {
-      for (std::size_t i = 0; i < count; ++i) mono[i] = (0.0f + block[2 * i] + block[2 * i + 1]) * scale;
-    } else {
-      for (std::size_t i = 0; i < count; ++i) {
-        float sum = 0.0f;
-        for (std::size_t c = 0; c < width; ++c) sum += block[i * width + c];
-        mono[i] = sum * scale;
-      }
-    }
-    for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(mono[i]));
-    samples.insert(samples.end(), mono, mono + count);
-  }
-  return sf_error(in) == SF_ERR_NO_ERROR;
-}
+// Several pieces per thread where seeking is cheap (Vorbis, within bytes in memory).
+constexpr std::size_t kPiecesPerVorbisPart = 3;
 
-// A long file is decoded in parts side by side, each from its own handle sought to its first
-// frame (libsndfile seeks to the exact frame); the last part reads on to wherever the decoder
-// stops. Nullopt when a part cannot be sought to or falls short of its length: the caller then
-// decodes the file from start to end.
-std::optional<std::vector<float>> DecodeInParts(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
-                                                std::size_t parts, float& peak) {
-  const sf_count_t frames = info.frames;
-  std::vector<std::vector<float>> decoded(parts);
-  std::vector<float> peaks(parts, 0.0f);
-  std::vector<char> ok(parts, 0);
-  std::vector<std::thread> workers;
-  for (std::size_t p = 0; p < parts; ++p) {
-    workers.emplace_back([&, p] {
-      const sf_count_t from = frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(parts);
-      const sf_count_t to = frames * static_cast<sf_count_t>(p + 1) / static_cast<sf_count_t>(parts);
-      SF_INFO partInfo{};
-      SndFile in(sf_open(file.c_str(), SFM_READ, &partInfo));
-      if (!in || partInfo.channels != info.channels || sf_seek(in.get(), from, SEEK_SET) != from) return;
-      const bool last = p + 1 == parts;
-      std::vector<float>& samples = decoded[p];
-      const auto width = static_cast<std::size_t>(mixToMono ? 1 : info.channels);
-      samples.reserve(static_cast<std::size_t>(to - from) * width);
-      if (!Decode(in.get(), info.channels, mixToMono, last ? -1 : to - from, samples, peaks[p])) return;
-      ok[p] = last || samples.size() == static_cast<std::size_t>(to - from) * width;
+// Decodes a song of `frames` frames in `pieces` pieces on `workers` threads, each piece written
+// in place into `audio.samples`: piece p holds frames [frames × p / pieces, frames × (p + 1) /
+// pieces), the last reading on to wherever its decoder stops. A worker takes the next piece not
+// yet taken, so one slowed down holds back no more than its own piece. `open(worker)` gives the
+// worker's decoder (null when it cannot), which seeks to each piece it takes. False when a piece
+// failed or fell short of its length.
+template <typename Open>
+bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t workers, std::size_t pieces,
+                   const Open& open, DecodedAudio& audio) {
+  const auto width = static_cast<std::size_t>(audio.channels);
+  std::vector<float> samples(static_cast<std::size_t>(frames) * width);
+  const auto start = [&](std::size_t p) { return frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(pieces); };
+  std::vector<SampleWriter> writers;
+  writers.reserve(pieces);
+  for (std::size_t p = 0; p < pieces; ++p)
+    writers.emplace_back(samples.data() + static_cast<std::size_t>(start(p)) * width,
+                         static_cast<std::size_t>(start(p + 1) - start(p)), channels, mixToMono);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> threads;
+  for (std::size_t w = 0; w < workers; ++w) {
+    threads.emplace_back([&, w] {
+      auto decoder = open(w);
+      for (std::size_t p = next++; p < pieces && !failed; p = next++) {
+        const bool last = p + 1 == pieces;
+        SampleWriter& writer = writers[p];
+        if (!decoder || !decoder->Seek(start(p)) || !decoder->Decode(writer, last ? -1 : start(p + 1) - start(p)) ||
+            (!last && writer.Room() > 0))
+          failed = true;
+      }
     });
   }
-  for (auto& worker : workers) worker.join();
-  if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return std::nullopt;
-  peak = *std::max_element(peaks.begin(), peaks.end());
-  std::vector<float> whole;
-  std::size_t total = 0;
-  for (const auto& part : decoded) total += part.size();
-  whole.reserve(total);
-  for (const auto& part : decoded) whole.insert(whole.end(), part.begin(), part.end());
-  return whole;
+  for (auto& thread : threads) thread.join();
+  if (failed) return false;
+  for (const SampleWriter& writer : writers) audio.peak = std::max(audio.peak, writer.peak());
+  // The last piece may end short of the header's count (an estimate for MP3) or run past it.
+  const SampleWriter& last = writers.back();
+  samples.resize(samples.size() - last.Room() * width);
+  samples.insert(samples.end(), last.beyond().begin(), last.beyond().end());
+  audio.samples = std::move(samples);
+  return true;
+}
+
+// libsndfile's parts, one per thread: each from its own handle sought to its first frame.
+bool DecodeInPartsWithSndfile(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
+                              std::size_t parts, DecodedAudio& audio) {
+  const auto open = [&](std::size_t) {
+    auto part = std::make_unique<SndfileDecoder>(file);
+    return *part && part->info().channels == info.channels ? std::move(part) : nullptr;
+  };
+  return DecodeInParts(info.frames, info.channels, mixToMono, parts, parts, open, audio);
+}
+
+std::vector<unsigned char> Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  std::vector<unsigned char> bytes(error ? 0 : static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) bytes.clear();
+  return bytes;
+}
+
+// Ogg Vorbis parts, decoded with libvorbisfile from the file's bytes read once: libsndfile's own
+// Vorbis reading copies every sample once more and reads the file again for every part. Only
+// a stream of the very format and length libsndfile sees is taken, so both give the same samples.
+bool DecodeInPartsWithVorbis(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
+                             std::size_t parts, DecodedAudio& audio) {
+  if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG || (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_VORBIS)
+    return false;
+  const std::vector<unsigned char> bytes = Bytes(file);
+  std::unique_ptr<VorbisFile> first = VorbisFile::Open(bytes);
+  if (!first || first->channels() != info.channels || first->sampleRate() != info.samplerate ||
+      first->frames() != info.frames)
+    return false;
+  const auto open = [&](std::size_t worker) { return worker == 0 ? std::move(first) : VorbisFile::Open(bytes); };
+  return DecodeInParts(info.frames, info.channels, mixToMono, parts, parts * kPiecesPerVorbisPart, open, audio);
 }
 
 }  // namespace
@@ -181,12 +195,12 @@ std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) 
 
 std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono,
                                             std::size_t parts) {
-  SF_INFO info{};
-  SndFile in(sf_open(file.c_str(), SFM_READ, &info));
+  SndfileDecoder in(file);
   if (!in) {
     Fail(error, file.string() + ": cannot be read as audio (" + sf_strerror(nullptr) + ")");
     return std::nullopt;
   }
+  const SF_INFO& info = in.info();
   if (info.channels <= 0 || info.samplerate <= 0) {
     Fail(error, file.string() + ": cannot be read as audio (no channels or no sample rate)");
     return std::nullopt;
@@ -198,17 +212,26 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   constexpr sf_count_t kShortestPart = 5;
   const bool known = info.frames > 0 && info.frames < (sf_count_t{1} << 32);
   parts = known ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
-  if (parts > 1 && info.seekable) {
-    if (auto whole = DecodeInParts(file, info, mixToMono, parts, audio.peak)) {
-      audio.samples = std::move(*whole);
-      return audio;
-    }
-  }
-  if (known) audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
-  if (!Decode(in.get(), info.channels, mixToMono, -1, audio.samples, audio.peak)) {
-    Fail(error, file.string() + ": decoding failed (" + sf_strerror(in.get()) + ")");
+  // Parts are written into room made at once for every frame the header promises; a header
+  // promising more than any codec packs into the file's bytes is not taken at its word.
+  constexpr std::uintmax_t kMostSamplesPerByte = 256;
+  std::error_code sizeError;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
+  const bool plausible = !sizeError && static_cast<std::uintmax_t>(info.frames) * static_cast<std::uintmax_t>(info.channels) <=
+                                           kMostSamplesPerByte * bytes;
+  if (parts > 1 && info.seekable && plausible &&
+      (DecodeInPartsWithVorbis(file, info, mixToMono, parts, audio) ||
+       DecodeInPartsWithSndfile(file, info, mixToMono, parts, audio)))
+    return audio;
+  // From start to end, every frame set aside, room made for as many as the header promises.
+  SampleWriter writer(nullptr, 0, info.channels, mixToMono);
+  if (known) writer.ExpectBeyond(static_cast<std::size_t>(info.frames));
+  if (!in.Decode(writer, -1)) {
+    Fail(error, file.string() + ": decoding failed (" + in.Problem() + ")");
     return std::nullopt;
   }
+  audio.peak = writer.peak();
+  audio.samples = writer.TakeBeyond();
   return audio;
 }
 
