@@ -1,6 +1,7 @@
 #include "tools/audio/AudioFile.h"
 
 #include <sndfile.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -102,6 +103,20 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   return true;
 }
 
+// `count` zeros, on huge pages where the kernel has them: the memory of a long song is mapped 2 MB
+// at a time instead of 4 KB, hundreds of times fewer page faults, and faulting the pages in is
+// what zeroing a song's worth of samples mostly costs.
+std::vector<float> Zeroed(std::size_t count) {
+  std::vector<float> samples;
+  samples.reserve(count);
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  const auto first = (reinterpret_cast<std::uintptr_t>(samples.data()) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(samples.data() + count) & ~(kHugePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  samples.resize(count);
+  return samples;
+}
+
 // Several pieces per thread where seeking is cheap (Vorbis, within bytes in memory).
 constexpr std::size_t kPiecesPerVorbisPart = 3;
 
@@ -115,7 +130,7 @@ template <typename Open>
 bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t workers, std::size_t pieces,
                    const Open& open, DecodedAudio& audio) {
   const auto width = static_cast<std::size_t>(audio.channels);
-  std::vector<float> samples(static_cast<std::size_t>(frames) * width);
+  std::vector<float> samples = Zeroed(static_cast<std::size_t>(frames) * width);
   const auto start = [&](std::size_t p) { return frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(pieces); };
   std::vector<SampleWriter> writers;
   writers.reserve(pieces);
