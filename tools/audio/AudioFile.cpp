@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -130,28 +131,45 @@ template <typename Open>
 bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t workers, std::size_t pieces,
                    const Open& open, DecodedAudio& audio) {
   const auto width = static_cast<std::size_t>(audio.channels);
-  std::vector<float> samples = Zeroed(static_cast<std::size_t>(frames) * width);
   const auto start = [&](std::size_t p) { return frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(pieces); };
+  std::vector<float> samples;
   std::vector<SampleWriter> writers;
-  writers.reserve(pieces);
-  for (std::size_t p = 0; p < pieces; ++p)
-    writers.emplace_back(samples.data() + static_cast<std::size_t>(start(p)) * width,
-                         static_cast<std::size_t>(start(p + 1) - start(p)), channels, mixToMono);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  // The workers open their decoders and seek to their first pieces while the room for the
+  // samples is made.
+  std::latch roomMade(1);
   std::vector<std::thread> threads;
   for (std::size_t w = 0; w < workers; ++w) {
     threads.emplace_back([&, w] {
+      std::size_t p = next++;
+      if (p >= pieces) return;
       auto decoder = open(w);
-      for (std::size_t p = next++; p < pieces && !failed; p = next++) {
+      bool sought = decoder && decoder->Seek(start(p));
+      roomMade.wait();
+      while (!failed) {
         const bool last = p + 1 == pieces;
         SampleWriter& writer = writers[p];
-        if (!decoder || !decoder->Seek(start(p)) || !decoder->Decode(writer, last ? -1 : start(p + 1) - start(p)) ||
-            (!last && writer.Room() > 0))
+        if (!sought || !decoder->Decode(writer, last ? -1 : start(p + 1) - start(p)) || (!last && writer.Room() > 0))
           failed = true;
+        if ((p = next++) >= pieces) break;
+        sought = decoder->Seek(start(p));
       }
     });
   }
+  try {
+    samples = Zeroed(static_cast<std::size_t>(frames) * width);
+    writers.reserve(pieces);
+    for (std::size_t p = 0; p < pieces; ++p)
+      writers.emplace_back(samples.data() + static_cast<std::size_t>(start(p)) * width,
+                           static_cast<std::size_t>(start(p + 1) - start(p)), channels, mixToMono);
+  } catch (...) {
+    failed = true;
+    roomMade.count_down();
+    for (auto& thread : threads) thread.join();
+    throw;
+  }
+  roomMade.count_down();
   for (auto& thread : threads) thread.join();
   if (failed) return false;
   for (const SampleWriter& writer : writers) audio.peak = std::max(audio.peak, writer.peak());
