@@ -13,6 +13,8 @@ find_package(benchmark CONFIG REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# The importer decodes Ogg Vorbis songs in parts with libvorbisfile, which seeks to the exact sample.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 # FFTW's threads library holds the planner lock that lets two threads make plans at once.
 find_library(FFTW3F_THREADS NAMES fftw3f_threads HINTS ${FFTW3F_LIBRARY_DIRS} REQUIRED)

@@ -108,8 +108,6 @@ bool GameSession::Load(std::string* error) {
       !LoadSound(options_.assetsDir / "sounds" / "stroke.wav", assets_.strokeSound, error) ||
       !LoadSound(options_.assetsDir / "sounds" / "bounce.wav", assets_.bounceSound, error))
     return false;
-  PrepareSound(assets_.strokeSound);
-  PrepareSound(assets_.bounceSound);
   store_ = engine::PreferenceStore::Open(dataDir_ / kPreferencesFile);
 
   // A fresh launch's process-wide state.
@@ -179,6 +177,12 @@ void GameSession::FindSceneParts() {
   // current song.
   music_ = scene().FindOne<MusicManager>();
   if (GlobalInfos::currentSongData && GlobalInfos::currentSongData != song_) TakeCurrentSong();
+  // The rally's effects, once the match scene has set the output's rate: converted to it once,
+  // not first to whatever rate the output opened at.
+  if (music_) {
+    PrepareSound(assets_.strokeSound);
+    PrepareSound(assets_.bounceSound);
+  }
 }
 
 void GameSession::TakeCurrentSong() {

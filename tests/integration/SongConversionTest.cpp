@@ -1,12 +1,16 @@
-// The song is converted to the output's rate once when a match loads: the match scene sets
-// the rate the spectrum analyzer reads at, and the song is converted at that rate, not first at
-// the rate the output had before the scene was up.
+// The song and the rally's effects are converted to the output's rate once when a match loads:
+// the match scene sets the rate the spectrum analyzer reads at, and they are converted at that
+// rate, not first at the rate the output had before the scene was up.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "music/MusicRealTimeAnalyzer.h"
 #include "music/SongLoader.h"
+#include "presentation/SFXManager.h"
 #include "scene/ClickSongWriter.h"
 #include "services/GlobalInfos.h"
 #include "tests/integration/HeadlessRunFixture.h"
@@ -15,6 +19,9 @@ namespace integration {
 namespace {
 
 using SongConversionTest = HeadlessRunTest;
+
+// The rate a sound card may settle on when the game opens it at its usual 48 kHz.
+constexpr int kLaunchRate = 44100;
 
 TEST_F(SongConversionTest, AMatchConvertsItsSongOnceAtTheRateTheSceneSets) {
   HeadlessRun match(Options(WriteSong("Once", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 8.0f))));
@@ -30,6 +37,46 @@ TEST_F(SongConversionTest, AMatchConvertsItsSongOnceAtTheRateTheSceneSets) {
   while (match.report().simulatedSeconds < 3.0 && match.Step()) {
   }
   EXPECT_EQ(song->conversions(), 1);
+}
+
+// The rally's effects too: converted once, at the match's rate, even when the output first
+// opened at another rate than theirs (a sound card that settles on 44.1 kHz), and again only
+// when the output's rate changes.
+TEST_F(SongConversionTest, AMatchConvertsItsEffectsOnceAtTheRateTheSceneSets) {
+  HeadlessOptions options = Options(WriteSong("Hits", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 8.0f)));
+  options.audioDevice = [](const engine::AudioConfiguration& c) -> std::unique_ptr<engine::AudioDevice> {
+    const bool atLaunch = c.sampleRate == engine::AudioConfiguration{}.sampleRate;
+    return std::make_unique<engine::VirtualAudioDevice>(atLaunch ? kLaunchRate : c.sampleRate);
+  };
+  HeadlessRun match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  auto* audio = match.engine().GetSystem<engine::AudioSystem>();
+  ASSERT_EQ(audio->GetConfiguration().sampleRate, MusicRealTimeAnalyzer::kOutputRate);
+  const auto* sfx = match.scene().FindOne<SFXManager>();
+  ASSERT_NE(sfx, nullptr);
+  const std::shared_ptr<const engine::AudioClip> effects[] = {sfx->playerHit, sfx->ballHit};
+  for (const auto& clip : effects) {
+    ASSERT_TRUE(clip);
+    ASSERT_NE(clip->sampleRate(), kLaunchRate);
+    ASSERT_NE(clip->sampleRate(), MusicRealTimeAnalyzer::kOutputRate);
+    EXPECT_TRUE(clip->IsReadyAt(MusicRealTimeAnalyzer::kOutputRate)) << clip->name();
+    EXPECT_EQ(clip->conversions(), 1) << clip->name();
+  }
+  // A rally's hits play the prepared copies.
+  while (match.report().simulatedSeconds < 6.0 && match.Step()) {
+  }
+  const auto& flights = match.report().flights;
+  EXPECT_GT(std::count_if(flights.begin(), flights.end(), [](const auto& f) { return f.arrivalAudioTime.has_value(); }), 2);
+  for (const auto& clip : effects) EXPECT_EQ(clip->conversions(), 1) << clip->name();
+  // Another output rate converts them again, at once.
+  engine::AudioConfiguration other = audio->GetConfiguration();
+  other.sampleRate = kLaunchRate + 1;
+  ASSERT_TRUE(audio->Reset(other));
+  for (const auto& clip : effects) {
+    EXPECT_TRUE(clip->IsReadyAt(kLaunchRate + 1)) << clip->name();
+    EXPECT_EQ(clip->conversions(), 2) << clip->name();
+  }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "tools/audio/AudioFile.h"
+#include "tools/audio/SampleWriter.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"
 #include "tools/import/SongTitle.h"
@@ -18,24 +21,101 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tools;
 
-// A long file is decoded in parts side by side; the parts put together are the very samples a
-// decoding from start to end gives, mixed to mono or not.
-TEST(ImporterAudio, DecodingInPartsGivesTheSameSamples) {
-  const fs::path song = fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" / "sunrise-drive.ogg";
-  for (bool mono : {false, true}) {
-    std::string error;
-    const auto whole = AudioFile::Read(song, &error, mono);
-    ASSERT_TRUE(whole) << error;
-    const auto parts = AudioFile::Read(song, &error, mono, 8);
-    ASSERT_TRUE(parts) << error;
-    EXPECT_EQ(parts->channels, whole->channels);
-    ASSERT_EQ(parts->samples.size(), whole->samples.size()) << (mono ? "mono" : "stereo");
-    EXPECT_TRUE(parts->samples == whole->samples) << (mono ? "mono" : "stereo");
-    float loudest = 0.0f;
-    for (float s : whole->samples) loudest = std::max(loudest, std::fabs(s));
-    EXPECT_GT(loudest, 0.1f);
-    EXPECT_EQ(whole->peak, loudest);
-    EXPECT_EQ(parts->peak, loudest);
+// A noisy chord whose loudness swells, so that every stretch of a file differs from the next.
+std::vector<float> Swelling(double seconds, int rate, int channels) {
+  std::vector<float> samples(static_cast<std::size_t>(seconds * rate) * static_cast<std::size_t>(channels));
+  std::uint32_t noise = 12345;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i / static_cast<std::size_t>(channels)) / rate;
+    const auto c = static_cast<double>(i % static_cast<std::size_t>(channels));
+    noise = noise * 1664525u + 1013904223u;
+    const double hiss = static_cast<double>(noise >> 8) / (1 << 24) - 0.5;
+    samples[i] = static_cast<float>((0.3 + 0.2 * std::sin(t)) * (std::sin(2 * M_PI * (220 + 110 * c) * t) + 0.2 * hiss));
+  }
+  return samples;
+}
+
+// The channels of the game's own decoding of `file` (libsndfile, from start to end), averaged as
+// the importer mixes them.
+std::vector<float> MixedAsTheGameDecodes(const engine::AudioClip& clip) {
+  std::vector<float> mono(static_cast<std::size_t>(clip.frames()));
+  for (std::int64_t f = 0; f < clip.frames(); ++f) {
+    float sum = 0.0f;
+    for (int c = 0; c < clip.channels(); ++c) sum += clip.sample(f, c);
+    mono[static_cast<std::size_t>(f)] = sum * (1.0f / static_cast<float>(clip.channels()));
+  }
+  return mono;
+}
+
+// A long file is decoded in parts side by side (Ogg Vorbis with libvorbisfile, other formats
+// with libsndfile); put together they are the very samples the game decodes from start to end,
+// mixed to mono or not, whatever the number of parts and wherever they are cut.
+TEST(ImporterAudio, DecodingInPartsGivesTheSamplesTheGameDecodes) {
+  const fs::path dir = fs::temp_directory_path() / ("rallybeat-parts-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  constexpr int kRate = 44100;
+  ASSERT_TRUE(AudioFile::WriteOgg(dir / "mono.ogg", Swelling(21.0, kRate, 1), kRate, 1, 0.4, nullptr));
+  ASSERT_TRUE(AudioFile::WriteOgg(dir / "three.ogg", Swelling(16.0, kRate, 3), kRate, 3, 0.4, nullptr));
+  ASSERT_TRUE(AudioFile::WriteWav(dir / "stereo.wav", Swelling(17.0, kRate, 2), kRate, 2, nullptr));
+  const fs::path files[] = {fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" / "sunrise-drive.ogg",
+                            dir / "mono.ogg", dir / "three.ogg", dir / "stereo.wav"};
+  for (const fs::path& file : files) {
+    const auto clip = engine::AudioClip::Load(file);
+    ASSERT_FALSE(clip->empty()) << file;
+    const std::vector<float> interleaved(clip->interleaved().begin(), clip->interleaved().end());
+    const std::vector<float> mixed = MixedAsTheGameDecodes(*clip);
+    for (std::size_t parts : {1, 3, 8, 15}) {
+      for (bool mono : {false, true}) {
+        const std::string what = file.filename().string() + (mono ? " mixed" : "") + " in " + std::to_string(parts);
+        std::string error;
+        const auto audio = AudioFile::Read(file, &error, mono, parts);
+        ASSERT_TRUE(audio) << what << ": " << error;
+        EXPECT_EQ(audio->sampleRate, kRate) << what;
+        EXPECT_EQ(audio->channels, mono ? 1 : clip->channels()) << what;
+        const std::vector<float>& expected = mono ? mixed : interleaved;
+        ASSERT_EQ(audio->samples.size(), expected.size()) << what;
+        EXPECT_TRUE(audio->samples == expected) << what;
+        float loudest = 0.0f;
+        for (float s : expected) loudest = std::max(loudest, std::fabs(s));
+        EXPECT_GT(loudest, 0.1f) << what;
+        EXPECT_EQ(audio->peak, loudest) << what;
+      }
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// What a decoder writes fills its stretch in place, and what runs past the stretch is kept aside
+// in order; mixing averages the channels; the peak covers both.
+TEST(ImporterAudio, SampleWriterFillsItsStretchThenSetsTheRestAside) {
+  const float left[] = {0.5f, -0.25f, 0.75f, -1.5f}, right[] = {0.25f, 0.25f, -0.75f, 0.5f};
+  const float* channels[] = {left, right};
+  const float interleaved[] = {0.5f, 0.25f, -0.25f, 0.25f, 0.75f, -0.75f, -1.5f, 0.5f};
+  struct Case {
+    const char* what;
+    bool mix, planar;
+    std::vector<float> stretch, beyond;
+  };
+  const Case cases[] = {
+      {"planar, mixed", true, true, {0.375f, 0.0f, 0.0f}, {-0.5f}},
+      {"interleaved, mixed", true, false, {0.375f, 0.0f, 0.0f}, {-0.5f}},
+      {"planar, interleaved on writing", false, true, {0.5f, 0.25f, -0.25f, 0.25f, 0.75f, -0.75f}, {-1.5f, 0.5f}},
+      {"interleaved, kept", false, false, {0.5f, 0.25f, -0.25f, 0.25f, 0.75f, -0.75f}, {-1.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> stretch(c.stretch.size(), 9.0f);
+    SampleWriter writer(stretch.data(), 3, 2, c.mix);
+    // Two blocks of two frames: the second straddles the end of the stretch.
+    for (std::size_t block = 0; block < 2; ++block) {
+      const float* from[] = {channels[0] + 2 * block, channels[1] + 2 * block};
+      if (c.planar) writer.Planar(from, 2);
+      else writer.Interleaved(interleaved + 4 * block, 2);
+    }
+    EXPECT_EQ(writer.written(), 3u) << c.what;
+    EXPECT_EQ(writer.Room(), 0u) << c.what;
+    EXPECT_EQ(stretch, c.stretch) << c.what;
+    EXPECT_EQ(writer.beyond(), c.beyond) << c.what;
+    EXPECT_EQ(writer.peak(), c.mix ? 0.5f : 1.5f) << c.what;
   }
 }
 

@@ -11,7 +11,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <thread>
+#include <system_error>
+
+#include "tools/audio/ParallelDecoding.h"
+#include "tools/audio/SampleWriter.h"
+#include "tools/audio/SndfileDecoder.h"
 
 namespace tools {
 namespace {
@@ -96,80 +100,6 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   return true;
 }
 
-// Appends what `in` decodes, up to `frames` frames (all when negative), to `samples`, the
-// channels averaged when `mixToMono`, and raises `peak` to the loudest sample appended. False
-// when decoding failed.
-bool Decode(SNDFILE* in, int channels, bool mixToMono, sf_count_t frames, std::vector<float>& samples, float& peak) {
-  // The frame count in the header can be missing or wrong for some formats: read in blocks
-  // until the decoder stops.
-  constexpr sf_count_t kBlock = 65536;
-  const auto width = static_cast<std::size_t>(channels);
-  std::vector<float> block(static_cast<std::size_t>(kBlock) * width);
-  for (sf_count_t left = frames; frames < 0 || left > 0;) {
-    const sf_count_t got = sf_readf_float(in, block.data(), frames < 0 ? kBlock : std::min(kBlock, left));
-    if (got <= 0) break;
-    left -= got;
-    const auto count = static_cast<std::size_t>(got);
-    if (!mixToMono || width == 1) {
-      samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count * width));
-      for (std::size_t i = 0; i < count * width; ++i) peak = std::max(peak, std::fabs(block[i]));
-      continue;
-    }
-    // Mixed in place: frame i's mix goes where its first channel was, which no later frame reads.
-    const float scale = 1.0f / static_cast<float>(width);
-    float* mono = block.data();
-    if (width == 2) {
-      for (std::size_t i = 0; i < count; ++i) mono[i] = (0.0f + block[2 * i] + block[2 * i + 1]) * scale;
-    } else {
-      for (std::size_t i = 0; i < count; ++i) {
-        float sum = 0.0f;
-        for (std::size_t c = 0; c < width; ++c) sum += block[i * width + c];
-        mono[i] = sum * scale;
-      }
-    }
-    for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(mono[i]));
-    samples.insert(samples.end(), mono, mono + count);
-  }
-  return sf_error(in) == SF_ERR_NO_ERROR;
-}
-
-// A long file is decoded in parts side by side, each from its own handle sought to its first
-// frame (libsndfile seeks to the exact frame); the last part reads on to wherever the decoder
-// stops. Nullopt when a part cannot be sought to or falls short of its length: the caller then
-// decodes the file from start to end.
-std::optional<std::vector<float>> DecodeInParts(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
-                                                std::size_t parts, float& peak) {
-  const sf_count_t frames = info.frames;
-  std::vector<std::vector<float>> decoded(parts);
-  std::vector<float> peaks(parts, 0.0f);
-  std::vector<char> ok(parts, 0);
-  std::vector<std::thread> workers;
-  for (std::size_t p = 0; p < parts; ++p) {
-    workers.emplace_back([&, p] {
-      const sf_count_t from = frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(parts);
-      const sf_count_t to = frames * static_cast<sf_count_t>(p + 1) / static_cast<sf_count_t>(parts);
-      SF_INFO partInfo{};
-      SndFile in(sf_open(file.c_str(), SFM_READ, &partInfo));
-      if (!in || partInfo.channels != info.channels || sf_seek(in.get(), from, SEEK_SET) != from) return;
-      const bool last = p + 1 == parts;
-      std::vector<float>& samples = decoded[p];
-      const auto width = static_cast<std::size_t>(mixToMono ? 1 : info.channels);
-      samples.reserve(static_cast<std::size_t>(to - from) * width);
-      if (!Decode(in.get(), info.channels, mixToMono, last ? -1 : to - from, samples, peaks[p])) return;
-      ok[p] = last || samples.size() == static_cast<std::size_t>(to - from) * width;
-    });
-  }
-  for (auto& worker : workers) worker.join();
-  if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return std::nullopt;
-  peak = *std::max_element(peaks.begin(), peaks.end());
-  std::vector<float> whole;
-  std::size_t total = 0;
-  for (const auto& part : decoded) total += part.size();
-  whole.reserve(total);
-  for (const auto& part : decoded) whole.insert(whole.end(), part.begin(), part.end());
-  return whole;
-}
-
 }  // namespace
 
 std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) {
@@ -181,12 +111,12 @@ std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) 
 
 std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono,
                                             std::size_t parts) {
-  SF_INFO info{};
-  SndFile in(sf_open(file.c_str(), SFM_READ, &info));
+  SndfileDecoder in(file);
   if (!in) {
     Fail(error, file.string() + ": cannot be read as audio (" + sf_strerror(nullptr) + ")");
     return std::nullopt;
   }
+  const SF_INFO& info = in.info();
   if (info.channels <= 0 || info.samplerate <= 0) {
     Fail(error, file.string() + ": cannot be read as audio (no channels or no sample rate)");
     return std::nullopt;
@@ -198,17 +128,26 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   constexpr sf_count_t kShortestPart = 5;
   const bool known = info.frames > 0 && info.frames < (sf_count_t{1} << 32);
   parts = known ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
-  if (parts > 1 && info.seekable) {
-    if (auto whole = DecodeInParts(file, info, mixToMono, parts, audio.peak)) {
-      audio.samples = std::move(*whole);
-      return audio;
-    }
-  }
-  if (known) audio.samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(audio.channels));
-  if (!Decode(in.get(), info.channels, mixToMono, -1, audio.samples, audio.peak)) {
-    Fail(error, file.string() + ": decoding failed (" + sf_strerror(in.get()) + ")");
+  // Parts are written into room made at once for every frame the header promises; a header
+  // promising more than any codec packs into the file's bytes is not taken at its word.
+  constexpr std::uintmax_t kMostSamplesPerByte = 256;
+  std::error_code sizeError;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
+  const bool plausible = !sizeError && static_cast<std::uintmax_t>(info.frames) * static_cast<std::uintmax_t>(info.channels) <=
+                                           kMostSamplesPerByte * bytes;
+  if (parts > 1 && info.seekable && plausible &&
+      (ParallelDecoding::WithVorbis(file, info, mixToMono, parts, audio) ||
+       ParallelDecoding::WithSndfile(file, info, mixToMono, parts, audio)))
+    return audio;
+  // From start to end, every frame set aside, room made for as many as the header promises.
+  SampleWriter writer(nullptr, 0, info.channels, mixToMono);
+  if (known) writer.ExpectBeyond(static_cast<std::size_t>(info.frames));
+  if (!in.Decode(writer, -1)) {
+    Fail(error, file.string() + ": decoding failed (" + in.Problem() + ")");
     return std::nullopt;
   }
+  audio.peak = writer.peak();
+  audio.samples = writer.TakeBeyond();
   return audio;
 }
 

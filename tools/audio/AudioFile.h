@@ -1,5 +1,6 @@
-// Whole audio files in and out through libsndfile: the importer decodes with the same library
-// the game plays with, so analysis times and playback positions agree.
+// Whole audio files in and out through libsndfile, the library the game plays with, so analysis
+// times and playback positions agree. A long Ogg Vorbis song is decoded in parts with
+// libvorbisfile instead, into the very samples libsndfile gives.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,7 @@ class AudioFile {
   // The decoded file, or nullopt with `error` saying why it could not be read. With
   // `mixToMono` the channels are averaged while decoding (one channel comes back), which
   // halves the memory a long stereo file needs. A long file that can seek is decoded in up to
-  // `parts` parts side by side (none shorter than 10 s).
+  // `parts` parts side by side (none shorter than 5 s), each written in place.
   static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error,
                                           bool mixToMono = false, std::size_t parts = 1);
 

@@ -1,0 +1,22 @@
+#include "tools/audio/SndfileDecoder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tools {
+
+SndfileDecoder::SndfileDecoder(const std::filesystem::path& file) : file_(sf_open(file.c_str(), SFM_READ, &info_)) {}
+
+bool SndfileDecoder::Decode(SampleWriter& to, sf_count_t frames) {
+  constexpr sf_count_t kBlock = 4096;
+  std::vector<float> block(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(std::max(info_.channels, 1)));
+  for (sf_count_t left = frames; frames < 0 || left > 0;) {
+    const sf_count_t got = sf_readf_float(file_.get(), block.data(), frames < 0 ? kBlock : std::min(kBlock, left));
+    if (got <= 0) break;
+    left -= got;
+    to.Interleaved(block.data(), static_cast<std::size_t>(got));
+  }
+  return sf_error(file_.get()) == SF_ERR_NO_ERROR;
+}
+
+}  // namespace tools
