@@ -130,7 +130,10 @@ bool Window::MakeRenderer(const Options& options) {
   SDL_GetRendererInfo(renderer_.get(), &info);
   // Only an accelerated renderer that kept the request is trusted to pace the frames.
   vsync_ = !inMemory_ && options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  Log::Info("RENDER: the window is " + choice.why + (vsync_ ? ", vsync" : ", frames paced by the game"));
+  std::string surface;
+  if (const SDL_Surface* own = inMemory_ ? SDL_GetWindowSurface(window_.get()) : nullptr)
+    surface = std::string(", on its ") + SDL_GetPixelFormatName(own->format->format) + " surface";
+  Log::Info("RENDER: the window is " + choice.why + surface + (vsync_ ? ", vsync" : ", frames paced by the game"));
   return true;
 }
 
