@@ -30,6 +30,7 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
                         std::string* noWindow) {
   engine::WindowOptions windowOptions;
   windowOptions.vsync = run.vsync;
+  windowOptions.drawInMemory = run.drawInMemory;
   engine::Window window(windowOptions);
   if (!window.isOpen()) {
     if (noWindow) *noWindow = window.error();

@@ -14,6 +14,7 @@ struct WindowRunOptions {
   // A song title or song folder, started at once; empty: the launch splash and the song list.
   std::string song;
   bool vsync = true;
+  bool drawInMemory = false;  // see engine::WindowOptions
   // Print the drivers, the frame times and the smoothness of the song position.
   bool measure = false;
   std::string reportFile;

@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--quit-at-end", game.quitAtEnd, "window: close a few seconds after the match has stopped");
   cli.add_option("--frames", game.maxFrames, "window: close after N frames")->type_name("N");
   cli.add_flag("--no-vsync", noVsync, "window: do not wait for the display's refresh (frames are paced at 60/s)");
+  cli.add_flag("--draw-in-memory", window.drawInMemory,
+               "window: draw the frames on the CPU into the window's surface, not with the GPU (chosen by itself where "
+               "OpenGL rasterises on the CPU, as under Xvfb, or is missing)");
   cli.add_flag("--measure", window.measure, "window: print the frame times and the smoothness of the song position");
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
   cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");

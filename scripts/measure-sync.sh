@@ -182,7 +182,7 @@ for server in $servers; do
       continue
     fi
     recorder "$rec" & recpid=$!
-    sleep 0.5
+    sleep "${SYNC_RECORD_LEAD:-0.5}"
     # A data folder of its own: no audio offset a player calibrated on this machine applies.
     RALLYBEAT_CLOCK_LOG="$rec.clock" XDG_DATA_HOME="$XDG_RUNTIME_DIR/data" xvfb-run -a -s "-screen 0 1080x1920x24" \
       timeout "${SYNC_RUN_SECONDS:-300}" "$game" --song "$song" --autoplay --quit-at-end --report "$rec.json" \

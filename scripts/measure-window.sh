@@ -2,8 +2,9 @@
 # The window game's frame times and song clock, measured:
 #  1. the software renderer drawing the real match scene at 540x960 (Google Benchmark);
 #  2. the window under a virtual X server (xvfb-run; Xvfb has no GPU, so SDL's accelerated
-#     renderer runs on Mesa's software OpenGL) with the autoplayer playing a whole song on the
-#     SDL audio device path, once with vsync asked for and once paced by the game at 60/s:
+#     renderer would run on Mesa's software OpenGL and the window draws in memory instead, as
+#     its RENDER: log line says) with the autoplayer playing a whole song on the SDL audio
+#     device path, once with vsync asked for and once paced by the game at 60/s:
 #     frame work and interval, the song position's step minus the frame delta, and the flights'
 #     arrival against the onset they were aimed at.
 # There is no sound card here, so SDL's dummy audio driver stands in; its clock drifts up to 5 %

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <SDL_opengl.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/sdl/WindowDrawing.h"
 #include "engine/render/Letterbox.h"
 
 namespace engine {
@@ -23,6 +27,30 @@ const char* DesktopDrivers() {
   if (wayland && x11) return "wayland,x11";
   if (wayland) return "wayland";
   return "x11";
+}
+
+std::string RendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
+}
+
+// GL_RENDERER of the OpenGL context SDL's renderer `rendererName` just made current; empty when
+// that renderer does not draw with OpenGL.
+std::string CurrentGlRenderer(const std::string& rendererName) {
+  if (rendererName.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// SDL's software renderer by its index, so that no SDL_RENDER_DRIVER hint can swap it.
+int SoftwareDriverIndex() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0) return i;
+  }
+  return -1;
 }
 
 bool IsInvisibleDriver(const char* driver) {
@@ -71,25 +99,42 @@ Window::Window(const Options& options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
-  Uint32 wanted = SDL_RENDERER_ACCELERATED;
-  if (options.vsync) wanted |= SDL_RENDERER_PRESENTVSYNC;
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted));
-  const bool accelerated = renderer_ != nullptr;
-  if (!renderer_) {
-    Log::Info(std::string("WINDOW: no accelerated renderer, drawing in software: ") + SDL_GetError());
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!MakeRenderer(options)) window_.reset();
+}
+
+bool Window::MakeRenderer(const Options& options) {
+  std::string name, gl;
+  if (!options.drawInMemory) {
+    Uint32 wanted = SDL_RENDERER_ACCELERATED;
+    if (options.vsync) wanted |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted));
+    if (renderer_) {
+      name = RendererName(renderer_.get());
+      gl = CurrentGlRenderer(name);
+    }
+  }
+  const WindowDrawing::Choice choice = WindowDrawing::Choose(options.drawInMemory, name, gl);
+  inMemory_ = choice.way == WindowDrawing::Way::InMemory;
+  if (inMemory_) {
+    renderer_.reset();
+    // The window's surface as the desktop gives it (shared memory on X11), not a texture that
+    // SDL would upload through the very OpenGL the window left.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), SoftwareDriverIndex(), 0));
   }
   if (!renderer_) {
     Fail(std::string("no renderer for the window: ") + SDL_GetError());
-    window_.reset();
-    return;
+    return false;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_.get(), &info);
-  // The software renderer lists vsync among what it can do whether or not the display waits,
-  // so only an accelerated one that kept the request is trusted to pace the frames.
-  vsync_ = accelerated && options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  Log::Info(std::string("WINDOW: drawing with ") + info.name + (vsync_ ? ", vsync" : ", no vsync"));
+  // Only an accelerated renderer that kept the request is trusted to pace the frames.
+  vsync_ = !inMemory_ && options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  std::string surface;
+  if (const SDL_Surface* own = inMemory_ ? SDL_GetWindowSurface(window_.get()) : nullptr)
+    surface = std::string(", on its ") + SDL_GetPixelFormatName(own->format->format) + " surface";
+  Log::Info("RENDER: the window is " + choice.why + surface + (vsync_ ? ", vsync" : ", frames paced by the game"));
+  return true;
 }
 
 Window::~Window() {

@@ -8,6 +8,10 @@
 // and raises onFocusChanged(false), so the game can hold the match. A file dropped on the window
 // raises onFileDropped with its path.
 //
+// Where the GPU is not real (SDL's accelerated renderer is an OpenGL that rasterises on the CPU,
+// or there is none) or when asked, it draws in memory instead: SDL's software renderer on the
+// window's own surface, which the game draws into itself (see WindowDrawing, WindowTarget).
+//
 // It opens only on a display: unless SDL_VIDEODRIVER asks for one, SDL's offscreen and dummy
 // drivers are never used, so a DISPLAY that names no running server gives no window (and
 // error() says why) rather than an invisible one. It is never smaller than kMinWidth x
@@ -32,6 +36,8 @@ struct WindowOptions {
   int width = 540;  // in the desktop's logical units
   int height = 960;
   bool vsync = true;
+  // Draw in memory on the window's surface even where a GPU would draw.
+  bool drawInMemory = false;
 };
 
 class Window {
@@ -56,6 +62,8 @@ class Window {
   SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
   // Whether presenting waits for the display; without it the run loop paces frames itself.
   bool vsync() const { return vsync_; }
+  // Whether sdlRenderer() is SDL's software renderer on the window's surface (see WindowDrawing).
+  bool drawsInMemory() const { return inMemory_; }
   // The drawable size in pixels (larger than the window's size on a high-DPI display).
   int drawableWidth() const;
   int drawableHeight() const;
@@ -91,6 +99,8 @@ class Window {
   Vec2 ToDrawable(float windowX, float windowY) const;
   void SetFocus(bool focused, InputCollector& input);
   bool StartVideo();
+  // The renderer as WindowDrawing chooses, or null with error() set.
+  bool MakeRenderer(const Options& options);
   void Fail(std::string why);
 
   bool videoStarted_ = false;
@@ -98,6 +108,7 @@ class Window {
   SdlHandle<SDL_Window> window_;
   SdlHandle<SDL_Renderer> renderer_;  // after window_: it draws into it, so it goes first
   bool vsync_ = false;
+  bool inMemory_ = false;
   bool quit_ = false;
   bool focused_ = true;
   std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer

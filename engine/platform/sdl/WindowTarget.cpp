@@ -5,6 +5,22 @@
 
 namespace engine {
 
+SDL_Surface* WindowTarget::softwareSurface() const {
+  if (!window_->drawsInMemory() || !window_->sdlRenderer()) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_->sdlWindow());
+  if (!surface || !surface->pixels) return nullptr;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;  // SDL draws it all then
+  const bool stale = !argbView_ || viewed_ != surface || argbView_->pixels != surface->pixels ||
+                     argbView_->w != surface->w || argbView_->h != surface->h || argbView_->pitch != surface->pitch;
+  if (stale) {
+    argbView_.reset(SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+    viewed_ = argbView_ ? surface : nullptr;
+  }
+  return argbView_.get();
+}
+
 void WindowTarget::Present() {
   SDL_Renderer* renderer = window_->sdlRenderer();
   if (!renderer) return;

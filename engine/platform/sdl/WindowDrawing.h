@@ -1,0 +1,29 @@
+// How the window draws its frames. A real GPU behind SDL's accelerated renderer draws them; an
+// OpenGL that rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast, as under Xvfb) spends
+// several cores on what the game's own rasteriser does on one, so then, when no accelerated
+// renderer exists at all, or when the player asks for it, the window draws in memory: SDL's
+// software renderer on the window's own surface, with the game drawing its triangles there
+// itself. Pure choice from what SDL and OpenGL report, so it is tested without a display.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class WindowDrawing {
+ public:
+  enum class Way { Accelerated, InMemory };
+  struct Choice {
+    Way way = Way::Accelerated;
+    std::string why;  // one line for the log
+  };
+
+  // Whether an OpenGL GL_RENDERER string names a rasteriser that runs on the CPU.
+  static bool IsSoftwareGl(std::string_view glRenderer);
+  // `renderer` is the name of the accelerated renderer SDL made (empty when it made none),
+  // `glRenderer` its GL_RENDERER when it draws with OpenGL (empty otherwise or when unread).
+  static Choice Choose(bool inMemoryAsked, std::string_view renderer, std::string_view glRenderer);
+};
+
+}  // namespace engine
