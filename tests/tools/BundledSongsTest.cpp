@@ -50,7 +50,8 @@ TEST(BundledSongs, ListedSongsAreWholeAndSomeAreLocked) {
 }
 
 // The committed files are what the generator and importer make now: the truth is the
-// generator's score, the audio is that long, and the committed onsets meet the truth.
+// generator's score, the audio is that long, and the committed onsets meet the notes a player
+// hears as the rhythm (the drums and the bass).
 TEST(BundledSongs, MatchTheGeneratorAndTheirTruth) {
   for (const SongRecipe& recipe : DemoSongs::All()) {
     SCOPED_TRACE(recipe.name);
@@ -70,7 +71,7 @@ TEST(BundledSongs, MatchTheGeneratorAndTheirTruth) {
     const nlohmann::json song = Read(folder / "song.json");
     std::vector<double> onsets;
     for (const auto& onset : song["onsets"]) onsets.push_back(onset["timestamp"].get<double>());
-    EXPECT_GE(SongEvaluation::ScoreOnsets(truth->Onsets(), onsets).fMeasure, 0.95);
+    EXPECT_GE(SongEvaluation::ScoreOnsets(SongEvaluation::RhythmOnsets(*truth), onsets).fMeasure, 0.95);
   }
 }
 

@@ -80,6 +80,17 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   cli.add_option("--onset-masking", request.onsets.heard.maskingShare,
                  "off the beats, drop onsets weaker than this share of one within 0.2 s (0: none)")
       ->capture_default_str();
+  cli.add_option("--onset-standout", request.onsets.heard.standOutStrength,
+                 "off the beats, keep onsets this strong on their own; weaker ones only in a repeated figure")
+      ->capture_default_str();
+  cli.add_option("--onset-figure-repeats", request.onsets.heard.figureRepeats,
+                 "of the places 1, 2 and 4 beats either side, how many must repeat a faint off-beat onset (0: none)")
+      ->check(CLI::Range(0, 6).description(""))
+      ->capture_default_str();
+  cli.add_option("--onset-figure-likeness", request.onsets.heard.figureLikeness,
+                 "how many times stronger or weaker a repeat of a figure may be")
+      ->check(CLI::Range(1.0, 100.0).description(""))
+      ->capture_default_str();
   cli.add_option("--onset-compression", request.onsets.compression, "aubio log compression (0: none)")
       ->capture_default_str();
   cli.add_option("--onset-whitening", request.onsets.whitening, "aubio adaptive whitening, 0 or 1")
