@@ -87,11 +87,15 @@ class MatchLookTest : public ::testing::Test {
   }
   std::optional<Vec2> Screen(const Vec3& world) { return View().WorldToScreen(world); }
   Color At(const Vec2& p) { return target_.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y)); }
-  // A ball in flight over the court, well above the table and not behind the net's band.
+  // A ball in flight over the court, well above the table and not behind the net's band, and
+  // over the middle half of the table: near either end a stroke's sparks may lie over it.
   std::optional<Vec3> BallInFlight() {
+    const float quarter = 0.25f * (CourtLayout::tableFarZ - CourtLayout::tableNearZ);
     for (ObjectLogic* logic : match_->scene().FindAll<ObjectLogic>(false)) {
       const Vec3 p = logic->transform().position();
-      if (p.y > CourtLayout::tableTop + 1.0f && p.z > CourtLayout::tableNearZ && p.z < CourtLayout::tableFarZ) return p;
+      if (p.y > CourtLayout::tableTop + 1.0f && p.z > CourtLayout::tableNearZ + quarter &&
+          p.z < CourtLayout::tableFarZ - quarter)
+        return p;
     }
     return std::nullopt;
   }
