@@ -122,7 +122,10 @@ void LatencyCalibration::Finish() {
     return;
   }
   watching_ = result;
-  const std::string trouble = Trouble("listening", listening_) + Trouble("watching", watching_);
+  std::string trouble = Trouble("listening", listening_);
+  const std::string watchingTrouble = Trouble("watching", watching_);
+  if (!trouble.empty() && !watchingTrouble.empty()) trouble += ' ';
+  trouble += watchingTrouble;
   if (!trouble.empty()) {
     Begin(Phase::failed);
     instructions->SetText(trouble + "\nPlease try again.");

@@ -96,8 +96,8 @@ TEST_F(CalibrationTest, WithoutTapsItAsksToRetryBackKeepsTheOffsetAndSyncOpensIt
   for (int frame = 0; frame < 60 * 41 && screen->phase() != Phase::failed; ++frame) session.Frame(idle, 1.0 / 60.0);
   ASSERT_EQ(screen->phase(), Phase::failed);
   EXPECT_EQ(screen->listening().verdict, TapOffsetAnalysis::Verdict::tooShort);
-  EXPECT_NE(screen->instructions->text().find("Too few taps"), std::string::npos) << screen->instructions->text();
-  EXPECT_NE(screen->instructions->text().find("try again"), std::string::npos);
+  EXPECT_EQ(screen->instructions->text(),
+            "Too few taps in the listening test. Too few taps in the watching test.\nPlease try again.");
   EXPECT_FALSE(screen->resultControls->activeSelf());
   EXPECT_TRUE(screen->retryControl->activeSelf());
   screen->Back();
