@@ -80,10 +80,21 @@ for file in "${files[@]}"; do
   echo "$file $speed $import $onset $track" >>"$work/import.txt"
 done
 
+# What the ball lands on in real music, and the bundled songs' onsets against their truth.
+: >"$work/rally-onsets.txt"
+: >"$work/bundled-onsets.txt"
+if [ $benchmarks_only -eq 0 ]; then
+  [ -f /usr/share/games/asc/music/frontiers.mp3 ] &&
+    BUILD_DIR="$build" "$root/scripts/measure-rally-onsets.sh" >"$work/rally-onsets.txt" 2>/dev/null
+  BUILD_DIR="$build" "$root/scripts/evaluate-bundled-songs.sh" 2>/dev/null |
+    awk '/^[a-z-]+ \(onsets:/ {song = $1} /^rhythm onsets/ {print song, $7}' >"$work/bundled-onsets.txt"
+fi
+
 python3 - "$work/bench.json" "$work/import.txt" "$root/bench/RESULTS.md" "$bench_command" "$build" "$root" "$runs" \
-  "$importer_only" "$benchmarks_only" <<'PY'
+  "$importer_only" "$benchmarks_only" "$work/rally-onsets.txt" "$work/bundled-onsets.txt" <<'PY'
 import json, os, re, subprocess, sys, datetime
-bench_file, import_file, out, bench_command, build, root, runs, importer_only, benchmarks_only = sys.argv[1:]
+(bench_file, import_file, out, bench_command, build, root, runs, importer_only, benchmarks_only, rally_onsets_file,
+ bundled_onsets_file) = sys.argv[1:]
 importer_only = importer_only == "1"
 benchmarks_only = benchmarks_only == "1"
 bench = json.load(open(bench_file)) if not importer_only else None
@@ -151,8 +162,8 @@ lines = ["## The importer beside aubio's own tools", "",
           f"time of {runs} runs, process start included, with that run's CPU time. The importer's own figures are "
           f"from the `speed:` line it prints (the best of {runs} more runs): decoding and analysis together, and the "
           f"analysis alone, from the end of decoding to the five tracks (its FFT plans are made while the song "
-          f"decodes). Goal for the importer: 1000x real time or more; the goal column reads the analysis alone.", "",
-          "| File | Length | Analysis | Decoding and analysis | Importer, whole run | Importer's CPU time | aubioonset | aubiotrack | Goal met (analysis) |",
+          f"decodes). Goal for the importer: 1000x real time or more, decoding and analysis together.", "",
+          "| File | Length | Analysis | Decoding and analysis | Importer, whole run | Importer's CPU time | aubioonset | aubiotrack | Goal met (decoding and analysis) |",
           "|---|---|---|---|---|---|---|---|---|"]
 for row in open(import_file):
     parts = row.split()
@@ -166,7 +177,24 @@ for row in open(import_file):
     own = f"{work:.3f} s ({length / work:.0f}x)"
     alone = f"{analysis:.3f} s ({length / analysis:.0f}x)"
     lines.append(f"| {os.path.relpath(path, root) if path.startswith(root) else path} | {length:.1f} s | {alone} | {own} | "
-                 f"{x(whole)} | {cpu_time} | {x(onset)} | {x(track)} | {'yes' if length / analysis >= 1000 else '**no**'} |")
+                 f"{x(whole)} | {cpu_time} | {x(onset)} | {x(track)} | {'yes' if length / work >= 1000 else '**no**'} |")
+
+lines += ["", "### The onset track", "",
+          "What the ball lands on in real music: `scripts/measure-rally-onsets.sh` imports each track, plays it "
+          "headless with the autoplayer and counts the onset flights that land within 50 ms of a beat or on an onset "
+          "among the strongest third of the track's. Mark: 80 %. Below it the onset track is to hold what a player "
+          "hears as the rhythm, as far as the bundled songs' goal below allows.", ""]
+def marked(line):
+    share = re.search(r"([0-9.]+) % on a beat", line)
+    return f"- {line}" + (" (**below 80 %**)" if share and float(share.group(1)) < 80 else "")
+rally = [marked(l.strip()) for l in open(rally_onsets_file) if l.strip()]
+lines += rally or ["- not measured (Debian's asc-music is not installed)"]
+lines += ["", "The bundled songs' onsets against their truth, on the notes a player hears (drums and bass), "
+          "`scripts/evaluate-bundled-songs.sh`; goal F >= 0.95:", "",
+          "| Song | F | Goal met |", "|---|---|---|"]
+for row in open(bundled_onsets_file):
+    song, f = row.split()[:2]
+    lines.append(f"| {song} | {float(f):.4f} | {'yes' if float(f) >= 0.95 else '**no**'} |")
 importer = lines
 if importer_only:
     text = open(out).read()
