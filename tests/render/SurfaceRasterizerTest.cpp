@@ -69,6 +69,31 @@ class SurfaceRasterizerTest : public ::testing::Test {
       own.Fill(v, kind == Kind::Blended);
   }
 
+  // A part of the texture, a texel to all of it.
+  SDL_Rect RandomSource() {
+    SDL_Rect source{static_cast<int>(random_() % 13), static_cast<int>(random_() % 9), 0, 0};
+    source.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(13 - source.x));
+    source.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(9 - source.y));
+    return source;
+  }
+
+  // Every third one leaves the texture as it is, the others tint it and see through it.
+  SDL_Color RandomTint(int i) { return i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()}; }
+
+  // `source` of the texture copied over `target` by SDL and by the rasterizer; what the
+  // rasterizer's CopyStretched says.
+  bool Stretch(const SDL_Rect& source, const SDL_Rect& target, const SDL_Color& tint) {
+    SDL_Texture* texture = textures_->Get(texture_);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                       static_cast<float>(target.h)};
+    SDL_RenderCopyF(renderer_.get(), texture, &source, &to);
+    SDL_RenderFlush(renderer_.get());
+    return SurfaceRasterizer(ownSurface_.get(), kClip).CopyStretched(*texture_, source, target, tint);
+  }
+
   // The first pixel where the two surfaces differ, or -1.
   int FirstDifference() const {
     const auto* a = static_cast<const std::uint32_t*>(sdlSurface_->pixels);
@@ -123,28 +148,42 @@ TEST_F(SurfaceRasterizerTest, DrawsWhatSdlDrawsToTheByte) {
 // Glows and pictures are stretched copies: shrunk and grown, tinted or not, see-through
 // tints, parts of the texture and all of it, up to the clip's edges.
 TEST_F(SurfaceRasterizerTest, StretchesATextureOverARectangleAsSdlCopiesIt) {
-  SDL_Texture* texture = textures_->Get(texture_);
   std::uniform_int_distribution<int> left(kClip.x, kClip.x + kClip.w - 1), top(kClip.y, kClip.y + kClip.h - 1);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   for (int i = 0; i < 300; ++i) {
     Background();
     SDL_Rect target{left(random_), top(random_), 0, 0};
     target.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(kClip.x + kClip.w - target.x));
     target.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(kClip.y + kClip.h - target.y));
-    SDL_Rect source{static_cast<int>(random_() % 13), static_cast<int>(random_() % 9), 0, 0};
-    source.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(13 - source.x));
-    source.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(9 - source.y));
+    const SDL_Rect source = RandomSource();
     if (source.w == target.w && source.h == target.h) ++target.w;
     if (target.x + target.w > kClip.x + kClip.w) target.x = kClip.x + kClip.w - target.w;
-    const SDL_Color tint = i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()};
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
-                       static_cast<float>(target.h)};
-    SDL_RenderCopyF(renderer_.get(), texture, &source, &to);
-    SDL_RenderFlush(renderer_.get());
-    ASSERT_TRUE(SurfaceRasterizer(ownSurface_.get(), kClip).CopyStretched(*texture_, source, target, tint)) << i;
+    ASSERT_TRUE(Stretch(source, target, RandomTint(i))) << i;
     ExpectSame("stretched", i);
+  }
+}
+
+// A glow that reaches past the surface's edges shows the part of it inside the clip, sampled
+// as the whole of it is; some lie wholly outside.
+TEST_F(SurfaceRasterizerTest, StretchesACopyReachingOutOfTheSurfaceAsSdlShowsItsPartInTheClip) {
+  std::uniform_int_distribution<int> size(1, kWidth + 40), overhang(1, 30);
+  for (int i = 0; i < 300; ++i) {
+    Background();
+    SDL_Rect target{0, 0, size(random_), size(random_) * kHeight / kWidth + 1};
+    // Each side in turn reaches out, and every fourth copy out of two sides at once.
+    const int side = i % 4;
+    target.x = side == 0 ? -overhang(random_) : side == 1 ? kWidth - target.w + overhang(random_)
+                                                          : static_cast<int>(random_() % kWidth) - target.w / 2;
+    target.y = side == 2 ? -overhang(random_) : side == 3 ? kHeight - target.h + overhang(random_)
+                                                          : static_cast<int>(random_() % kHeight) - target.h / 2;
+    if (i % 4 == 3) target.x = -overhang(random_);
+    const SDL_Rect source = RandomSource();
+    if (source.w == target.w && source.h == target.h) ++target.w;
+    // Tinted in colour or seen through: an untinted copy SDL mixes another way.
+    const SDL_Color tint = std::array<SDL_Color, 3>{SDL_Color{255, 255, 255, static_cast<Uint8>(Byte() % 255)},
+                                                    SDL_Color{Byte(), Byte(), 0, 255},
+                                                    SDL_Color{Byte(), Byte(), Byte(), Byte()}}[static_cast<std::size_t>(i % 3)];
+    ASSERT_TRUE(Stretch(source, target, tint)) << i;
+    ExpectSame("stretched past the surface", i);
   }
 }
 
@@ -154,7 +193,8 @@ TEST_F(SurfaceRasterizerTest, LeavesToSdlTheCopiesItWouldClipOrNotStretch) {
   const SDL_Color tint{255, 255, 255, 255};
   const SDL_Rect whole{0, 0, 13, 9};
   for (const auto& [source, target] : std::vector<std::pair<SDL_Rect, SDL_Rect>>{
-           {whole, {kClip.x - 1, kClip.y, 20, 20}},             // over the clip's left edge
+           {whole, {kClip.x - 1, kClip.y, 20, 20}},             // over the clip's left edge, in the surface
+           {whole, {-3, kClip.y, 20, 20}},                      // past the surface, untinted
            {whole, {kClip.x + kClip.w - 19, kClip.y, 20, 20}},  // over its right edge
            {whole, {kClip.x, kClip.y + kClip.h - 10, 20, 11}},  // over its bottom
            {{5, 0, 13, 9}, {kClip.x, kClip.y, 20, 20}},         // past the texture

@@ -392,20 +392,36 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
 
 namespace engine {
 
+namespace {
+
+bool Contains(const Box& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
 // SDL steps through the source in 16.16 fixed point from half a step in, taking the texel
-// each step lands in.
+// each step lands in. A target reaching out of the surface it first stretches whole into a
+// scratch surface and copies that over, cut by the clip, so the steps are those of the whole
+// target there too (but an untinted scratch copy it mixes over the frame another way); one
+// inside the surface that the clip cuts it clips itself, moving the source's edges by fractions
+// of a texel. Those two are left to it.
 bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
                                       const SDL_Color& tint) const {
-  const bool inClip = target.x >= clip_.x && target.y >= clip_.y && target.x + target.w <= clip_.x + clip_.w &&
-                      target.y + target.h <= clip_.y + clip_.h;
-  const bool inTexture = source.x >= 0 && source.y >= 0 && source.x + source.w <= texture.width() &&
-                         source.y + source.h <= texture.height();
-  if (!inClip || !inTexture || source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 ||
-      (source.w == target.w && source.h == target.h))
+  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
+  const bool inClip = Contains(clip, target);
+  const bool pastSurface = !Contains({0, 0, surface_->w, surface_->h}, target);
+  const bool inTexture = Contains({0, 0, texture.width(), texture.height()}, source);
+  const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  if ((!inClip && (!pastSurface || untinted)) || !inTexture || source.w <= 0 || source.h <= 0 || target.w <= 0 ||
+      target.h <= 0 || (source.w == target.w && source.h == target.h))
     return false;
-  if (tint.a == 0) return true;
+  const Box shown = Intersect({target.x, target.y, target.w, target.h}, clip);
+  if (tint.a == 0 || shown.w <= 0 || shown.h <= 0) return true;
   const std::uint32_t stepX = (static_cast<std::uint32_t>(source.w) << 16) / static_cast<std::uint32_t>(target.w);
   const std::uint32_t stepY = (static_cast<std::uint32_t>(source.h) << 16) / static_cast<std::uint32_t>(target.h);
+  const std::uint32_t startX = stepX / 2 + static_cast<std::uint32_t>(shown.x - target.x) * stepX;
   const std::uint8_t* texels = texture.pixels().data();
   const std::size_t texelPitch = static_cast<std::size_t>(texture.width()) * 4;
   // Grown across, each texel covers several pixels: it is tinted once a source row, not each time.
@@ -413,9 +429,9 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
   std::array<std::uint32_t, kMaxTintedRow> tinted;
   const bool tintOnce = source.w <= target.w && source.w <= kMaxTintedRow;
   int tintedRow = -1;
-  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + target.y * surface_->pitch + target.x * 4;
-  std::uint32_t posY = stepY / 2;
-  for (int y = 0; y < target.h; ++y, rowStart += surface_->pitch, posY += stepY) {
+  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + shown.y * surface_->pitch + shown.x * 4;
+  std::uint32_t posY = stepY / 2 + static_cast<std::uint32_t>(shown.y - target.y) * stepY;
+  for (int y = 0; y < shown.h; ++y, rowStart += surface_->pitch, posY += stepY) {
     const int sourceRow = source.y + static_cast<int>(posY >> 16);
     const std::uint8_t* texelRow = texels + static_cast<std::size_t>(sourceRow) * texelPitch + source.x * 4;
     auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
@@ -423,8 +439,8 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
       for (int x = 0; x < source.w; ++x) tinted[static_cast<std::size_t>(x)] = TintedTexel(texelRow + x * 4, tint);
       tintedRow = sourceRow;
     }
-    std::uint32_t posX = stepX / 2;
-    for (int x = 0; x < target.w; ++x, posX += stepX) {
+    std::uint32_t posX = startX;
+    for (int x = 0; x < shown.w; ++x, posX += stepX) {
       const std::uint32_t texel = tintOnce ? tinted[posX >> 16] : TintedTexel(texelRow + (posX >> 16) * 4, tint);
       // A clear texel leaves the pixel as it is.
       if (texel >> 24 != 0) row[x] = PremultipliedOver(texel, row[x]);
