@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -143,6 +144,38 @@ TEST_F(SurfaceRasterizerTest, DrawsWhatSdlDrawsToTheByte) {
       ExpectSame(name, i);
     }
   }
+}
+
+// Each side of a triangle is bounded by one leaning edge or two: a level edge at the top or
+// the bottom leaves one on each side, otherwise the side with the middle corner has two.
+// Both windings, each kind of fill, corners on and off the clip.
+TEST_F(SurfaceRasterizerTest, DrawsTrianglesWithOneOrTwoEdgesASideAsSdlDoes) {
+  using Corners = std::array<SDL_FPoint, 3>;
+  const std::vector<std::pair<const char*, Corners>> cases{
+      {"level top", {{{10, 8}, {70, 8}, {40, 60}}}},
+      {"level bottom", {{{40, 6}, {75, 66}, {12, 66}}}},
+      {"level top past the clip", {{{-20, 2}, {120, 2}, {50, 90}}}},
+      {"middle corner on the left", {{{50, 5}, {70, 70}, {8, 30}}}},
+      {"middle corner on the right", {{{30, 6}, {82, 40}, {20, 72}}}},
+      {"thin, middle corner on the left", {{{60, 4}, {61, 74}, {20, 40}}}},
+      {"steep, middle corner on the right", {{{20, 4}, {90, 20}, {22, 76}}}},
+  };
+  int n = 0;
+  for (Kind kind : {Kind::Opaque, Kind::Blended, Kind::Textured})
+    for (const auto& [name, corners] : cases)
+      for (bool reversed : {false, true}) {
+        Background();
+        SDL_Vertex v[3];
+        for (int k = 0; k < 3; ++k) {
+          const SDL_FPoint& p = corners[static_cast<std::size_t>(reversed ? 2 - k : k)];
+          // Texture coordinates within 0..1, as the renderer hands them over.
+          const SDL_FPoint uv{std::clamp(p.x / kWidth, 0.0f, 1.0f), std::clamp(p.y / kHeight, 0.0f, 1.0f)};
+          v[k] = {p, {Byte(), Byte(), Byte(), kind == Kind::Opaque ? Uint8{255} : Byte()}, uv};
+        }
+        if (n % 2 == 0) v[1].color = v[2].color = v[0].color;  // one colour, and one per corner
+        Draw(kind, v);
+        ExpectSame(name, n++);
+      }
 }
 
 // Glows and pictures are stretched copies: shrunk and grown, tinted or not, see-through

@@ -55,11 +55,12 @@ struct Edges {
 };
 
 // floor(value / divisor) as value grows by `step` at a time, carried as a quotient and a
-// remainder so that no step divides.
+// remainder so that no step divides. Edge values fit an int; texel coordinates want 64 bits.
+template <typename Int>
 struct SteppedQuotient {
   SteppedQuotient() = default;
-  SteppedQuotient(std::int64_t value, std::int64_t by, std::int64_t step)
-      : divisor(by), quotient(FloorDiv(value, by)), quotientStep(FloorDiv(step, by)) {
+  SteppedQuotient(Int value, Int by, Int step)
+      : divisor(by), quotient(static_cast<Int>(FloorDiv(value, by))), quotientStep(static_cast<Int>(FloorDiv(step, by))) {
     remainder = value - quotient * divisor;
     remainderStep = step - quotientStep * divisor;
   }
@@ -71,38 +72,37 @@ struct SteppedQuotient {
     remainder -= carry ? divisor : 0;
   }
   void Advance(int steps) {
-    quotient += steps * quotientStep;
-    remainder += steps * remainderStep;
-    const std::int64_t carry = FloorDiv(remainder, divisor);
-    quotient += carry;
-    remainder -= carry * divisor;
+    const std::int64_t reach = remainder + std::int64_t{steps} * remainderStep;
+    const std::int64_t carry = FloorDiv(reach, divisor);
+    quotient = static_cast<Int>(quotient + std::int64_t{steps} * quotientStep + carry);
+    remainder = static_cast<Int>(reach - carry * divisor);
   }
-  // The default never binds as a row's bound: far past either side of any box.
-  std::int64_t divisor = 1, quotient = std::int64_t{1} << 40, remainder = 0, quotientStep = 0, remainderStep = 0;
+  Int divisor = 1, quotient = 0, remainder = 0, quotientStep = 0, remainderStep = 0;
 };
 
 // Walks the rows of a triangle's box and gives each row's span of inside pixels. An edge that
 // leans bounds the span on one side, where x * |stepX| reaches w + bias: that quotient and its
 // remainder are carried from row to row by the exact integer steps, so no row divides. A level
 // edge keeps or drops whole rows: those are found once. Every triangle has one or two bounds on
-// each side; a missing second one is a bound that never binds, so every row does the same work.
+// each side (Lefts and Rights), and a row steps only those.
+template <int Lefts, int Rights>
 class Rows {
  public:
   explicit Rows(const Edges& e) : width_(e.box.w), last_(e.box.h) {
     int lefts = 0, rights = 0;
     for (int i = 0; i < 3; ++i) {
-      const std::int64_t reach = static_cast<std::int64_t>(e.row[i]) + e.bias[i];
+      const int reach = e.row[i] + e.bias[i];
       if (e.stepX[i] > 0)
-        left_[lefts++] = SteppedQuotient(reach, e.stepX[i], e.stepY[i]);
+        left_[static_cast<std::size_t>(lefts++)] = {reach, e.stepX[i], e.stepY[i]};
       else if (e.stepX[i] < 0)
-        right_[rights++] = SteppedQuotient(reach, -e.stepX[i], e.stepY[i]);
+        right_[static_cast<std::size_t>(rights++)] = {reach, -e.stepX[i], e.stepY[i]};
       else
         KeepRows(reach, e.stepY[i]);
     }
     if (first_ > 0)
-      for (SteppedQuotient& bound : left_) bound.Advance(first_);
+      for (SteppedQuotient<int>& bound : left_) bound.Advance(first_);
     if (first_ > 0)
-      for (SteppedQuotient& bound : right_) bound.Advance(first_);
+      for (SteppedQuotient<int>& bound : right_) bound.Advance(first_);
   }
 
   // The rows [first(), last()) of the box that a level edge does not drop.
@@ -111,15 +111,15 @@ class Rows {
 
   // The columns [first, last) of the current row that are inside; first >= last when none.
   void Span(int& first, int& last) const {
-    first = static_cast<int>(std::max({std::int64_t{0}, -left_[0].quotient, -left_[1].quotient}));
-    last = static_cast<int>(std::min({std::int64_t{width_}, right_[0].quotient + 1, right_[1].quotient + 1}));
+    first = 0;
+    for (const SteppedQuotient<int>& bound : left_) first = std::max(first, -bound.quotient);
+    last = width_;
+    for (const SteppedQuotient<int>& bound : right_) last = std::min(last, bound.quotient + 1);
   }
 
   void Next() {
-    left_[0].Step();
-    left_[1].Step();
-    right_[0].Step();
-    right_[1].Step();
+    for (SteppedQuotient<int>& bound : left_) bound.Step();
+    for (SteppedQuotient<int>& bound : right_) bound.Step();
   }
 
  private:
@@ -135,7 +135,8 @@ class Rows {
 
   int width_;
   int first_ = 0, last_;
-  std::array<SteppedQuotient, 2> left_{}, right_{};
+  std::array<SteppedQuotient<int>, Lefts> left_{};
+  std::array<SteppedQuotient<int>, Rights> right_{};
 };
 
 bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, Edges& e) {
@@ -166,11 +167,9 @@ bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, E
   return true;
 }
 
-// Calls paint(row, first, last, y) for each row y of the box with pixels inside, the row's
-// pixels starting at the box's left edge.
-template <typename PaintSpan>
-void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
-  Rows rows(e);
+template <int Lefts, int Rights, typename PaintSpan>
+void WalkRows(const Edges& e, SDL_Surface* surface, PaintSpan& paint) {
+  Rows<Lefts, Rights> rows(e);
   auto* rowStart =
       static_cast<std::uint8_t*>(surface->pixels) + (e.box.y + rows.first()) * surface->pitch + e.box.x * 4;
   for (int y = rows.first(); y < rows.last(); ++y, rowStart += surface->pitch, rows.Next()) {
@@ -178,6 +177,21 @@ void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
     rows.Span(first, last);
     if (first < last) paint(reinterpret_cast<std::uint32_t*>(rowStart), first, last, y);
   }
+}
+
+// Calls paint(row, first, last, y) for each row y of the box with pixels inside, the row's
+// pixels starting at the box's left edge. The leaning edges' steps across sum to zero, so a
+// triangle (with an area) has one or two on each side.
+template <typename PaintSpan>
+void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
+  const auto lefts = std::count_if(e.stepX.begin(), e.stepX.end(), [](int step) { return step > 0; });
+  const auto rights = std::count_if(e.stepX.begin(), e.stepX.end(), [](int step) { return step < 0; });
+  if (lefts == 2)
+    WalkRows<2, 1>(e, surface, paint);
+  else if (rights == 2)
+    WalkRows<1, 2>(e, surface, paint);
+  else
+    WalkRows<1, 1>(e, surface, paint);
 }
 
 // Calls paint(pixel, w) for each pixel inside, with the edge values there.
@@ -372,8 +386,8 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
   WalkSpans(e, surface_, [&](std::uint32_t* row, int first, int last, int y) {
     const std::array<int, 3> w{e.row[0] + y * e.stepY[0], e.row[1] + y * e.stepY[1], e.row[2] + y * e.stepY[2]};
     const std::int64_t w0 = w[0] + first * e.stepX[0], w1 = w[1] + first * e.stepX[1];
-    SteppedQuotient u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
-    SteppedQuotient t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
+    SteppedQuotient<std::int64_t> u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
+    SteppedQuotient<std::int64_t> t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
     for (int x = first; x < last; ++x, u.Step(), t.Step()) {
       // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could
       // reach a texel past it.
