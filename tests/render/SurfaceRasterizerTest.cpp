@@ -220,6 +220,52 @@ TEST_F(SurfaceRasterizerTest, StretchesACopyReachingOutOfTheSurfaceAsSdlShowsIts
   }
 }
 
+// Rows longer than the runs texels are mixed in, over a texture with clear texels (which must
+// leave the pixels under them as they are): a textured triangle and stretched copies across a
+// wide surface.
+TEST(SurfaceRasterizerWideTest, MixesLongRowsOfTexelsAsSdlDoes) {
+  constexpr int kWide = 700, kTall = 24;
+  const SDL_Rect clip{0, 0, kWide, kTall};
+  SdlHandle<SDL_Surface> sdlSurface(SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888));
+  SdlHandle<SDL_Surface> ownSurface(SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(sdlSurface && ownSurface);
+  SdlHandle<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(sdlSurface.get()));
+  ASSERT_TRUE(renderer);
+  engine::TextureCache textures(renderer.get());
+  std::mt19937 random(11);
+  auto texture = std::make_shared<engine::Texture>(9, 5);
+  for (int y = 0; y < texture->height(); ++y)
+    for (int x = 0; x < texture->width(); ++x)
+      texture->SetPixel(x, y, engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
+                                                        (x + y) % 3 == 0 ? 0 : random() & 0xff));
+  texture->Apply();
+  SDL_Texture* sdlTexture = textures.Get(texture);
+  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+  const SurfaceRasterizer own(ownSurface.get(), clip);
+  const std::vector<std::pair<SDL_Rect, SDL_Color>> copies{
+      {{3, 2, 690, 20}, {255, 255, 255, 255}}, {{0, 0, 600, 24}, {200, 120, 40, 170}}, {{-5, 1, 710, 9}, {90, 200, 255, 255}}};
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const auto& [target, tint] = copies[i];
+    auto* pixels = static_cast<std::uint32_t*>(sdlSurface->pixels);
+    for (int k = 0; k < kWide * kTall; ++k) pixels[k] = 0xff000000u | (random() & 0xffffff);
+    std::memcpy(ownSurface->pixels, pixels, static_cast<std::size_t>(kWide * kTall * 4));
+    const SDL_Rect whole{0, 0, texture->width(), texture->height()};
+    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                       static_cast<float>(target.h)};
+    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+    SDL_RenderCopyF(renderer.get(), sdlTexture, &whole, &to);
+    // And a textured triangle over it, corner to corner.
+    const SDL_Vertex triangle[3] = {{{1, 0}, tint, {0, 0}}, {{699, 3}, tint, {1, 0.2f}}, {{20, 23}, tint, {0.1f, 1}}};
+    SDL_RenderGeometry(renderer.get(), sdlTexture, triangle, 3, nullptr, 0);
+    SDL_RenderFlush(renderer.get());
+    ASSERT_TRUE(own.CopyStretched(*texture, whole, target, tint)) << i;
+    own.Copy(triangle, *texture);
+    EXPECT_EQ(0, std::memcmp(sdlSurface->pixels, ownSurface->pixels, static_cast<std::size_t>(kWide * kTall * 4)))
+        << "copy " << i;
+  }
+}
+
 TEST_F(SurfaceRasterizerTest, LeavesToSdlTheCopiesItWouldClipOrNotStretch) {
   Background();
   const SurfaceRasterizer own(ownSurface_.get(), kClip);

@@ -295,8 +295,24 @@ std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
   return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) + (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
 }
 
-std::uint32_t TintedOver(const std::uint8_t* texel, const SDL_Color& tint, std::uint32_t dst) {
-  return PremultipliedOver(TintedTexel(texel, tint), dst);
+// Premultiplied texels over as many pixels, one each. A clear texel is all zero, which leaves
+// its pixel as it is, so the loop has no branch and the compiler can mix several at once.
+void TexelsOver(const std::uint32_t* texels, std::uint32_t* pixels, int count) {
+  for (int i = 0; i < count; ++i) pixels[i] = PremultipliedOver(texels[i], pixels[i]);
+}
+
+// Pixels [first, last) of a row with the premultiplied texels texelAt(x) gives over them: the
+// texels of a run of pixels are gathered first (texelAt is called once a pixel, in order),
+// then mixed over the run in one loop.
+template <typename TexelAt>
+void MixRow(std::uint32_t* row, int first, int last, TexelAt texelAt) {
+  constexpr int kRun = 256;
+  std::array<std::uint32_t, kRun> texels;
+  for (int from = first; from < last; from += kRun) {
+    const int count = std::min(kRun, last - from);
+    for (int i = 0; i < count; ++i) texels[static_cast<std::size_t>(i)] = texelAt(from + i);
+    TexelsOver(texels.data(), row + from, count);
+  }
 }
 
 }  // namespace
@@ -388,17 +404,19 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
     const std::int64_t w0 = w[0] + first * e.stepX[0], w1 = w[1] + first * e.stepX[1];
     SteppedQuotient<std::int64_t> u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
     SteppedQuotient<std::int64_t> t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
-    for (int x = first; x < last; ++x, u.Step(), t.Step()) {
+    MixRow(row, first, last, [&](int x) {
       // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could
       // reach a texel past it.
       const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(u.quotient, 0, tw - 1));
       const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(t.quotient, 0, th - 1));
+      u.Step();
+      t.Step();
       const std::uint8_t* texel = texels + (sy * static_cast<std::size_t>(tw) + sx) * 4;
       const SDL_Color tint =
           uniform ? v[0].color
                   : Interpolate(v, {w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]}, e.area);
-      row[x] = TintedOver(texel, tint, row[x]);
-    }
+      return TintedTexel(texel, tint);
+    });
   });
 }
 
@@ -454,11 +472,11 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
       tintedRow = sourceRow;
     }
     std::uint32_t posX = startX;
-    for (int x = 0; x < shown.w; ++x, posX += stepX) {
-      const std::uint32_t texel = tintOnce ? tinted[posX >> 16] : TintedTexel(texelRow + (posX >> 16) * 4, tint);
-      // A clear texel leaves the pixel as it is.
-      if (texel >> 24 != 0) row[x] = PremultipliedOver(texel, row[x]);
-    }
+    MixRow(row, 0, shown.w, [&](int) {
+      const std::uint32_t at = posX >> 16;
+      posX += stepX;
+      return tintOnce ? tinted[at] : TintedTexel(texelRow + at * 4, tint);
+    });
   }
   return true;
 }
