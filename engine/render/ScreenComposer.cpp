@@ -53,12 +53,13 @@ int ClipToRect(Vertex* poly, int count, const Rect& r) {
 
 // std::round, without the library call it is on a processor that has no rounding instruction:
 // below 2^23 a float's fraction is exact, and the result keeps the sign of x (-0 included).
+// The step up or down is chosen without a branch: corners round either way at random.
 float RoundHalfAway(float x) {
   if (!(std::fabs(x) < 8388608.0f)) return x;  // whole already, or not a number
   const float whole = static_cast<float>(static_cast<int>(x));
   const float fraction = x - whole;
-  const float rounded = fraction >= 0.5f ? whole + 1.0f : fraction <= -0.5f ? whole - 1.0f : whole;
-  return std::copysign(rounded, x);
+  const float up = fraction >= 0.5f ? 1.0f : 0.0f, down = fraction <= -0.5f ? 1.0f : 0.0f;
+  return std::copysign(whole + up - down, x);
 }
 
 }  // namespace
@@ -290,7 +291,8 @@ void ScreenComposer::Push(const std::shared_ptr<const Texture>* texture, bool bl
     command.blend = blend;
     commands_.push_back(std::move(command));
   }
-  vertices_.insert(vertices_.end(), v, v + count);
+  // A vertex at a time: a piece is a few of them, for which a block copy costs more.
+  for (std::size_t i = 0; i < count; ++i) vertices_.push_back(v[i]);
   commands_.back().count += count;
 }
 
