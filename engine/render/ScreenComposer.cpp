@@ -20,7 +20,7 @@ int ClipPolygon(const V* in, int count, V* out, Inside inside, Cut cut) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     const V& a = in[i];
-    const V& b = in[(i + 1) % count];
+    const V& b = in[i + 1 < count ? i + 1 : 0];
     const bool aIn = inside(a), bIn = inside(b);
     if (aIn) out[n++] = a;
     if (aIn != bIn) out[n++] = cut(a, b);
@@ -248,15 +248,17 @@ std::size_t ScreenComposer::Emit(const ViewTriangle& t, const std::array<std::ui
                                  const CameraView& view) {
   ViewVertex clipped[kMaxPolygon];
   const float nearClip = view.nearClip();
-  const int n = ClipPolygon(
-      t.data(), 3, clipped, [&](const ViewVertex& q) { return q.p.z >= nearClip; },
-      [&](const ViewVertex& a, const ViewVertex& b) {
-        const float s = (nearClip - a.p.z) / (b.p.z - a.p.z);
-        return ViewVertex{a.p + (b.p - a.p) * s, a.uv + (b.uv - a.uv) * s};
-      });
+  auto inFront = [&](const ViewVertex& q) { return q.p.z >= nearClip; };
+  // Most triangles lie wholly in front of the near plane and are projected as they are.
+  const bool whole = std::all_of(t.begin(), t.end(), inFront);
+  const int n = whole ? 3 : ClipPolygon(t.data(), 3, clipped, inFront, [&](const ViewVertex& a, const ViewVertex& b) {
+    const float s = (nearClip - a.p.z) / (b.p.z - a.p.z);
+    return ViewVertex{a.p + (b.p - a.p) * s, a.uv + (b.uv - a.uv) * s};
+  });
   if (n < 3) return 0;
+  const ViewVertex* corners = whole ? t.data() : clipped;
   Vertex screen[kMaxPolygon];
-  for (int i = 0; i < n; ++i) screen[i] = {view.ToScreen(clipped[i].p), clipped[i].uv, color};
+  for (int i = 0; i < n; ++i) screen[i] = {view.ToScreen(corners[i].p), corners[i].uv, color};
   const std::size_t before = staging_.size();
   Append(screen, n, staging_);
   return staging_.size() - before;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
@@ -187,6 +190,23 @@ TEST(RenderComposer, MapsTheCanvasOntoTheGameAreaInWholePixels) {
   for (std::size_t i = composer.commands()[2].first; i < composer.vertices().size(); ++i) {
     EXPECT_GE(composer.vertices()[i].position.x, 30.0f - 480.0f);
     EXPECT_LE(composer.vertices()[i].position.y, 480.0f + 480.0f);
+  }
+}
+
+// Corners land on the pixel nearest them, a half away from zero, on either side of the origin
+// and for every fraction just below and at a half.
+TEST(RenderComposer, RoundsCornersToTheNearestPixelAHalfAwayFromZero) {
+  const std::vector<std::pair<float, float>> cases{
+      {2.5f, 3.0f},     {-2.5f, -3.0f},  {2.4999998f, 2.0f}, {-2.4999998f, -2.0f}, {0.5f, 1.0f},
+      {-0.5f, -1.0f},   {0.49999997f, 0.0f}, {7.75f, 8.0f},  {-7.25f, -7.0f},      {1000.5f, 1001.0f}};
+  for (const auto& [x, rounded] : cases) {
+    DrawList list;
+    list.AddUIRect({x, 0, 40, 40}, engine::kWhite);
+    ScreenComposer composer;
+    composer.Compose(list, nullptr, {0, 0, 540, 960});  // the reference canvas, pixel for pixel
+    float left = 1e9f;
+    for (const ScreenComposer::Vertex& v : composer.vertices()) left = std::min(left, v.position.x);
+    EXPECT_EQ(left, rounded) << x;
   }
 }
 
