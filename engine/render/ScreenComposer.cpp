@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/ui/Canvas.h"
 
@@ -90,9 +91,7 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
     // Pieces are made in staging order, so their index orders them as their place would.
     order_.clear();
     for (std::size_t i = 0; i < pieces_.size(); ++i) order_.push_back(SortKeyOf(pieces_[i], i));
-    std::sort(order_.begin(), order_.end(), [](const SortKey& a, const SortKey& b) {
-      return a.rank != b.rank ? a.rank < b.rank : a.depthAndIndex < b.depthAndIndex;
-    });
+    SortKeys(order_, orderScratch_);
     for (const SortKey& key : order_) {
       const Piece& p = pieces_[static_cast<std::size_t>(key.depthAndIndex & 0xffffffffu)];
       Push(p.texture, p.blend, staging_.data() + p.first, p.count);
@@ -111,6 +110,30 @@ ScreenComposer::SortKey ScreenComposer::SortKeyOf(const Piece& piece, std::size_
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(depth);
   const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
   return {rank, static_cast<std::uint64_t>(~ascending) << 32 | static_cast<std::uint32_t>(index)};
+}
+
+// A least-significant-digit radix sort, 11 bits a pass: the depth's three digits, then the
+// rank's (33 bits, the layer above the order). Each pass is stable, so keys of one rank and
+// depth keep the order of their index, as comparing the index would; a pass over a digit all
+// keys share is left out. No comparisons to mispredict, as a comparison sort has.
+void ScreenComposer::SortKeys(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+  constexpr int kBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kBits;
+  scratch.resize(keys.size());
+  for (int pass = 0; pass < 6; ++pass) {
+    const bool depth = pass < 3;
+    const int shift = depth ? 32 + kBits * pass : kBits * (pass - 3);
+    auto digit = [&](const SortKey& key) {
+      return static_cast<std::size_t>(((depth ? key.depthAndIndex : key.rank) >> shift) & (kDigits - 1));
+    };
+    std::array<std::uint32_t, kDigits> counts{};
+    for (const SortKey& key : keys) ++counts[digit(key)];
+    if (keys.empty() || counts[digit(keys.front())] == keys.size()) continue;
+    std::uint32_t before = 0;
+    for (std::uint32_t& count : counts) before += std::exchange(count, before);
+    for (const SortKey& key : keys) scratch[counts[digit(key)]++] = key;
+    keys.swap(scratch);
+  }
 }
 
 bool ScreenComposer::OutsideView(const ViewVertex* v, int count, const CameraView& view) const {
