@@ -41,8 +41,10 @@ Box Intersect(const Box& a, const Box& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
+// In the width of its operands: a division of ints is quicker than one of 64-bit numbers.
+template <typename Int>
+Int FloorDiv(Int a, Int b) {
+  const Int q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
@@ -60,7 +62,7 @@ template <typename Int>
 struct SteppedQuotient {
   SteppedQuotient() = default;
   SteppedQuotient(Int value, Int by, Int step)
-      : divisor(by), quotient(static_cast<Int>(FloorDiv(value, by))), quotientStep(static_cast<Int>(FloorDiv(step, by))) {
+      : divisor(by), quotient(FloorDiv(value, by)), quotientStep(FloorDiv(step, by)) {
     remainder = value - quotient * divisor;
     remainderStep = step - quotientStep * divisor;
   }
@@ -73,7 +75,7 @@ struct SteppedQuotient {
   }
   void Advance(int steps) {
     const std::int64_t reach = remainder + std::int64_t{steps} * remainderStep;
-    const std::int64_t carry = FloorDiv(reach, divisor);
+    const std::int64_t carry = FloorDiv<std::int64_t>(reach, divisor);
     quotient = static_cast<Int>(quotient + std::int64_t{steps} * quotientStep + carry);
     remainder = static_cast<Int>(reach - carry * divisor);
   }
