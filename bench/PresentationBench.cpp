@@ -3,17 +3,16 @@
 // fixed step, and the software-rendered match frame with every effect on screen at once (note
 // bursts, a bounce splash, the paddle explosion, the smash's rings, all four arrival flashes,
 // both hints, an emote, the painted canvas and sprite splashes, the crowd and the spectrum).
-// Compare the last with BM_MatchRenderSoftware540x960, the frame mid-rally.
+// Compare the last with BM_MatchRenderSoftware540x960, the frame mid-rally; it has the same
+// figures (bench/FrameFigures.h).
 #include <benchmark/benchmark.h>
 
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/BenchAssets.h"
+#include "bench/FrameFigures.h"
 #include "bench/SoftwareMatchFrame.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
@@ -111,20 +110,7 @@ void ShowEveryEffect(HeadlessRun& match) {
 
 void BM_MatchRenderEveryEffect540x960(benchmark::State& state) {
   SoftwareMatchFrame frame(20.0, ShowEveryEffect);
-  if (!frame.error().empty()) {
-    state.SkipWithError(frame.error().c_str());
-    return;
-  }
-  std::vector<double> frames;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    frame.Draw();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(frames.begin(), frames.end());
-  state.counters["median_ms"] = frames[frames.size() / 2];
-  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-  state.counters["triangles"] = static_cast<double>(frame.renderer().composer().vertices().size() / 3);
+  TimeFrames(state, frame);
 }
 BENCHMARK(BM_MatchRenderEveryEffect540x960)->Unit(benchmark::kMillisecond);
 

@@ -114,6 +114,8 @@ now = datetime.datetime.now(datetime.timezone.utc)
 GOALS = [
     (r"^BM_MatchRenderSoftware540x960", "median_ms", "median <= 3 ms", lambda v: v <= 3.0),
     (r"^BM_MatchRenderSoftware540x960", "p99_ms", "p99 <= 4 ms", lambda v: v <= 4.0),
+    (r"^BM_MatchRenderEveryEffect540x960", "median_ms", "median <= 3 ms", lambda v: v <= 3.0),
+    (r"^BM_MatchRenderEveryEffect540x960", "p99_ms", "p99 <= 4 ms", lambda v: v <= 4.0),
     (r".", "allocs_per_frame", "0 allocations per frame", lambda v: v == 0),
     (r".", "allocating_frame_share", "0 frames that allocate", lambda v: v == 0),
     (r"^BM_FlightSearch", "allocs", "0 allocations", lambda v: v == 0),

@@ -26,17 +26,6 @@ CameraView CameraView::Of(const Camera& camera, const Rect& viewport) {
   return CameraView(t.position(), t.rotation(), camera.fieldOfView(), camera.nearClip(), camera.farClip(), viewport);
 }
 
-Vec3 CameraView::ToView(const Vec3& world) const {
-  const Vec3 d = world - position_;
-  return {glm::dot(d, right_), glm::dot(d, up_), glm::dot(d, forward_)};
-}
-
-Vec2 CameraView::ToScreen(const Vec3& view) const {
-  const float nx = view.x / (view.z * tanHalfWidth_);
-  const float ny = view.y / (view.z * tanHalfHeight_);
-  return {viewport_.x + viewport_.width * 0.5f * (1.0f + nx), viewport_.y + viewport_.height * 0.5f * (1.0f - ny)};
-}
-
 std::optional<Vec2> CameraView::WorldToScreen(const Vec3& world) const {
   const Vec3 view = ToView(world);
   if (!(view.z >= near_)) return std::nullopt;

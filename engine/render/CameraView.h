@@ -31,9 +31,18 @@ class CameraView {
   float tanHalfHeight() const { return tanHalfHeight_; }
   float tanHalfWidth() const { return tanHalfWidth_; }
 
-  Vec3 ToView(const Vec3& world) const;
+  // Here, not in the source file, so that the composer's loops over thousands of corners
+  // inline them.
+  Vec3 ToView(const Vec3& world) const {
+    const Vec3 d = world - position_;
+    return {glm::dot(d, right_), glm::dot(d, up_), glm::dot(d, forward_)};
+  }
   // Output pixels of a view-space point; needs view.z > 0.
-  Vec2 ToScreen(const Vec3& view) const;
+  Vec2 ToScreen(const Vec3& view) const {
+    const float nx = view.x / (view.z * tanHalfWidth_);
+    const float ny = view.y / (view.z * tanHalfHeight_);
+    return {viewport_.x + viewport_.width * 0.5f * (1.0f + nx), viewport_.y + viewport_.height * 0.5f * (1.0f - ny)};
+  }
   // Output pixels of a world point, or nothing when it is not in front of the near plane.
   std::optional<Vec2> WorldToScreen(const Vec3& world) const;
 

@@ -18,8 +18,11 @@ struct Color {
   std::array<std::uint8_t, 4> ToBytes() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
   static std::uint8_t ToByte(float channel) {
     // Written so that NaN becomes 0.
-    const float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
-    return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
+    const float scaled = (channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f) * 255.0f;
+    // Rounded half up, as std::lround rounds a number this size, without its library call:
+    // the fraction of a float below 2^23 is exact.
+    const int whole = static_cast<int>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
   }
   bool operator==(const Color&) const = default;
 };

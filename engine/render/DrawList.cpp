@@ -37,9 +37,12 @@ void DrawList::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
 
 void DrawList::AddMesh(MeshShape shape, const Mat4& localToWorld, const Color& color, Face face) {
   const std::size_t first = triangles_.size();
+  // localToWorld * (p, 1) without the w it would also work out: the same products summed in
+  // the same pairs as the matrix product sums them, so each corner is the same to the bit.
+  const Vec3 x(localToWorld[0]), y(localToWorld[1]), z(localToWorld[2]), at(localToWorld[3]);
   for (const ShapeMesh::Triangle& t : ShapeMesh::Of(shape)) {
     Triangle& out = triangles_.emplace_back(Triangle{{}, color, face});
-    for (int i = 0; i < 3; ++i) out.corners[i] = Vec3(localToWorld * Vec4(t[i], 1.0f));
+    for (int i = 0; i < 3; ++i) out.corners[i] = (x * t[i].x + y * t[i].y) + (z * t[i].z + at);
   }
   AddGroup(first);
 }

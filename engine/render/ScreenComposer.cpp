@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/ui/Canvas.h"
 
@@ -20,7 +21,7 @@ int ClipPolygon(const V* in, int count, V* out, Inside inside, Cut cut) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     const V& a = in[i];
-    const V& b = in[(i + 1) % count];
+    const V& b = in[i + 1 < count ? i + 1 : 0];
     const bool aIn = inside(a), bIn = inside(b);
     if (aIn) out[n++] = a;
     if (aIn != bIn) out[n++] = cut(a, b);
@@ -53,12 +54,13 @@ int ClipToRect(Vertex* poly, int count, const Rect& r) {
 
 // std::round, without the library call it is on a processor that has no rounding instruction:
 // below 2^23 a float's fraction is exact, and the result keeps the sign of x (-0 included).
+// The step up or down is chosen without a branch: corners round either way at random.
 float RoundHalfAway(float x) {
   if (!(std::fabs(x) < 8388608.0f)) return x;  // whole already, or not a number
   const float whole = static_cast<float>(static_cast<int>(x));
   const float fraction = x - whole;
-  const float rounded = fraction >= 0.5f ? whole + 1.0f : fraction <= -0.5f ? whole - 1.0f : whole;
-  return std::copysign(rounded, x);
+  const float up = fraction >= 0.5f ? 1.0f : 0.0f, down = fraction <= -0.5f ? 1.0f : 0.0f;
+  return std::copysign(whole + up - down, x);
 }
 
 }  // namespace
@@ -89,9 +91,7 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
     // Pieces are made in staging order, so their index orders them as their place would.
     order_.clear();
     for (std::size_t i = 0; i < pieces_.size(); ++i) order_.push_back(SortKeyOf(pieces_[i], i));
-    std::sort(order_.begin(), order_.end(), [](const SortKey& a, const SortKey& b) {
-      return a.rank != b.rank ? a.rank < b.rank : a.depthAndIndex < b.depthAndIndex;
-    });
+    SortKeys(order_, orderScratch_);
     for (const SortKey& key : order_) {
       const Piece& p = pieces_[static_cast<std::size_t>(key.depthAndIndex & 0xffffffffu)];
       Push(p.texture, p.blend, staging_.data() + p.first, p.count);
@@ -110,6 +110,30 @@ ScreenComposer::SortKey ScreenComposer::SortKeyOf(const Piece& piece, std::size_
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(depth);
   const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
   return {rank, static_cast<std::uint64_t>(~ascending) << 32 | static_cast<std::uint32_t>(index)};
+}
+
+// A least-significant-digit radix sort, 11 bits a pass: the depth's three digits, then the
+// rank's (33 bits, the layer above the order). Each pass is stable, so keys of one rank and
+// depth keep the order of their index, as comparing the index would; a pass over a digit all
+// keys share is left out. No comparisons to mispredict, as a comparison sort has.
+void ScreenComposer::SortKeys(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+  constexpr int kBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kBits;
+  scratch.resize(keys.size());
+  for (int pass = 0; pass < 6; ++pass) {
+    const bool depth = pass < 3;
+    const int shift = depth ? 32 + kBits * pass : kBits * (pass - 3);
+    auto digit = [&](const SortKey& key) {
+      return static_cast<std::size_t>(((depth ? key.depthAndIndex : key.rank) >> shift) & (kDigits - 1));
+    };
+    std::array<std::uint32_t, kDigits> counts{};
+    for (const SortKey& key : keys) ++counts[digit(key)];
+    if (keys.empty() || counts[digit(keys.front())] == keys.size()) continue;
+    std::uint32_t before = 0;
+    for (std::uint32_t& count : counts) before += std::exchange(count, before);
+    for (const SortKey& key : keys) scratch[counts[digit(key)]++] = key;
+    keys.swap(scratch);
+  }
 }
 
 bool ScreenComposer::OutsideView(const ViewVertex* v, int count, const CameraView& view) const {
@@ -247,15 +271,17 @@ std::size_t ScreenComposer::Emit(const ViewTriangle& t, const std::array<std::ui
                                  const CameraView& view) {
   ViewVertex clipped[kMaxPolygon];
   const float nearClip = view.nearClip();
-  const int n = ClipPolygon(
-      t.data(), 3, clipped, [&](const ViewVertex& q) { return q.p.z >= nearClip; },
-      [&](const ViewVertex& a, const ViewVertex& b) {
-        const float s = (nearClip - a.p.z) / (b.p.z - a.p.z);
-        return ViewVertex{a.p + (b.p - a.p) * s, a.uv + (b.uv - a.uv) * s};
-      });
+  auto inFront = [&](const ViewVertex& q) { return q.p.z >= nearClip; };
+  // Most triangles lie wholly in front of the near plane and are projected as they are.
+  const bool whole = std::all_of(t.begin(), t.end(), inFront);
+  const int n = whole ? 3 : ClipPolygon(t.data(), 3, clipped, inFront, [&](const ViewVertex& a, const ViewVertex& b) {
+    const float s = (nearClip - a.p.z) / (b.p.z - a.p.z);
+    return ViewVertex{a.p + (b.p - a.p) * s, a.uv + (b.uv - a.uv) * s};
+  });
   if (n < 3) return 0;
+  const ViewVertex* corners = whole ? t.data() : clipped;
   Vertex screen[kMaxPolygon];
-  for (int i = 0; i < n; ++i) screen[i] = {view.ToScreen(clipped[i].p), clipped[i].uv, color};
+  for (int i = 0; i < n; ++i) screen[i] = {view.ToScreen(corners[i].p), corners[i].uv, color};
   const std::size_t before = staging_.size();
   Append(screen, n, staging_);
   return staging_.size() - before;
@@ -290,7 +316,8 @@ void ScreenComposer::Push(const std::shared_ptr<const Texture>* texture, bool bl
     command.blend = blend;
     commands_.push_back(std::move(command));
   }
-  vertices_.insert(vertices_.end(), v, v + count);
+  // A vertex at a time: a piece is a few of them, for which a block copy costs more.
+  for (std::size_t i = 0; i < count; ++i) vertices_.push_back(v[i]);
   commands_.back().count += count;
 }
 

@@ -88,6 +88,8 @@ class ScreenComposer {
     std::uint64_t depthAndIndex;
   };
   static SortKey SortKeyOf(const Piece& piece, std::size_t index);
+  // Puts `keys` in the order (rank, depthAndIndex) compares them; `scratch` is room for them.
+  static void SortKeys(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
 
   void ComposeTriangles(const DrawList& list, const CameraView& view);
   void ComposePictures(const DrawList& list, const CameraView& view);
@@ -111,6 +113,7 @@ class ScreenComposer {
   std::vector<bool> groupOutside_;       // and whether each lies outside the view
   std::vector<Piece> pieces_;
   std::vector<SortKey> order_;  // pieces_ in drawing order
+  std::vector<SortKey> orderScratch_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -68,6 +69,32 @@ TEST(DrawListShapes, MeshesArePlacedByTheirMatrixAsOneGroup) {
     }
   EXPECT_FLOAT_EQ(maxX, 1.0f);
   EXPECT_FLOAT_EQ(minZ, 4.5f);
+}
+
+// Every corner of every shape lands exactly where the matrix product puts it, to the bit, for
+// matrices that turn, stretch and move (what the composer sorts and snaps must not drift).
+TEST(DrawListShapes, MeshCornersAreTheMatrixProductToTheBit) {
+  const std::vector<engine::Mat4> matrices{
+      engine::Mat4(1.0f),
+      glm::translate(engine::Mat4(1.0f), Vec3(0.1f, -3.7f, 12.3f)),
+      glm::rotate(glm::scale(glm::translate(engine::Mat4(1.0f), Vec3(-2.5f, 0.3f, 40.0f)), Vec3(1.7f, 0.2f, 3.3f)),
+                  0.61f, Vec3(0.3f, 0.9f, -0.2f)),
+      glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(1e3f, 1e-3f, -7.0f)), 2.9f, Vec3(1, 0, 0)),
+  };
+  for (std::size_t k = 0; k < matrices.size(); ++k)
+    for (MeshShape shape : {MeshShape::Cube, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Quad}) {
+      DrawList list;
+      list.AddMesh(shape, matrices[k], engine::kWhite);
+      const auto& mesh = engine::ShapeMesh::Of(shape);
+      ASSERT_EQ(list.triangles().size(), mesh.size());
+      for (std::size_t t = 0; t < mesh.size(); ++t)
+        for (std::size_t c = 0; c < 3; ++c) {
+          const Vec3 want(matrices[k] * engine::Vec4(mesh[t][c], 1.0f));
+          const Vec3& got = list.triangles()[t].corners[c];
+          ASSERT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z)
+              << "matrix " << k << ", shape " << static_cast<int>(shape) << ", triangle " << t << ", corner " << c;
+        }
+    }
 }
 
 // Area and centre of mass of the canvas triangles added last.

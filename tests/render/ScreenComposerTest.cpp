@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
@@ -106,6 +110,63 @@ TEST(RenderComposer, DrawsTrianglesFarToNearThenPicturesBySortingOrder) {
   EXPECT_EQ(order, expected);
 }
 
+// Many pieces, many of them tied: the world's triangles far to near, then the pictures by
+// sorting order (negative ones first) and far to near within one, and pieces tied on both in
+// the order they were added. Each piece is told by its colour.
+TEST(RenderComposer, OrdersManyPiecesByLayerSortingOrderAndDepthKeepingTiesInTheirOrder) {
+  std::mt19937 random(5);
+  // Depths all over, each beside one a thousandth further (a few hundred steps of a float),
+  // drawn again and again.
+  std::vector<float> depths;
+  for (int i = 0; i < 12; ++i) {
+    const float depth = std::uniform_real_distribution<float>(5.0f, 60.0f)(random);
+    depths.insert(depths.end(), {depth, depth + 0.001f});
+  }
+  const std::vector<int> orders{-100000, -2, 0, 0, 1, 3, 70000};
+  struct Expected {
+    int layer, order;
+    float depth;
+    int id;
+  };
+  std::vector<Expected> expected;
+  DrawList list;
+  auto colourOf = [](int id) { return Color::FromBytes(static_cast<std::uint8_t>(id & 0xff), static_cast<std::uint8_t>(id >> 8), 7); };
+  for (int id = 0; id < 600; ++id) {
+    const float depth = depths[random() % depths.size()];
+    const Vec3 at(static_cast<float>(static_cast<int>(random() % 9) - 4) * 0.1f * depth / 5.0f, 0.0f, depth);
+    if (id % 3 == 0) {  // a world square: two triangles at one depth
+      AddFacingSquare(list, at, 0.05f, colourOf(id), {.lit = false});
+      expected.push_back({0, 0, depth, id});
+      continue;
+    }
+    DrawList::Picture picture;
+    picture.corners = {at + Vec3(-0.05f, 0.05f, 0), at + Vec3(0.05f, 0.05f, 0), at + Vec3(0.05f, -0.05f, 0),
+                       at + Vec3(-0.05f, -0.05f, 0)};
+    picture.color = colourOf(id);
+    picture.sortingOrder = orders[random() % orders.size()];
+    list.AddPicture(picture);
+    expected.push_back({1, picture.sortingOrder, depth, id});
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.depth > b.depth;
+  });
+  ScreenComposer composer;
+  composer.Compose(list, &kView, kArea);
+
+  // The pieces in drawing order, a run of triangles of one colour each.
+  std::vector<int> drawn;
+  for (std::size_t i = 0; i < composer.vertices().size(); i += 3) {
+    const auto& colour = composer.vertices()[i].color;
+    const int id = colour[0] | colour[1] << 8;
+    if (drawn.empty() || drawn.back() != id) drawn.push_back(id);
+  }
+  std::vector<int> want;
+  for (const Expected& e : expected) want.push_back(e.id);
+  EXPECT_EQ(drawn, want);
+}
+
 TEST(RenderComposer, ClipsFacesThatReachBehindTheCamera) {
   // A floor one unit below the eye, running from behind the camera far ahead. Every part of it
   // lies below the horizon (y 480); a corner behind the camera projected without clipping would
@@ -187,6 +248,23 @@ TEST(RenderComposer, MapsTheCanvasOntoTheGameAreaInWholePixels) {
   for (std::size_t i = composer.commands()[2].first; i < composer.vertices().size(); ++i) {
     EXPECT_GE(composer.vertices()[i].position.x, 30.0f - 480.0f);
     EXPECT_LE(composer.vertices()[i].position.y, 480.0f + 480.0f);
+  }
+}
+
+// Corners land on the pixel nearest them, a half away from zero, on either side of the origin
+// and for every fraction just below and at a half.
+TEST(RenderComposer, RoundsCornersToTheNearestPixelAHalfAwayFromZero) {
+  const std::vector<std::pair<float, float>> cases{
+      {2.5f, 3.0f},     {-2.5f, -3.0f},  {2.4999998f, 2.0f}, {-2.4999998f, -2.0f}, {0.5f, 1.0f},
+      {-0.5f, -1.0f},   {0.49999997f, 0.0f}, {7.75f, 8.0f},  {-7.25f, -7.0f},      {1000.5f, 1001.0f}};
+  for (const auto& [x, rounded] : cases) {
+    DrawList list;
+    list.AddUIRect({x, 0, 40, 40}, engine::kWhite);
+    ScreenComposer composer;
+    composer.Compose(list, nullptr, {0, 0, 540, 960});  // the reference canvas, pixel for pixel
+    float left = 1e9f;
+    for (const ScreenComposer::Vertex& v : composer.vertices()) left = std::min(left, v.position.x);
+    EXPECT_EQ(left, rounded) << x;
   }
 }
 

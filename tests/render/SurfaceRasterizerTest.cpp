@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -69,6 +70,31 @@ class SurfaceRasterizerTest : public ::testing::Test {
       own.Fill(v, kind == Kind::Blended);
   }
 
+  // A part of the texture, a texel to all of it.
+  SDL_Rect RandomSource() {
+    SDL_Rect source{static_cast<int>(random_() % 13), static_cast<int>(random_() % 9), 0, 0};
+    source.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(13 - source.x));
+    source.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(9 - source.y));
+    return source;
+  }
+
+  // Every third one leaves the texture as it is, the others tint it and see through it.
+  SDL_Color RandomTint(int i) { return i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()}; }
+
+  // `source` of the texture copied over `target` by SDL and by the rasterizer; what the
+  // rasterizer's CopyStretched says.
+  bool Stretch(const SDL_Rect& source, const SDL_Rect& target, const SDL_Color& tint) {
+    SDL_Texture* texture = textures_->Get(texture_);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                       static_cast<float>(target.h)};
+    SDL_RenderCopyF(renderer_.get(), texture, &source, &to);
+    SDL_RenderFlush(renderer_.get());
+    return SurfaceRasterizer(ownSurface_.get(), kClip).CopyStretched(*texture_, source, target, tint);
+  }
+
   // The first pixel where the two surfaces differ, or -1.
   int FirstDifference() const {
     const auto* a = static_cast<const std::uint32_t*>(sdlSurface_->pixels);
@@ -120,31 +146,123 @@ TEST_F(SurfaceRasterizerTest, DrawsWhatSdlDrawsToTheByte) {
   }
 }
 
+// Each side of a triangle is bounded by one leaning edge or two: a level edge at the top or
+// the bottom leaves one on each side, otherwise the side with the middle corner has two.
+// Both windings, each kind of fill, corners on and off the clip.
+TEST_F(SurfaceRasterizerTest, DrawsTrianglesWithOneOrTwoEdgesASideAsSdlDoes) {
+  using Corners = std::array<SDL_FPoint, 3>;
+  const std::vector<std::pair<const char*, Corners>> cases{
+      {"level top", {{{10, 8}, {70, 8}, {40, 60}}}},
+      {"level bottom", {{{40, 6}, {75, 66}, {12, 66}}}},
+      {"level top past the clip", {{{-20, 2}, {120, 2}, {50, 90}}}},
+      {"middle corner on the left", {{{50, 5}, {70, 70}, {8, 30}}}},
+      {"middle corner on the right", {{{30, 6}, {82, 40}, {20, 72}}}},
+      {"thin, middle corner on the left", {{{60, 4}, {61, 74}, {20, 40}}}},
+      {"steep, middle corner on the right", {{{20, 4}, {90, 20}, {22, 76}}}},
+  };
+  int n = 0;
+  for (Kind kind : {Kind::Opaque, Kind::Blended, Kind::Textured})
+    for (const auto& [name, corners] : cases)
+      for (bool reversed : {false, true}) {
+        Background();
+        SDL_Vertex v[3];
+        for (int k = 0; k < 3; ++k) {
+          const SDL_FPoint& p = corners[static_cast<std::size_t>(reversed ? 2 - k : k)];
+          // Texture coordinates within 0..1, as the renderer hands them over.
+          const SDL_FPoint uv{std::clamp(p.x / kWidth, 0.0f, 1.0f), std::clamp(p.y / kHeight, 0.0f, 1.0f)};
+          v[k] = {p, {Byte(), Byte(), Byte(), kind == Kind::Opaque ? Uint8{255} : Byte()}, uv};
+        }
+        if (n % 2 == 0) v[1].color = v[2].color = v[0].color;  // one colour, and one per corner
+        Draw(kind, v);
+        ExpectSame(name, n++);
+      }
+}
+
 // Glows and pictures are stretched copies: shrunk and grown, tinted or not, see-through
 // tints, parts of the texture and all of it, up to the clip's edges.
 TEST_F(SurfaceRasterizerTest, StretchesATextureOverARectangleAsSdlCopiesIt) {
-  SDL_Texture* texture = textures_->Get(texture_);
   std::uniform_int_distribution<int> left(kClip.x, kClip.x + kClip.w - 1), top(kClip.y, kClip.y + kClip.h - 1);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   for (int i = 0; i < 300; ++i) {
     Background();
     SDL_Rect target{left(random_), top(random_), 0, 0};
     target.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(kClip.x + kClip.w - target.x));
     target.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(kClip.y + kClip.h - target.y));
-    SDL_Rect source{static_cast<int>(random_() % 13), static_cast<int>(random_() % 9), 0, 0};
-    source.w = 1 + static_cast<int>(random_() % static_cast<unsigned>(13 - source.x));
-    source.h = 1 + static_cast<int>(random_() % static_cast<unsigned>(9 - source.y));
+    const SDL_Rect source = RandomSource();
     if (source.w == target.w && source.h == target.h) ++target.w;
     if (target.x + target.w > kClip.x + kClip.w) target.x = kClip.x + kClip.w - target.w;
-    const SDL_Color tint = i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()};
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
+    ASSERT_TRUE(Stretch(source, target, RandomTint(i))) << i;
+    ExpectSame("stretched", i);
+  }
+}
+
+// A glow that reaches past the surface's edges shows the part of it inside the clip, sampled
+// as the whole of it is; some lie wholly outside.
+TEST_F(SurfaceRasterizerTest, StretchesACopyReachingOutOfTheSurfaceAsSdlShowsItsPartInTheClip) {
+  std::uniform_int_distribution<int> size(1, kWidth + 40), overhang(1, 30);
+  for (int i = 0; i < 300; ++i) {
+    Background();
+    SDL_Rect target{0, 0, size(random_), size(random_) * kHeight / kWidth + 1};
+    // Each side in turn reaches out, and every fourth copy out of two sides at once.
+    const int side = i % 4;
+    target.x = side == 0 ? -overhang(random_) : side == 1 ? kWidth - target.w + overhang(random_)
+                                                          : static_cast<int>(random_() % kWidth) - target.w / 2;
+    target.y = side == 2 ? -overhang(random_) : side == 3 ? kHeight - target.h + overhang(random_)
+                                                          : static_cast<int>(random_() % kHeight) - target.h / 2;
+    if (i % 4 == 3) target.x = -overhang(random_);
+    const SDL_Rect source = RandomSource();
+    if (source.w == target.w && source.h == target.h) ++target.w;
+    // Tinted in colour or seen through: an untinted copy SDL mixes another way.
+    const SDL_Color tint = std::array<SDL_Color, 3>{SDL_Color{255, 255, 255, static_cast<Uint8>(Byte() % 255)},
+                                                    SDL_Color{Byte(), Byte(), 0, 255},
+                                                    SDL_Color{Byte(), Byte(), Byte(), Byte()}}[static_cast<std::size_t>(i % 3)];
+    ASSERT_TRUE(Stretch(source, target, tint)) << i;
+    ExpectSame("stretched past the surface", i);
+  }
+}
+
+// Rows longer than the runs texels are mixed in, over a texture with clear texels (which must
+// leave the pixels under them as they are): a textured triangle and stretched copies across a
+// wide surface.
+TEST(SurfaceRasterizerWideTest, MixesLongRowsOfTexelsAsSdlDoes) {
+  constexpr int kWide = 700, kTall = 24;
+  const SDL_Rect clip{0, 0, kWide, kTall};
+  SdlHandle<SDL_Surface> sdlSurface(SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888));
+  SdlHandle<SDL_Surface> ownSurface(SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(sdlSurface && ownSurface);
+  SdlHandle<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(sdlSurface.get()));
+  ASSERT_TRUE(renderer);
+  engine::TextureCache textures(renderer.get());
+  std::mt19937 random(11);
+  auto texture = std::make_shared<engine::Texture>(9, 5);
+  for (int y = 0; y < texture->height(); ++y)
+    for (int x = 0; x < texture->width(); ++x)
+      texture->SetPixel(x, y, engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
+                                                        (x + y) % 3 == 0 ? 0 : random() & 0xff));
+  texture->Apply();
+  SDL_Texture* sdlTexture = textures.Get(texture);
+  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+  const SurfaceRasterizer own(ownSurface.get(), clip);
+  const std::vector<std::pair<SDL_Rect, SDL_Color>> copies{
+      {{3, 2, 690, 20}, {255, 255, 255, 255}}, {{0, 0, 600, 24}, {200, 120, 40, 170}}, {{-5, 1, 710, 9}, {90, 200, 255, 255}}};
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const auto& [target, tint] = copies[i];
+    auto* pixels = static_cast<std::uint32_t*>(sdlSurface->pixels);
+    for (int k = 0; k < kWide * kTall; ++k) pixels[k] = 0xff000000u | (random() & 0xffffff);
+    std::memcpy(ownSurface->pixels, pixels, static_cast<std::size_t>(kWide * kTall * 4));
+    const SDL_Rect whole{0, 0, texture->width(), texture->height()};
     const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
                        static_cast<float>(target.h)};
-    SDL_RenderCopyF(renderer_.get(), texture, &source, &to);
-    SDL_RenderFlush(renderer_.get());
-    ASSERT_TRUE(SurfaceRasterizer(ownSurface_.get(), kClip).CopyStretched(*texture_, source, target, tint)) << i;
-    ExpectSame("stretched", i);
+    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+    SDL_RenderCopyF(renderer.get(), sdlTexture, &whole, &to);
+    // And a textured triangle over it, corner to corner.
+    const SDL_Vertex triangle[3] = {{{1, 0}, tint, {0, 0}}, {{699, 3}, tint, {1, 0.2f}}, {{20, 23}, tint, {0.1f, 1}}};
+    SDL_RenderGeometry(renderer.get(), sdlTexture, triangle, 3, nullptr, 0);
+    SDL_RenderFlush(renderer.get());
+    ASSERT_TRUE(own.CopyStretched(*texture, whole, target, tint)) << i;
+    own.Copy(triangle, *texture);
+    EXPECT_EQ(0, std::memcmp(sdlSurface->pixels, ownSurface->pixels, static_cast<std::size_t>(kWide * kTall * 4)))
+        << "copy " << i;
   }
 }
 
@@ -154,7 +272,8 @@ TEST_F(SurfaceRasterizerTest, LeavesToSdlTheCopiesItWouldClipOrNotStretch) {
   const SDL_Color tint{255, 255, 255, 255};
   const SDL_Rect whole{0, 0, 13, 9};
   for (const auto& [source, target] : std::vector<std::pair<SDL_Rect, SDL_Rect>>{
-           {whole, {kClip.x - 1, kClip.y, 20, 20}},             // over the clip's left edge
+           {whole, {kClip.x - 1, kClip.y, 20, 20}},             // over the clip's left edge, in the surface
+           {whole, {-3, kClip.y, 20, 20}},                      // past the surface, untinted
            {whole, {kClip.x + kClip.w - 19, kClip.y, 20, 20}},  // over its right edge
            {whole, {kClip.x, kClip.y + kClip.h - 10, 20, 11}},  // over its bottom
            {{5, 0, 13, 9}, {kClip.x, kClip.y, 20, 20}},         // past the texture

@@ -41,8 +41,10 @@ Box Intersect(const Box& a, const Box& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
+// In the width of its operands: a division of ints is quicker than one of 64-bit numbers.
+template <typename Int>
+Int FloorDiv(Int a, Int b) {
+  const Int q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
@@ -55,10 +57,11 @@ struct Edges {
 };
 
 // floor(value / divisor) as value grows by `step` at a time, carried as a quotient and a
-// remainder so that no step divides.
+// remainder so that no step divides. Edge values fit an int; texel coordinates want 64 bits.
+template <typename Int>
 struct SteppedQuotient {
   SteppedQuotient() = default;
-  SteppedQuotient(std::int64_t value, std::int64_t by, std::int64_t step)
+  SteppedQuotient(Int value, Int by, Int step)
       : divisor(by), quotient(FloorDiv(value, by)), quotientStep(FloorDiv(step, by)) {
     remainder = value - quotient * divisor;
     remainderStep = step - quotientStep * divisor;
@@ -71,38 +74,37 @@ struct SteppedQuotient {
     remainder -= carry ? divisor : 0;
   }
   void Advance(int steps) {
-    quotient += steps * quotientStep;
-    remainder += steps * remainderStep;
-    const std::int64_t carry = FloorDiv(remainder, divisor);
-    quotient += carry;
-    remainder -= carry * divisor;
+    const std::int64_t reach = remainder + std::int64_t{steps} * remainderStep;
+    const std::int64_t carry = FloorDiv<std::int64_t>(reach, divisor);
+    quotient = static_cast<Int>(quotient + std::int64_t{steps} * quotientStep + carry);
+    remainder = static_cast<Int>(reach - carry * divisor);
   }
-  // The default never binds as a row's bound: far past either side of any box.
-  std::int64_t divisor = 1, quotient = std::int64_t{1} << 40, remainder = 0, quotientStep = 0, remainderStep = 0;
+  Int divisor = 1, quotient = 0, remainder = 0, quotientStep = 0, remainderStep = 0;
 };
 
 // Walks the rows of a triangle's box and gives each row's span of inside pixels. An edge that
 // leans bounds the span on one side, where x * |stepX| reaches w + bias: that quotient and its
 // remainder are carried from row to row by the exact integer steps, so no row divides. A level
 // edge keeps or drops whole rows: those are found once. Every triangle has one or two bounds on
-// each side; a missing second one is a bound that never binds, so every row does the same work.
+// each side (Lefts and Rights), and a row steps only those.
+template <int Lefts, int Rights>
 class Rows {
  public:
   explicit Rows(const Edges& e) : width_(e.box.w), last_(e.box.h) {
     int lefts = 0, rights = 0;
     for (int i = 0; i < 3; ++i) {
-      const std::int64_t reach = static_cast<std::int64_t>(e.row[i]) + e.bias[i];
+      const int reach = e.row[i] + e.bias[i];
       if (e.stepX[i] > 0)
-        left_[lefts++] = SteppedQuotient(reach, e.stepX[i], e.stepY[i]);
+        left_[static_cast<std::size_t>(lefts++)] = {reach, e.stepX[i], e.stepY[i]};
       else if (e.stepX[i] < 0)
-        right_[rights++] = SteppedQuotient(reach, -e.stepX[i], e.stepY[i]);
+        right_[static_cast<std::size_t>(rights++)] = {reach, -e.stepX[i], e.stepY[i]};
       else
         KeepRows(reach, e.stepY[i]);
     }
     if (first_ > 0)
-      for (SteppedQuotient& bound : left_) bound.Advance(first_);
+      for (SteppedQuotient<int>& bound : left_) bound.Advance(first_);
     if (first_ > 0)
-      for (SteppedQuotient& bound : right_) bound.Advance(first_);
+      for (SteppedQuotient<int>& bound : right_) bound.Advance(first_);
   }
 
   // The rows [first(), last()) of the box that a level edge does not drop.
@@ -111,15 +113,15 @@ class Rows {
 
   // The columns [first, last) of the current row that are inside; first >= last when none.
   void Span(int& first, int& last) const {
-    first = static_cast<int>(std::max({std::int64_t{0}, -left_[0].quotient, -left_[1].quotient}));
-    last = static_cast<int>(std::min({std::int64_t{width_}, right_[0].quotient + 1, right_[1].quotient + 1}));
+    first = 0;
+    for (const SteppedQuotient<int>& bound : left_) first = std::max(first, -bound.quotient);
+    last = width_;
+    for (const SteppedQuotient<int>& bound : right_) last = std::min(last, bound.quotient + 1);
   }
 
   void Next() {
-    left_[0].Step();
-    left_[1].Step();
-    right_[0].Step();
-    right_[1].Step();
+    for (SteppedQuotient<int>& bound : left_) bound.Step();
+    for (SteppedQuotient<int>& bound : right_) bound.Step();
   }
 
  private:
@@ -135,7 +137,8 @@ class Rows {
 
   int width_;
   int first_ = 0, last_;
-  std::array<SteppedQuotient, 2> left_{}, right_{};
+  std::array<SteppedQuotient<int>, Lefts> left_{};
+  std::array<SteppedQuotient<int>, Rights> right_{};
 };
 
 bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, Edges& e) {
@@ -166,11 +169,9 @@ bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, E
   return true;
 }
 
-// Calls paint(row, first, last, y) for each row y of the box with pixels inside, the row's
-// pixels starting at the box's left edge.
-template <typename PaintSpan>
-void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
-  Rows rows(e);
+template <int Lefts, int Rights, typename PaintSpan>
+void WalkRows(const Edges& e, SDL_Surface* surface, PaintSpan& paint) {
+  Rows<Lefts, Rights> rows(e);
   auto* rowStart =
       static_cast<std::uint8_t*>(surface->pixels) + (e.box.y + rows.first()) * surface->pitch + e.box.x * 4;
   for (int y = rows.first(); y < rows.last(); ++y, rowStart += surface->pitch, rows.Next()) {
@@ -178,6 +179,21 @@ void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
     rows.Span(first, last);
     if (first < last) paint(reinterpret_cast<std::uint32_t*>(rowStart), first, last, y);
   }
+}
+
+// Calls paint(row, first, last, y) for each row y of the box with pixels inside, the row's
+// pixels starting at the box's left edge. The leaning edges' steps across sum to zero, so a
+// triangle (with an area) has one or two on each side.
+template <typename PaintSpan>
+void WalkSpans(const Edges& e, SDL_Surface* surface, PaintSpan paint) {
+  const auto lefts = std::count_if(e.stepX.begin(), e.stepX.end(), [](int step) { return step > 0; });
+  const auto rights = std::count_if(e.stepX.begin(), e.stepX.end(), [](int step) { return step < 0; });
+  if (lefts == 2)
+    WalkRows<2, 1>(e, surface, paint);
+  else if (rights == 2)
+    WalkRows<1, 2>(e, surface, paint);
+  else
+    WalkRows<1, 1>(e, surface, paint);
 }
 
 // Calls paint(pixel, w) for each pixel inside, with the edge values there.
@@ -281,8 +297,24 @@ std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
   return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) + (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
 }
 
-std::uint32_t TintedOver(const std::uint8_t* texel, const SDL_Color& tint, std::uint32_t dst) {
-  return PremultipliedOver(TintedTexel(texel, tint), dst);
+// Premultiplied texels over as many pixels, one each. A clear texel is all zero, which leaves
+// its pixel as it is, so the loop has no branch and the compiler can mix several at once.
+void TexelsOver(const std::uint32_t* texels, std::uint32_t* pixels, int count) {
+  for (int i = 0; i < count; ++i) pixels[i] = PremultipliedOver(texels[i], pixels[i]);
+}
+
+// Pixels [first, last) of a row with the premultiplied texels texelAt(x) gives over them: the
+// texels of a run of pixels are gathered first (texelAt is called once a pixel, in order),
+// then mixed over the run in one loop.
+template <typename TexelAt>
+void MixRow(std::uint32_t* row, int first, int last, TexelAt texelAt) {
+  constexpr int kRun = 256;
+  std::array<std::uint32_t, kRun> texels;
+  for (int from = first; from < last; from += kRun) {
+    const int count = std::min(kRun, last - from);
+    for (int i = 0; i < count; ++i) texels[static_cast<std::size_t>(i)] = texelAt(from + i);
+    TexelsOver(texels.data(), row + from, count);
+  }
 }
 
 }  // namespace
@@ -372,19 +404,21 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
   WalkSpans(e, surface_, [&](std::uint32_t* row, int first, int last, int y) {
     const std::array<int, 3> w{e.row[0] + y * e.stepY[0], e.row[1] + y * e.stepY[1], e.row[2] + y * e.stepY[2]};
     const std::int64_t w0 = w[0] + first * e.stepX[0], w1 = w[1] + first * e.stepX[1];
-    SteppedQuotient u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
-    SteppedQuotient t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
-    for (int x = first; x < last; ++x, u.Step(), t.Step()) {
+    SteppedQuotient<std::int64_t> u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
+    SteppedQuotient<std::int64_t> t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
+    MixRow(row, first, last, [&](int x) {
       // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could
       // reach a texel past it.
       const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(u.quotient, 0, tw - 1));
       const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(t.quotient, 0, th - 1));
+      u.Step();
+      t.Step();
       const std::uint8_t* texel = texels + (sy * static_cast<std::size_t>(tw) + sx) * 4;
       const SDL_Color tint =
           uniform ? v[0].color
                   : Interpolate(v, {w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]}, e.area);
-      row[x] = TintedOver(texel, tint, row[x]);
-    }
+      return TintedTexel(texel, tint);
+    });
   });
 }
 
@@ -392,20 +426,36 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
 
 namespace engine {
 
+namespace {
+
+bool Contains(const Box& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
 // SDL steps through the source in 16.16 fixed point from half a step in, taking the texel
-// each step lands in.
+// each step lands in. A target reaching out of the surface it first stretches whole into a
+// scratch surface and copies that over, cut by the clip, so the steps are those of the whole
+// target there too (but an untinted scratch copy it mixes over the frame another way); one
+// inside the surface that the clip cuts it clips itself, moving the source's edges by fractions
+// of a texel. Those two are left to it.
 bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
                                       const SDL_Color& tint) const {
-  const bool inClip = target.x >= clip_.x && target.y >= clip_.y && target.x + target.w <= clip_.x + clip_.w &&
-                      target.y + target.h <= clip_.y + clip_.h;
-  const bool inTexture = source.x >= 0 && source.y >= 0 && source.x + source.w <= texture.width() &&
-                         source.y + source.h <= texture.height();
-  if (!inClip || !inTexture || source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 ||
-      (source.w == target.w && source.h == target.h))
+  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
+  const bool inClip = Contains(clip, target);
+  const bool pastSurface = !Contains({0, 0, surface_->w, surface_->h}, target);
+  const bool inTexture = Contains({0, 0, texture.width(), texture.height()}, source);
+  const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  if ((!inClip && (!pastSurface || untinted)) || !inTexture || source.w <= 0 || source.h <= 0 || target.w <= 0 ||
+      target.h <= 0 || (source.w == target.w && source.h == target.h))
     return false;
-  if (tint.a == 0) return true;
+  const Box shown = Intersect({target.x, target.y, target.w, target.h}, clip);
+  if (tint.a == 0 || shown.w <= 0 || shown.h <= 0) return true;
   const std::uint32_t stepX = (static_cast<std::uint32_t>(source.w) << 16) / static_cast<std::uint32_t>(target.w);
   const std::uint32_t stepY = (static_cast<std::uint32_t>(source.h) << 16) / static_cast<std::uint32_t>(target.h);
+  const std::uint32_t startX = stepX / 2 + static_cast<std::uint32_t>(shown.x - target.x) * stepX;
   const std::uint8_t* texels = texture.pixels().data();
   const std::size_t texelPitch = static_cast<std::size_t>(texture.width()) * 4;
   // Grown across, each texel covers several pixels: it is tinted once a source row, not each time.
@@ -413,9 +463,9 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
   std::array<std::uint32_t, kMaxTintedRow> tinted;
   const bool tintOnce = source.w <= target.w && source.w <= kMaxTintedRow;
   int tintedRow = -1;
-  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + target.y * surface_->pitch + target.x * 4;
-  std::uint32_t posY = stepY / 2;
-  for (int y = 0; y < target.h; ++y, rowStart += surface_->pitch, posY += stepY) {
+  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + shown.y * surface_->pitch + shown.x * 4;
+  std::uint32_t posY = stepY / 2 + static_cast<std::uint32_t>(shown.y - target.y) * stepY;
+  for (int y = 0; y < shown.h; ++y, rowStart += surface_->pitch, posY += stepY) {
     const int sourceRow = source.y + static_cast<int>(posY >> 16);
     const std::uint8_t* texelRow = texels + static_cast<std::size_t>(sourceRow) * texelPitch + source.x * 4;
     auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
@@ -423,12 +473,12 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
       for (int x = 0; x < source.w; ++x) tinted[static_cast<std::size_t>(x)] = TintedTexel(texelRow + x * 4, tint);
       tintedRow = sourceRow;
     }
-    std::uint32_t posX = stepX / 2;
-    for (int x = 0; x < target.w; ++x, posX += stepX) {
-      const std::uint32_t texel = tintOnce ? tinted[posX >> 16] : TintedTexel(texelRow + (posX >> 16) * 4, tint);
-      // A clear texel leaves the pixel as it is.
-      if (texel >> 24 != 0) row[x] = PremultipliedOver(texel, row[x]);
-    }
+    std::uint32_t posX = startX;
+    MixRow(row, 0, shown.w, [&](int) {
+      const std::uint32_t at = posX >> 16;
+      posX += stepX;
+      return tintOnce ? tinted[at] : TintedTexel(texelRow + at * 4, tint);
+    });
   }
   return true;
 }

@@ -37,8 +37,9 @@ class SurfaceRasterizer {
   void Copy(const SDL_Vertex* v, const Texture& texture) const;
   // The part `source` of `texture` stretched over `target` (output pixels), tinted by `tint`
   // and blended, as SDL's copy of a texture to a rectangle of another size samples and mixes
-  // it. False, drawing nothing, where SDL would clip or flip it: `target` reaching out of the
-  // clip, `source` out of the texture, either empty, or both of one size.
+  // it; only the part inside the clip shows. False, drawing nothing, where SDL would clip or
+  // flip it: `target` reaching out of the clip but not out of the surface (or out of it,
+  // untinted), `source` out of the texture, either empty, or both of one size.
   bool CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
                      const SDL_Color& tint) const;
 
