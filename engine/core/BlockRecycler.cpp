@@ -31,7 +31,7 @@ thread_local std::array<FreeBlock*, kSizes + 1> freeBlocks{};
 // The first block a thread asks for brings one slab with room for this many blocks of every
 // size up to kSlabSizes steps, so even the first routines of a kind, started in play, find a
 // block waiting. The slab is never freed: blocks of it may be in use until the process ends.
-constexpr std::size_t kSlabBlocks = 16;
+constexpr std::size_t kSlabBlocks = 64;
 constexpr std::size_t kSlabSizes = 16;
 thread_local bool slabMade = false;
 
