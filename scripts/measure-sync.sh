@@ -8,8 +8,10 @@
 # PipeWire (with pipewire-pulse), N runs each, and prints per run the median and p99 of
 # "arrival seen minus heard onset" and whether any flight lagged (by more than 100 ms).
 # --check plays a known click track from the recorder itself instead of the game, to check the
-# recording's accounting (its result should be about 0 ms).
-#   scripts/measure-sync.sh [--runs N] [--song TITLE] [--server pulseaudio|pipewire|both] [--check]
+# recording's accounting (its result should be about 0 ms). --check-portaudio plays the same
+# clicks through PortAudio instead (scripts/portaudio-clicker.c, on ALSA's pulse plugin), timed
+# by PortAudio's DAC time of each buffer: how true that timing is, against the same recording.
+#   scripts/measure-sync.sh [--runs N] [--song TITLE] [--server pulseaudio|pipewire|both] [--check|--check-portaudio]
 # It installs the servers and tools it needs with apt-get (as root or through sudo), and as
 # root runs itself and everything it starts at a raised priority (nice -10), so that a busy
 # machine disturbs the measurement less.
@@ -22,11 +24,12 @@ while [ $# -gt 0 ]; do
     --song) song=$2; shift 2 ;;
     --server) servers=$2; [ "$2" = both ] && servers="pulseaudio pipewire"; shift 2 ;;
     --check) check=1; shift ;;
-    *) echo "usage: $0 [--runs N] [--song TITLE] [--server pulseaudio|pipewire|both] [--check]" >&2; exit 2 ;;
+    --check-portaudio) check=portaudio; shift ;;
+    *) echo "usage: $0 [--runs N] [--song TITLE] [--server pulseaudio|pipewire|both] [--check|--check-portaudio]" >&2; exit 2 ;;
   esac
 done
 
-packages=(pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber dbus xvfb python3-numpy gcc libpulse-dev)
+packages=(pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber dbus xvfb python3-numpy gcc libpulse-dev portaudio19-dev libasound2-plugins)
 missing=()
 for p in "${packages[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -34,7 +37,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 [ "$(id -u)" -eq 0 ] && renice -n -10 -p $$ >/dev/null
-cmake --build "$root/build/release" --target rallybeat --parallel "${RALLYBEAT_JOBS:-4}" >/dev/null
+# The checks play clicks, not the game: they need no build.
+[ -z "$check" ] && cmake --build "$root/build/release" --target rallybeat --parallel "${RALLYBEAT_JOBS:-4}" >/dev/null
 game="$root/build/release/app/rallybeat"
 
 work=$(mktemp -d /tmp/rallybeat-sync.XXXXXX)
@@ -74,6 +78,10 @@ start_pipewire() {
 recorder_bin="$work/monitor-recorder"
 cc -O2 -o "$recorder_bin" "$root/scripts/monitor-recorder.c" -lpulse -lm
 recorder() { exec "$recorder_bin" sync.monitor "$@"; }
+# PortAudio's clicks: the latency asked for and the buffer size (frames) can be set.
+clicker_bin="$work/portaudio-clicker"
+[ "$check" = portaudio ] && cc -O2 -o "$clicker_bin" "$root/scripts/portaudio-clicker.c" -lportaudio -lm
+clicker() { exec "$clicker_bin" "$1" "${PORTAUDIO_LATENCY:-0.1}" "${PORTAUDIO_FRAMES:-480}"; }
 
 analyse() {
   /usr/bin/python3 - "$1" "$2" "$3" "$4" <<'PY'
@@ -172,6 +180,21 @@ for server in $servers; do
     export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
     "start_$server"
     rec="$work/$server-$run"
+    if [ "$check" = portaudio ]; then
+      recorder "$rec" & recpid=$!
+      sleep 0.5
+      clicker "$rec" 2>"$rec.clicker" & clickpid=$!
+      sleep 20
+      kill -TERM "$clickpid" 2>/dev/null || true; wait "$clickpid" 2>/dev/null || true
+      sleep 0.3
+      kill -TERM "$recpid" 2>/dev/null || true; wait "$recpid" 2>/dev/null || true
+      # (ALSA and JACK complain on stderr while PortAudio looks for devices: only the clicker's own lines.)
+      grep "^portaudio-clicker" "$rec.clicker" | sed "s/^portaudio-clicker/$server check $run: PortAudio/" || true
+      analyse "$rec" "$rec.clicks" - "$server check $run (PortAudio clicks)"
+      [ -n "${KEEP:-}" ] && cp "$rec".* "$KEEP"/ 2>/dev/null || true
+      stop_all; unset DBUS_SESSION_BUS_ADDRESS
+      continue
+    fi
     if [ -n "$check" ]; then
       recorder "$rec" --clicks & recpid=$!
       sleep 20
