@@ -12,6 +12,7 @@
 #include <memory>
 #include <array>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -220,18 +221,41 @@ TEST_F(SurfaceRasterizerTest, StretchesACopyReachingOutOfTheSurfaceAsSdlShowsIts
   }
 }
 
+// Two wide surfaces, one SDL draws on (blending) and one the rasterizer does, with the same
+// opaque background.
+struct WideSurfaces {
+  WideSurfaces(int w, int h)
+      : width(w),
+        height(h),
+        sdl(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(sdl ? SDL_CreateSoftwareRenderer(sdl.get()) : nullptr),
+        textures(renderer.get()) {
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+  }
+  bool ok() const { return sdl && own && renderer; }
+  std::size_t bytes() const { return static_cast<std::size_t>(width * height * 4); }
+  void Background(std::mt19937& random) {
+    auto* pixels = static_cast<std::uint32_t*>(sdl->pixels);
+    for (int k = 0; k < width * height; ++k) pixels[k] = 0xff000000u | (random() & 0xffffff);
+    std::memcpy(own->pixels, pixels, bytes());
+  }
+  bool Same() const { return std::memcmp(sdl->pixels, own->pixels, bytes()) == 0; }
+
+  int width, height;
+  SdlHandle<SDL_Surface> sdl, own;
+  SdlHandle<SDL_Renderer> renderer;
+  engine::TextureCache textures;
+};
+
 // Rows longer than the runs texels are mixed in, over a texture with clear texels (which must
 // leave the pixels under them as they are): a textured triangle and stretched copies across a
 // wide surface.
 TEST(SurfaceRasterizerWideTest, MixesLongRowsOfTexelsAsSdlDoes) {
   constexpr int kWide = 700, kTall = 24;
-  const SDL_Rect clip{0, 0, kWide, kTall};
-  SdlHandle<SDL_Surface> sdlSurface(SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888));
-  SdlHandle<SDL_Surface> ownSurface(SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888));
-  ASSERT_TRUE(sdlSurface && ownSurface);
-  SdlHandle<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(sdlSurface.get()));
-  ASSERT_TRUE(renderer);
-  engine::TextureCache textures(renderer.get());
+  WideSurfaces surfaces(kWide, kTall);
+  ASSERT_TRUE(surfaces.ok());
+  SDL_Renderer* renderer = surfaces.renderer.get();
   std::mt19937 random(11);
   auto texture = std::make_shared<engine::Texture>(9, 5);
   for (int y = 0; y < texture->height(); ++y)
@@ -239,30 +263,69 @@ TEST(SurfaceRasterizerWideTest, MixesLongRowsOfTexelsAsSdlDoes) {
       texture->SetPixel(x, y, engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
                                                         (x + y) % 3 == 0 ? 0 : random() & 0xff));
   texture->Apply();
-  SDL_Texture* sdlTexture = textures.Get(texture);
-  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
-  const SurfaceRasterizer own(ownSurface.get(), clip);
+  SDL_Texture* sdlTexture = surfaces.textures.Get(texture);
+  const SurfaceRasterizer own(surfaces.own.get(), {0, 0, kWide, kTall});
   const std::vector<std::pair<SDL_Rect, SDL_Color>> copies{
       {{3, 2, 690, 20}, {255, 255, 255, 255}}, {{0, 0, 600, 24}, {200, 120, 40, 170}}, {{-5, 1, 710, 9}, {90, 200, 255, 255}}};
   for (std::size_t i = 0; i < copies.size(); ++i) {
     const auto& [target, tint] = copies[i];
-    auto* pixels = static_cast<std::uint32_t*>(sdlSurface->pixels);
-    for (int k = 0; k < kWide * kTall; ++k) pixels[k] = 0xff000000u | (random() & 0xffffff);
-    std::memcpy(ownSurface->pixels, pixels, static_cast<std::size_t>(kWide * kTall * 4));
+    surfaces.Background(random);
     const SDL_Rect whole{0, 0, texture->width(), texture->height()};
     const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
                        static_cast<float>(target.h)};
     SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(sdlTexture, tint.a);
-    SDL_RenderCopyF(renderer.get(), sdlTexture, &whole, &to);
+    SDL_RenderCopyF(renderer, sdlTexture, &whole, &to);
     // And a textured triangle over it, corner to corner.
     const SDL_Vertex triangle[3] = {{{1, 0}, tint, {0, 0}}, {{699, 3}, tint, {1, 0.2f}}, {{20, 23}, tint, {0.1f, 1}}};
-    SDL_RenderGeometry(renderer.get(), sdlTexture, triangle, 3, nullptr, 0);
-    SDL_RenderFlush(renderer.get());
+    SDL_RenderGeometry(renderer, sdlTexture, triangle, 3, nullptr, 0);
+    SDL_RenderFlush(renderer);
     ASSERT_TRUE(own.CopyStretched(*texture, whole, target, tint)) << i;
     own.Copy(triangle, *texture);
-    EXPECT_EQ(0, std::memcmp(sdlSurface->pixels, ownSurface->pixels, static_cast<std::size_t>(kWide * kTall * 4)))
-        << "copy " << i;
+    EXPECT_TRUE(surfaces.Same()) << "copy " << i;
+  }
+}
+
+// A glow's texture is clear around its edge and in spots inside; rows of a copy that sample
+// one texture row show the same texels. Here the right edge is clear on every other row only,
+// so some rows end in clear texels and some do not. Copies over the whole of a surface wider
+// than the rasterizer takes in one strip, grown and shrunk, tinted or not.
+TEST(SurfaceRasterizerWideTest, StretchesGlowsWithClearEdgesAcrossAWideSurfaceAsSdlDoes) {
+  constexpr int kWide = 1100, kTall = 40;
+  WideSurfaces surfaces(kWide, kTall);
+  ASSERT_TRUE(surfaces.ok());
+  SDL_Renderer* renderer = surfaces.renderer.get();
+  std::mt19937 random(5);
+  constexpr int kSize = 12;
+  auto glow = std::make_shared<engine::Texture>(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const bool border = x < 2 || y < 1 || (x >= kSize - 3 && y % 2 == 0) || y >= kSize - 1;
+      const bool spot = (x * 7 + y * 3) % 5 == 0;
+      glow->SetPixel(x, y, engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
+                                                     border || spot ? 0 : 1 + random() % 255));
+    }
+  glow->Apply();
+  SDL_Texture* sdlTexture = surfaces.textures.Get(glow);
+  const SurfaceRasterizer own(surfaces.own.get(), {0, 0, kWide, kTall});
+  const SDL_Rect whole{0, 0, kSize, kSize}, leftPart{3, 2, 9, 8};
+  const std::vector<std::tuple<SDL_Rect, SDL_Rect, SDL_Color>> copies{
+      {whole, {0, 0, kWide, kTall}, {255, 255, 255, 255}},    // grown, two strips
+      {whole, {5, 3, 1090, 31}, {230, 140, 60, 200}},         // grown, seen through
+      {leftPart, {40, 0, 1050, 40}, {80, 255, 200, 255}},     // part of it, clear at no left end
+      {whole, {300, 10, 7, 9}, {255, 255, 255, 120}},         // shrunk
+      {whole, {-30, -4, 1160, 50}, {120, 220, 255, 255}}};    // past the surface, tinted
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const auto& [source, target, tint] = copies[i];
+    surfaces.Background(random);
+    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                       static_cast<float>(target.h)};
+    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+    SDL_RenderCopyF(renderer, sdlTexture, &source, &to);
+    SDL_RenderFlush(renderer);
+    ASSERT_TRUE(own.CopyStretched(*glow, source, target, tint)) << i;
+    EXPECT_TRUE(surfaces.Same()) << "copy " << i;
   }
 }
 

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -253,7 +257,21 @@ void BlendSpan(std::uint32_t* pixels, int count, std::uint32_t src) {
   const std::uint32_t a = src >> 24, keep = 255 - a;
   const std::uint32_t share = ((a * 255) >> 8) << 24 | ((((src >> 16) & 0xff) * a) >> 8) << 16 |
                               ((((src >> 8) & 0xff) * a) >> 8) << 8 | (((src & 0xff) * a) >> 8);
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at once, a channel in each 16-bit lane: d * keep >> 8 there is what the
+  // channel's field gives.
+  const __m128i zero = _mm_setzero_si128(), keeps = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i shares = _mm_set1_epi32(static_cast<int>(share));
+  auto scaled = [&](__m128i half) { return _mm_srli_epi16(_mm_mullo_epi16(half, keeps), 8); };
+  for (; i + 4 <= count; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(pixels + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i kept = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)), scaled(_mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(at, _mm_add_epi8(shares, kept));
+  }
+#endif
+  for (; i < count; ++i) {
     const std::uint32_t d = pixels[i];
     const std::uint32_t redBlue = (((d & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
     const std::uint32_t alphaGreen = (((d >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u;
@@ -297,10 +315,34 @@ std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
   return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) + (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
 }
 
+#if defined(__SSE2__)
+// PremultipliedOver of four texels over four pixels at once, a channel in each 16-bit lane:
+// the products and the division by 255 stay within 16 bits (255 * 255 + 1 + 254 < 65536), so
+// each lane sums as its field does in the word.
+void FourTexelsOver(const std::uint32_t* texels, std::uint32_t* pixels) {
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  auto mix = [&](__m128i srcHalf, __m128i dstHalf) {
+    // Each pixel's alpha (lane 3 of its four) across its lanes.
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(srcHalf, 0xff), 0xff);
+    const __m128i x = _mm_mullo_epi16(dstHalf, _mm_sub_epi16(full, alpha));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  const __m128i low = mix(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+  const __m128i high = mix(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_add_epi8(src, _mm_packus_epi16(low, high)));
+}
+#endif
+
 // Premultiplied texels over as many pixels, one each. A clear texel is all zero, which leaves
-// its pixel as it is, so the loop has no branch and the compiler can mix several at once.
+// its pixel as it is, so the loop has no branch.
 void TexelsOver(const std::uint32_t* texels, std::uint32_t* pixels, int count) {
-  for (int i = 0; i < count; ++i) pixels[i] = PremultipliedOver(texels[i], pixels[i]);
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) FourTexelsOver(texels + i, pixels + i);
+#endif
+  for (; i < count; ++i) pixels[i] = PremultipliedOver(texels[i], pixels[i]);
 }
 
 // Pixels [first, last) of a row with the premultiplied texels texelAt(x) gives over them: the
@@ -433,6 +475,71 @@ bool Contains(const Box& outer, const SDL_Rect& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+// Columns of a stretched copy drawn at a time.
+constexpr int kStretchedStrip = 1024;
+
+// The rows of a copy of `source` stretched by steps of `stepX` and `stepY` (16.16 fixed point)
+// and tinted. The rows of the target that land in one source row show the same texels, so a
+// strip's texels are gathered once a source row and mixed over each row that lands in it; the
+// clear ones at either end of a row (a glow's corners) are left out, as they leave the frame
+// as it is.
+class StretchedRows {
+ public:
+  StretchedRows(const Texture& texture, const SDL_Rect& source, const SDL_Color& tint, std::uint32_t stepX,
+                std::uint32_t stepY)
+      : texels_(texture.pixels().data()),
+        texelPitch_(static_cast<std::size_t>(texture.width()) * 4),
+        source_(source),
+        tint_(tint),
+        stepX_(stepX),
+        stepY_(stepY),
+        // Grown across, each texel covers several pixels: it is tinted once, not each time.
+        tintOnce_(stepX <= 0x10000u && source.w <= kMaxTintedRow) {}
+
+  // `height` rows of `width` pixels from `rowStart` on, `pitch` bytes apart, whose first pixel
+  // and row sample the source at startX and startY.
+  void Draw(std::uint8_t* rowStart, int pitch, int height, int width, std::uint32_t startX, std::uint32_t startY) const {
+    std::array<std::uint32_t, kStretchedStrip> texels;
+    int gathered = -1, first = 0, last = 0;
+    std::uint32_t posY = startY;
+    for (int y = 0; y < height; ++y, rowStart += pitch, posY += stepY_) {
+      const int sourceRow = source_.y + static_cast<int>(posY >> 16);
+      if (sourceRow != gathered) {
+        Gather(sourceRow, width, startX, texels.data());
+        gathered = sourceRow;
+        first = 0;
+        last = width;
+        while (first < last && texels[static_cast<std::size_t>(first)] == 0) ++first;
+        while (last > first && texels[static_cast<std::size_t>(last - 1)] == 0) --last;
+      }
+      TexelsOver(texels.data() + first, reinterpret_cast<std::uint32_t*>(rowStart) + first, last - first);
+    }
+  }
+
+ private:
+  static constexpr int kMaxTintedRow = 1024;
+
+  // The tinted, premultiplied texels of `sourceRow` that `count` pixels from startX land in.
+  void Gather(int sourceRow, int count, std::uint32_t startX, std::uint32_t* out) const {
+    const std::uint8_t* texelRow = texels_ + static_cast<std::size_t>(sourceRow) * texelPitch_ + source_.x * 4;
+    std::uint32_t posX = startX;
+    if (!tintOnce_) {
+      for (int i = 0; i < count; ++i, posX += stepX_) out[i] = TintedTexel(texelRow + (posX >> 16) * 4, tint_);
+      return;
+    }
+    std::array<std::uint32_t, kMaxTintedRow> tinted;
+    for (int x = 0; x < source_.w; ++x) tinted[static_cast<std::size_t>(x)] = TintedTexel(texelRow + x * 4, tint_);
+    for (int i = 0; i < count; ++i, posX += stepX_) out[i] = tinted[posX >> 16];
+  }
+
+  const std::uint8_t* texels_;
+  std::size_t texelPitch_;
+  SDL_Rect source_;
+  SDL_Color tint_;
+  std::uint32_t stepX_, stepY_;
+  bool tintOnce_;
+};
+
 }  // namespace
 
 // SDL steps through the source in 16.16 fixed point from half a step in, taking the texel
@@ -456,29 +563,13 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
   const std::uint32_t stepX = (static_cast<std::uint32_t>(source.w) << 16) / static_cast<std::uint32_t>(target.w);
   const std::uint32_t stepY = (static_cast<std::uint32_t>(source.h) << 16) / static_cast<std::uint32_t>(target.h);
   const std::uint32_t startX = stepX / 2 + static_cast<std::uint32_t>(shown.x - target.x) * stepX;
-  const std::uint8_t* texels = texture.pixels().data();
-  const std::size_t texelPitch = static_cast<std::size_t>(texture.width()) * 4;
-  // Grown across, each texel covers several pixels: it is tinted once a source row, not each time.
-  constexpr int kMaxTintedRow = 1024;
-  std::array<std::uint32_t, kMaxTintedRow> tinted;
-  const bool tintOnce = source.w <= target.w && source.w <= kMaxTintedRow;
-  int tintedRow = -1;
-  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + shown.y * surface_->pitch + shown.x * 4;
-  std::uint32_t posY = stepY / 2 + static_cast<std::uint32_t>(shown.y - target.y) * stepY;
-  for (int y = 0; y < shown.h; ++y, rowStart += surface_->pitch, posY += stepY) {
-    const int sourceRow = source.y + static_cast<int>(posY >> 16);
-    const std::uint8_t* texelRow = texels + static_cast<std::size_t>(sourceRow) * texelPitch + source.x * 4;
-    auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
-    if (tintOnce && sourceRow != tintedRow) {
-      for (int x = 0; x < source.w; ++x) tinted[static_cast<std::size_t>(x)] = TintedTexel(texelRow + x * 4, tint);
-      tintedRow = sourceRow;
-    }
-    std::uint32_t posX = startX;
-    MixRow(row, 0, shown.w, [&](int) {
-      const std::uint32_t at = posX >> 16;
-      posX += stepX;
-      return tintOnce ? tinted[at] : TintedTexel(texelRow + at * 4, tint);
-    });
+  const std::uint32_t startY = stepY / 2 + static_cast<std::uint32_t>(shown.y - target.y) * stepY;
+  const StretchedRows rows{texture, source, tint, stepX, stepY};
+  // In strips as wide as the gathered texels can be, each walked top to bottom.
+  for (int from = 0; from < shown.w; from += kStretchedStrip) {
+    const int width = std::min(kStretchedStrip, shown.w - from);
+    auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + shown.y * surface_->pitch + (shown.x + from) * 4;
+    rows.Draw(rowStart, surface_->pitch, shown.h, width, startX + static_cast<std::uint32_t>(from) * stepX, startY);
   }
   return true;
 }
