@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -316,6 +317,48 @@ std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
 }
 
 #if defined(__SSE2__)
+// x / 255 in each 16-bit lane, for x <= 255 * 255, as DivideFieldsBy255 finds it.
+__m128i DivideLanesBy255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// TintedTexel of four texels at once, a channel in each 16-bit lane, in the order of the
+// packed result's bytes (B G R A). An opaque texel's channels times 255 / 255 are themselves,
+// so every texel is premultiplied.
+__m128i FourTintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, const SDL_Color& tint) {
+  auto texelAt = [&](int k) {
+    std::uint32_t texel;
+    std::memcpy(&texel, texelRow + ((posX + static_cast<std::uint32_t>(k) * step) >> 16) * 4, 4);
+    return static_cast<int>(texel);
+  };
+  const __m128i texels = _mm_setr_epi32(texelAt(0), texelAt(1), texelAt(2), texelAt(3));
+  const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  auto tintTwo = [&](__m128i rgba) {
+    const __m128i bgra = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i tinted = DivideLanesBy255(_mm_mullo_epi16(bgra, tints));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
+    const __m128i premultiplied = DivideLanesBy255(_mm_mullo_epi16(tinted, alpha));
+    return _mm_or_si128(_mm_andnot_si128(alphaLanes, premultiplied), _mm_and_si128(alphaLanes, tinted));
+  };
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(tintTwo(_mm_unpacklo_epi8(texels, zero)), tintTwo(_mm_unpackhi_epi8(texels, zero)));
+}
+#endif
+
+// TintedTexel of the texels of a row that `count` steps land in, from posX on (16.16 fixed
+// point), into `out`.
+void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, int count, const SDL_Color& tint,
+                  std::uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4, posX += 4 * step)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), FourTintedTexels(texelRow, posX, step, tint));
+#endif
+  for (; i < count; ++i, posX += step) out[i] = TintedTexel(texelRow + (posX >> 16) * 4, tint);
+}
+
+#if defined(__SSE2__)
 // PremultipliedOver of four texels over four pixels at once, a channel in each 16-bit lane:
 // the products and the division by 255 stay within 16 bits (255 * 255 + 1 + 254 < 65536), so
 // each lane sums as its field does in the word.
@@ -347,14 +390,15 @@ void TexelsOver(const std::uint32_t* texels, std::uint32_t* pixels, int count) {
 
 // Pixels [first, last) of a row with the premultiplied texels texelAt(x) gives over them: the
 // texels of a run of pixels are gathered first (texelAt is called once a pixel, in order),
-// then mixed over the run in one loop.
-template <typename TexelAt>
-void MixRow(std::uint32_t* row, int first, int last, TexelAt texelAt) {
+// made premultiplied by finish(texels, count) in place, then mixed over the run in one loop.
+template <typename TexelAt, typename Finish>
+void MixRow(std::uint32_t* row, int first, int last, TexelAt texelAt, Finish finish) {
   constexpr int kRun = 256;
   std::array<std::uint32_t, kRun> texels;
   for (int from = first; from < last; from += kRun) {
     const int count = std::min(kRun, last - from);
     for (int i = 0; i < count; ++i) texels[static_cast<std::size_t>(i)] = texelAt(from + i);
+    finish(texels.data(), count);
     TexelsOver(texels.data(), row + from, count);
   }
 }
@@ -448,19 +492,37 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
     const std::int64_t w0 = w[0] + first * e.stepX[0], w1 = w[1] + first * e.stepX[1];
     SteppedQuotient<std::int64_t> u(w0 * s2s0x + w1 * s2s1x + s2AreaX, e.area, stepU);
     SteppedQuotient<std::int64_t> t(w0 * s2s0y + w1 * s2s1y + s2AreaY, e.area, stepV);
-    MixRow(row, first, last, [&](int x) {
-      // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could
-      // reach a texel past it.
+    // Kept on the texture: a pixel centre just outside an edge (the top-left rule) could
+    // reach a texel past it.
+    auto nextTexel = [&] {
       const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(u.quotient, 0, tw - 1));
       const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(t.quotient, 0, th - 1));
       u.Step();
       t.Step();
-      const std::uint8_t* texel = texels + (sy * static_cast<std::size_t>(tw) + sx) * 4;
-      const SDL_Color tint =
-          uniform ? v[0].color
-                  : Interpolate(v, {w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]}, e.area);
-      return TintedTexel(texel, tint);
-    });
+      return texels + (sy * static_cast<std::size_t>(tw) + sx) * 4;
+    };
+    // One tint for the whole triangle: the texels as they are, tinted a run at a time.
+    if (uniform) {
+      MixRow(
+          row, first, last,
+          [&](int) {
+            std::uint32_t texel;
+            std::memcpy(&texel, nextTexel(), 4);
+            return texel;
+          },
+          [&](std::uint32_t* run, int count) {
+            TintedTexels(reinterpret_cast<const std::uint8_t*>(run), 0, 1u << 16, count, v[0].color, run);
+          });
+      return;
+    }
+    MixRow(
+        row, first, last,
+        [&](int x) {
+          const SDL_Color tint =
+              Interpolate(v, {w[0] + x * e.stepX[0], w[1] + x * e.stepX[1], w[2] + x * e.stepX[2]}, e.area);
+          return TintedTexel(nextTexel(), tint);
+        },
+        [](std::uint32_t*, int) {});
   });
 }
 
@@ -522,13 +584,13 @@ class StretchedRows {
   // The tinted, premultiplied texels of `sourceRow` that `count` pixels from startX land in.
   void Gather(int sourceRow, int count, std::uint32_t startX, std::uint32_t* out) const {
     const std::uint8_t* texelRow = texels_ + static_cast<std::size_t>(sourceRow) * texelPitch_ + source_.x * 4;
-    std::uint32_t posX = startX;
     if (!tintOnce_) {
-      for (int i = 0; i < count; ++i, posX += stepX_) out[i] = TintedTexel(texelRow + (posX >> 16) * 4, tint_);
+      TintedTexels(texelRow, startX, stepX_, count, tint_, out);
       return;
     }
     std::array<std::uint32_t, kMaxTintedRow> tinted;
-    for (int x = 0; x < source_.w; ++x) tinted[static_cast<std::size_t>(x)] = TintedTexel(texelRow + x * 4, tint_);
+    TintedTexels(texelRow, 0, 1u << 16, source_.w, tint_, tinted.data());
+    std::uint32_t posX = startX;
     for (int i = 0; i < count; ++i, posX += stepX_) out[i] = tinted[posX >> 16];
   }
 
