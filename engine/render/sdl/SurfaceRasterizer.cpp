@@ -177,9 +177,10 @@ bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, E
 template <int Lefts, int Rights, typename PaintSpan>
 void WalkRows(const Edges& e, SDL_Surface* surface, PaintSpan& paint) {
   Rows<Lefts, Rights> rows(e);
-  auto* rowStart =
-      static_cast<std::uint8_t*>(surface->pixels) + (e.box.y + rows.first()) * surface->pitch + e.box.x * 4;
-  for (int y = rows.first(); y < rows.last(); ++y, rowStart += surface->pitch, rows.Next()) {
+  // Read once: a store to a pixel could, for all the compiler knows, change the surface.
+  const int pitch = surface->pitch;
+  auto* rowStart = static_cast<std::uint8_t*>(surface->pixels) + (e.box.y + rows.first()) * pitch + e.box.x * 4;
+  for (int y = rows.first(); y < rows.last(); ++y, rowStart += pitch, rows.Next()) {
     int first = 0, last = 0;
     rows.Span(first, last);
     if (first < last) paint(reinterpret_cast<std::uint32_t*>(rowStart), first, last, y);
@@ -442,11 +443,11 @@ void SurfaceRasterizer::Fill(const SDL_Vertex* v, bool blend) const {
     if (blend && v[0].color.a == 0) return;
     if (!blend || v[0].color.a == 255) {
       WalkSpans(e, surface_,
-                [&](std::uint32_t* row, int first, int last, int) { FillSpan(row + first, last - first, color); });
+                [color](std::uint32_t* row, int first, int last, int) { FillSpan(row + first, last - first, color); });
       return;
     }
     WalkSpans(e, surface_,
-              [&](std::uint32_t* row, int first, int last, int) { BlendSpan(row + first, last - first, color); });
+              [color](std::uint32_t* row, int first, int last, int) { BlendSpan(row + first, last - first, color); });
     return;
   }
   Walk(e, surface_, [&](std::uint32_t& pixel, const std::array<int, 3>& w) {
