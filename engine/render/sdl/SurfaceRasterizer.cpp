@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/PixelMixing.h"
 
 namespace engine {
 namespace {
+
+using namespace pixel_mixing;
 
 // SDL places triangle corners in fixed point with one fraction bit, so pixel centres fall on
 // whole numbers.
@@ -236,51 +235,6 @@ std::uint32_t Argb(const SDL_Color& c) {
 
 bool Same(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// A colour over `dst` by its alpha, as SDL's blitter for ARGB onto ARGB mixes it: each colour
-// channel of the source scaled by alpha, its alpha channel by 255, those of the destination by
-// 255 - alpha, each product shifted down by 8.
-std::uint32_t BlendOver(std::uint32_t src, std::uint32_t dst) {
-  const std::uint32_t a = src >> 24;
-  if (a == 0) return dst;
-  if (a == 255) return src;
-  const std::uint32_t keep = 255 - a;
-  auto channel = [&](int shift, std::uint32_t scale) {
-    const std::uint32_t s = (src >> shift) & 0xff, d = (dst >> shift) & 0xff;
-    return std::min<std::uint32_t>(255, ((s * scale) >> 8) + ((d * keep) >> 8)) << shift;
-  };
-  return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
-}
-
-// BlendOver of one colour, seen through (alpha 1..254), along a span, with the colour's share
-// worked out once. Each channel's sum stays below 255 (share + what shows through is at most
-// 255 * 255 / 256), so BlendOver's clamp never acts and the channels are mixed two at a time
-// in 16-bit fields of one word without carrying into each other.
-void BlendSpan(std::uint32_t* pixels, int count, std::uint32_t src) {
-  const std::uint32_t a = src >> 24, keep = 255 - a;
-  const std::uint32_t share = ((a * 255) >> 8) << 24 | ((((src >> 16) & 0xff) * a) >> 8) << 16 |
-                              ((((src >> 8) & 0xff) * a) >> 8) << 8 | (((src & 0xff) * a) >> 8);
-  int i = 0;
-#if defined(__SSE2__)
-  // Four pixels at once, a channel in each 16-bit lane: d * keep >> 8 there is what the
-  // channel's field gives.
-  const __m128i zero = _mm_setzero_si128(), keeps = _mm_set1_epi16(static_cast<short>(keep));
-  const __m128i shares = _mm_set1_epi32(static_cast<int>(share));
-  auto scaled = [&](__m128i half) { return _mm_srli_epi16(_mm_mullo_epi16(half, keeps), 8); };
-  for (; i + 4 <= count; i += 4) {
-    auto* at = reinterpret_cast<__m128i*>(pixels + i);
-    const __m128i d = _mm_loadu_si128(at);
-    const __m128i kept = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)), scaled(_mm_unpackhi_epi8(d, zero)));
-    _mm_storeu_si128(at, _mm_add_epi8(shares, kept));
-  }
-#endif
-  for (; i < count; ++i) {
-    const std::uint32_t d = pixels[i];
-    const std::uint32_t redBlue = (((d & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
-    const std::uint32_t alphaGreen = (((d >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u;
-    pixels[i] = share + redBlue + alphaGreen;
-  }
-}
-
 // The per-vertex colour where the edge values are `w`.
 SDL_Color Interpolate(const SDL_Vertex* v, const std::array<int, 3>& w, int area) {
   auto mix = [&](auto field) {
@@ -291,102 +245,6 @@ SDL_Color Interpolate(const SDL_Vertex* v, const std::array<int, 3>& w, int area
   };
   return {mix([](const SDL_Color& c) { return c.r; }), mix([](const SDL_Color& c) { return c.g; }),
           mix([](const SDL_Color& c) { return c.b; }), mix([](const SDL_Color& c) { return c.a; })};
-}
-
-// A texel (R G B A bytes) tinted, then premultiplied by its alpha, as SDL's blitter for a
-// modulated, blended texture does it, each step divided by 255; packed as A R G B.
-std::uint32_t TintedTexel(const std::uint8_t* texel, const SDL_Color& tint) {
-  std::uint32_t r = texel[0] * std::uint32_t{tint.r} / 255, g = texel[1] * std::uint32_t{tint.g} / 255,
-                b = texel[2] * std::uint32_t{tint.b} / 255, a = texel[3] * std::uint32_t{tint.a} / 255;
-  if (a < 255) {
-    r = r * a / 255;
-    g = g * a / 255;
-    b = b * a / 255;
-  }
-  return a << 24 | r << 16 | g << 8 | b;
-}
-
-// x / 255 for two products x <= 255 * 255 held in the 16-bit fields of one word: within that
-// range (x + 1 + x / 256) / 256 is exact, and no field carries into the next.
-std::uint32_t DivideFieldsBy255(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; }
-
-// A premultiplied texel over `dst`: each channel of dst scaled by 255 - alpha, divided by 255,
-// added to the texel's. The sums stay within 255 (a premultiplied channel is at most alpha).
-std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
-  const std::uint32_t keep = 255 - (src >> 24);
-  return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) + (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
-}
-
-#if defined(__SSE2__)
-// x / 255 in each 16-bit lane, for x <= 255 * 255, as DivideFieldsBy255 finds it.
-__m128i DivideLanesBy255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-
-// TintedTexel of four texels at once, a channel in each 16-bit lane, in the order of the
-// packed result's bytes (B G R A). An opaque texel's channels times 255 / 255 are themselves,
-// so every texel is premultiplied.
-__m128i FourTintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, const SDL_Color& tint) {
-  auto texelAt = [&](int k) {
-    std::uint32_t texel;
-    std::memcpy(&texel, texelRow + ((posX + static_cast<std::uint32_t>(k) * step) >> 16) * 4, 4);
-    return static_cast<int>(texel);
-  };
-  const __m128i texels = _mm_setr_epi32(texelAt(0), texelAt(1), texelAt(2), texelAt(3));
-  const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
-  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-  auto tintTwo = [&](__m128i rgba) {
-    const __m128i bgra = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-    const __m128i tinted = DivideLanesBy255(_mm_mullo_epi16(bgra, tints));
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
-    const __m128i premultiplied = DivideLanesBy255(_mm_mullo_epi16(tinted, alpha));
-    return _mm_or_si128(_mm_andnot_si128(alphaLanes, premultiplied), _mm_and_si128(alphaLanes, tinted));
-  };
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_packus_epi16(tintTwo(_mm_unpacklo_epi8(texels, zero)), tintTwo(_mm_unpackhi_epi8(texels, zero)));
-}
-#endif
-
-// TintedTexel of the texels of a row that `count` steps land in, from posX on (16.16 fixed
-// point), into `out`.
-void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, int count, const SDL_Color& tint,
-                  std::uint32_t* out) {
-  int i = 0;
-#if defined(__SSE2__)
-  for (; i + 4 <= count; i += 4, posX += 4 * step)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), FourTintedTexels(texelRow, posX, step, tint));
-#endif
-  for (; i < count; ++i, posX += step) out[i] = TintedTexel(texelRow + (posX >> 16) * 4, tint);
-}
-
-#if defined(__SSE2__)
-// PremultipliedOver of four texels over four pixels at once, a channel in each 16-bit lane:
-// the products and the division by 255 stay within 16 bits (255 * 255 + 1 + 254 < 65536), so
-// each lane sums as its field does in the word.
-void FourTexelsOver(const std::uint32_t* texels, std::uint32_t* pixels) {
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
-  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  auto mix = [&](__m128i srcHalf, __m128i dstHalf) {
-    // Each pixel's alpha (lane 3 of its four) across its lanes.
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(srcHalf, 0xff), 0xff);
-    const __m128i x = _mm_mullo_epi16(dstHalf, _mm_sub_epi16(full, alpha));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-  };
-  const __m128i low = mix(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-  const __m128i high = mix(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_add_epi8(src, _mm_packus_epi16(low, high)));
-}
-#endif
-
-// Premultiplied texels over as many pixels, one each. A clear texel is all zero, which leaves
-// its pixel as it is, so the loop has no branch.
-void TexelsOver(const std::uint32_t* texels, std::uint32_t* pixels, int count) {
-  int i = 0;
-#if defined(__SSE2__)
-  for (; i + 4 <= count; i += 4) FourTexelsOver(texels + i, pixels + i);
-#endif
-  for (; i < count; ++i) pixels[i] = PremultipliedOver(texels[i], pixels[i]);
 }
 
 // Pixels [first, last) of a row with the premultiplied texels texelAt(x) gives over them: the
@@ -512,7 +370,7 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
             return texel;
           },
           [&](std::uint32_t* run, int count) {
-            TintedTexels(reinterpret_cast<const std::uint8_t*>(run), 0, 1u << 16, count, v[0].color, run);
+            TintedRun(reinterpret_cast<const std::uint8_t*>(run), count, v[0].color, run);
           });
       return;
     }
@@ -590,7 +448,7 @@ class StretchedRows {
       return;
     }
     std::array<std::uint32_t, kMaxTintedRow> tinted;
-    TintedTexels(texelRow, 0, 1u << 16, source_.w, tint_, tinted.data());
+    TintedRun(texelRow, source_.w, tint_, tinted.data());
     std::uint32_t posX = startX;
     for (int i = 0; i < count; ++i, posX += stepX_) out[i] = tinted[posX >> 16];
   }
