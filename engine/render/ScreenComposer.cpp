@@ -85,10 +85,8 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
   if (view) {
     ComposeTriangles(list, *view);
     ComposePictures(list, *view);
-    // Pieces of equal rank keep the order they were made in (their place in staging_), as a
-    // stable sort would keep it, without the buffer a stable sort asks for.
-    // A depth that is not a number (a broken transform) sorts as nearest, to keep the order strict.
-    // Pieces are made in staging order, so their index orders them as their place would.
+    // Drawn by rank, then far to near; pieces of equal rank and depth keep the order they were
+    // made in (their index). A depth that is not a number (a broken transform) sorts as nearest.
     order_.clear();
     for (std::size_t i = 0; i < pieces_.size(); ++i) order_.push_back(SortKeyOf(pieces_[i], i));
     SortKeys(order_, orderScratch_);

@@ -30,6 +30,17 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 80;
 constexpr SDL_Rect kClip{6, 4, 80, 70};
 
+// `source` of `texture` copied over `target` with `tint` by SDL's renderer, flushed.
+void SdlStretch(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
+                const SDL_Color& tint) {
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                     static_cast<float>(target.h)};
+  SDL_RenderCopyF(renderer, texture, &source, &to);
+  SDL_RenderFlush(renderer);
+}
+
 enum class Kind { Opaque, Blended, Textured };
 
 class SurfaceRasterizerTest : public ::testing::Test {
@@ -87,12 +98,7 @@ class SurfaceRasterizerTest : public ::testing::Test {
   bool Stretch(const SDL_Rect& source, const SDL_Rect& target, const SDL_Color& tint) {
     SDL_Texture* texture = textures_->Get(texture_);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
-                       static_cast<float>(target.h)};
-    SDL_RenderCopyF(renderer_.get(), texture, &source, &to);
-    SDL_RenderFlush(renderer_.get());
+    SdlStretch(renderer_.get(), texture, source, target, tint);
     return SurfaceRasterizer(ownSurface_.get(), kClip).CopyStretched(*texture_, source, target, tint);
   }
 
@@ -271,11 +277,7 @@ TEST(SurfaceRasterizerWideTest, MixesLongRowsOfTexelsAsSdlDoes) {
     const auto& [target, tint] = copies[i];
     surfaces.Background(random);
     const SDL_Rect whole{0, 0, texture->width(), texture->height()};
-    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
-                       static_cast<float>(target.h)};
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
-    SDL_RenderCopyF(renderer, sdlTexture, &whole, &to);
+    SdlStretch(renderer, sdlTexture, whole, target, tint);
     // And a textured triangle over it, corner to corner.
     const SDL_Vertex triangle[3] = {{{1, 0}, tint, {0, 0}}, {{699, 3}, tint, {1, 0.2f}}, {{20, 23}, tint, {0.1f, 1}}};
     SDL_RenderGeometry(renderer, sdlTexture, triangle, 3, nullptr, 0);
@@ -318,12 +320,7 @@ TEST(SurfaceRasterizerWideTest, StretchesGlowsWithClearEdgesAcrossAWideSurfaceAs
   for (std::size_t i = 0; i < copies.size(); ++i) {
     const auto& [source, target, tint] = copies[i];
     surfaces.Background(random);
-    const SDL_FRect to{static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
-                       static_cast<float>(target.h)};
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
-    SDL_RenderCopyF(renderer, sdlTexture, &source, &to);
-    SDL_RenderFlush(renderer);
+    SdlStretch(renderer, sdlTexture, source, target, tint);
     ASSERT_TRUE(own.CopyStretched(*glow, source, target, tint)) << i;
     EXPECT_TRUE(surfaces.Same()) << "copy " << i;
   }

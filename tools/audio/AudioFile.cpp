@@ -103,8 +103,8 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
 }  // namespace
 
 std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) {
-  SF_INFO info{};
-  const SndFile in(sf_open(file.c_str(), SFM_READ, &info));
+  const SndfileDecoder in(file);
+  const SF_INFO& info = in.info();
   if (!in || info.channels <= 0 || info.samplerate <= 0) return std::nullopt;
   return AudioFormat{info.samplerate, info.channels, info.frames};
 }

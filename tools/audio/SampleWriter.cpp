@@ -44,11 +44,11 @@ SampleWriter::SampleWriter(float* to, std::size_t room, int channels, bool mixTo
     : to_(to), room_(room), channels_(channels), mix_(mixToMono && channels > 1) {}
 
 void SampleWriter::ExpectBeyond(std::size_t frames) {
-  beyond_.reserve(frames * (mix_ ? 1 : static_cast<std::size_t>(channels_)));
+  beyond_.reserve(frames * Width());
 }
 
 float* SampleWriter::Next(std::size_t count) {
-  const std::size_t width = mix_ ? 1 : static_cast<std::size_t>(channels_);
+  const std::size_t width = Width();
   if (count <= Room()) {
     float* at = to_ + written_ * width;
     written_ += count;
@@ -71,7 +71,7 @@ void SampleWriter::Planar(const float* const* channels, std::size_t count) {
     } else {
       InterleavePlanar(channels, channels_, first, n, out);
     }
-    RaisePeak(out, mix_ ? n : n * static_cast<std::size_t>(channels_));
+    RaisePeak(out, n * Width());
     first += n;
   }
 }
@@ -86,7 +86,7 @@ void SampleWriter::Interleaved(const float* frames, std::size_t count) {
     } else {
       std::memcpy(out, frames + first * width, n * width * sizeof(float));
     }
-    RaisePeak(out, mix_ ? n : n * width);
+    RaisePeak(out, n * Width());
     first += n;
   }
 }

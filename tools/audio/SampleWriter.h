@@ -33,6 +33,8 @@ class SampleWriter {
  private:
   // Where the next `count` frames go: into the stretch while it has room, else aside.
   float* Next(std::size_t count);
+  // Samples a frame takes here: one when mixing, else one a channel.
+  std::size_t Width() const { return mix_ ? 1 : static_cast<std::size_t>(channels_); }
   void RaisePeak(const float* from, std::size_t samples);
 
   float* to_;

@@ -99,7 +99,7 @@ class Window {
   Vec2 ToDrawable(float windowX, float windowY) const;
   void SetFocus(bool focused, InputCollector& input);
   bool StartVideo();
-  // The renderer as WindowDrawing chooses, or null with error() set.
+  // Makes the renderer WindowDrawing chooses; false with error() set when none can be made.
   bool MakeRenderer(const Options& options);
   void Fail(std::string why);
 

@@ -218,15 +218,16 @@ void Renderer::Submit(const Color& clearColor) {
   if (rasterizer) {
     SDL_RenderFlush(sdl);
     rasterizer->Clear(bars, background);
+    SDL_RenderSetClipRect(sdl, &clip);
   } else {
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, bars.a);
     SDL_RenderClear(sdl);
+    SDL_RenderSetClipRect(sdl, &clip);
     SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+    SDL_RenderFillRect(sdl, &clip);
   }
-  SDL_RenderSetClipRect(sdl, &clip);
-  if (!rasterizer) SDL_RenderFillRect(sdl, &clip);
   const auto& vertices = composer_.vertices();
   for (const ScreenComposer::Command& command : composer_.commands()) {
     if (command.kind == ScreenComposer::CommandKind::Text) {
