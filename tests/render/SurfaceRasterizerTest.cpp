@@ -1,12 +1,14 @@
 // The in-memory rasterizer against SDL's own software renderer: the same triangles drawn by
 // both onto the same background must leave the same bytes, for opaque and blended flat fills,
 // vertex-coloured ones and tinted textures, thin and degenerate triangles, corners off the
-// surface and a clip rectangle.
+// surface and a clip rectangle; blended rectangle fills too. And a band of rows draws, in
+// those rows, what the whole draws.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -356,6 +358,73 @@ TEST_F(SurfaceRasterizerTest, ClearsAsSdlClearsAndFillsTheClip) {
   SDL_RenderFlush(sdl);
   SurfaceRasterizer(ownSurface_.get(), kClip).Clear(bars, area);
   ExpectSame("clear", 0);
+}
+
+// Particles are small blended squares, at fractions of a pixel, some past the clip or the
+// surface, some thinner than a pixel.
+TEST_F(SurfaceRasterizerTest, FillsBlendedRectanglesAsSdlDoes) {
+  std::uniform_real_distribution<float> at(-20.0f, 100.0f), size(0.05f, 40.0f);
+  SDL_Renderer* sdl = renderer_.get();
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  for (int i = 0; i < 300; ++i) {
+    Background();
+    SDL_FRect rect{at(random_), at(random_), size(random_), size(random_)};
+    if (i % 3 == 0) rect = {std::floor(rect.x), std::floor(rect.y), std::ceil(rect.w), std::ceil(rect.h)};
+    const Uint8 a = std::array<Uint8, 4>{0, 255, Byte(), Byte()}[static_cast<std::size_t>(i % 4)];
+    const SDL_Color color{Byte(), Byte(), Byte(), a};
+    SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(sdl, &rect);
+    SDL_RenderFlush(sdl);
+    SurfaceRasterizer(ownSurface_.get(), kClip).FillRect(rect, color);
+    ExpectSame("rectangle", i);
+  }
+}
+
+// Every kind of piece drawn band by band, in bands of a few rows and of one, leaves what it
+// leaves drawn whole; the bands past the clip and past the surface draw nothing.
+TEST_F(SurfaceRasterizerTest, DrawsBandByBandWhatItDrawsWhole) {
+  std::uniform_int_distribution<int> x(-30, kWidth + 30), y(-30, kHeight + 30);
+  std::uniform_real_distribution<float> uv(0.0f, 1.0f);
+  const SurfaceRasterizer whole(sdlSurface_.get(), kClip);
+  const SurfaceRasterizer banded(ownSurface_.get(), kClip);
+  auto corners = [&](SDL_Vertex* v, bool perVertex) {
+    const SDL_Color color{Byte(), Byte(), Byte(), Byte()};
+    for (int k = 0; k < 3; ++k)
+      v[k] = {{static_cast<float>(x(random_)), static_cast<float>(y(random_))},
+              perVertex ? SDL_Color{Byte(), Byte(), Byte(), Byte()} : color,
+              {uv(random_), uv(random_)}};
+  };
+  for (int rows : {1, 7, 16}) {
+    Background();
+    auto draw = [&](const SurfaceRasterizer& r, int i, const SDL_Vertex* v, const SDL_Rect& source,
+                    const SDL_Rect& target, const SDL_FRect& rect, const SDL_Color& color) {
+      switch (i % 5) {
+        case 0: r.Fill(v, i % 2 == 0); break;
+        case 1: r.Fill(v, true); break;
+        case 2: r.Copy(v, *texture_); break;
+        case 3: r.CopyStretched(*texture_, source, target, color); break;
+        default: r.FillRect(rect, color); break;
+      }
+    };
+    for (int i = 0; i < 200; ++i) {
+      SDL_Vertex v[3];
+      corners(v, i % 3 == 0);
+      const SDL_Rect source = RandomSource();
+      const SDL_Rect target{kClip.x + static_cast<int>(random_() % 40), kClip.y + static_cast<int>(random_() % 30),
+                            1 + static_cast<int>(random_() % 40), 2 + static_cast<int>(random_() % 40)};
+      const SDL_FRect rect{static_cast<float>(x(random_)), static_cast<float>(y(random_)), 0.5f + uv(random_) * 30.0f,
+                           0.5f + uv(random_) * 30.0f};
+      const SDL_Color color = RandomTint(i);
+      if (i == 100) {
+        whole.Clear({0, 0, 0, 255}, color);
+        for (int top = -rows; top < kHeight + rows; top += rows) banded.Band(top, top + rows).Clear({0, 0, 0, 255}, color);
+      }
+      draw(whole, i, v, source, target, rect, color);
+      for (int top = -rows; top < kHeight + rows; top += rows) draw(banded.Band(top, top + rows), i, v, source, target, rect, color);
+    }
+    const int at = FirstDifference();
+    EXPECT_EQ(at, -1) << "bands of " << rows << " rows differ at (" << at % kWidth << ", " << at / kWidth << ")";
+  }
 }
 
 TEST_F(SurfaceRasterizerTest, RefusesSurfacesOfOtherLayouts) {

@@ -10,7 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawCollector.h"
-#include "engine/render/sdl/SurfaceRasterizer.h"
 
 namespace engine {
 
@@ -73,10 +72,10 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.
 // blending differ from a triangle's. So this walks the run as SDL walks it (vertices equal to
 // one of the previous triangle's count as that one, a pair is a rectangle when it shares two
 // of them and both halves have a right angle at a corner between the top-left and bottom-right
-// ones, with one colour and texture coordinates across 0..1) and hands those rectangles to
-// SDL's own fill and copy; every other triangle is drawn here.
-void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenComposer::Command& command,
-                            SDL_Texture* texture) {
+// ones, with one colour and texture coordinates across 0..1) and draws those rectangles as
+// SDL's fill and copy would, leaving to SDL the copies the rasterizer cannot make as it does;
+// every other triangle is drawn as a triangle.
+void Renderer::DrawInMemory(const ScreenComposer::Command& command, SDL_Texture* texture) {
   SDL_Renderer* sdl = target_->sdlRenderer();
   SDL_RenderFlush(sdl);  // what SDL has queued lies under these triangles
   const std::vector<SDL_Vertex>& v = sdlVertices_;
@@ -94,12 +93,12 @@ void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenCom
     return k;
   };
   auto draw = [&](const int* corners) {
-    const SDL_Vertex triangle[3] = {v[static_cast<std::size_t>(corners[0])], v[static_cast<std::size_t>(corners[1])],
-                                    v[static_cast<std::size_t>(corners[2])]};
+    const SDL_Vertex &a = v[static_cast<std::size_t>(corners[0])], &b = v[static_cast<std::size_t>(corners[1])],
+                     &c = v[static_cast<std::size_t>(corners[2])];
     if (command.texture)
-      rasterizer.Copy(triangle, *command.texture);
+      bands_.Copy(a, b, c, *command.texture);
     else
-      rasterizer.Fill(triangle, command.blend);
+      bands_.Fill(a, b, c, command.blend);
   };
   SDL_BlendMode blendMode = SDL_BLENDMODE_NONE;
   Uint8 r = 0, g = 0, b = 0, a = 0;
@@ -112,7 +111,7 @@ void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenCom
       std::copy(k, k + 3, prev);
       continue;
     }
-    if (DrawAsRectangle(prev, k, texture, rasterizer, command.texture.get())) {
+    if (DrawAsRectangle(prev, k, texture, command.texture.get())) {
       prev[0] = -1;
       continue;
     }
@@ -124,8 +123,7 @@ void Renderer::DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenCom
   SDL_SetRenderDrawColor(sdl, r, g, b, a);
 }
 
-bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* texture, const SurfaceRasterizer& rasterizer,
-                               const Texture* source) {
+bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* texture, const Texture* source) {
   const std::vector<SDL_Vertex>& v = sdlVertices_;
   auto at = [&](int index) -> const SDL_Vertex& { return v[static_cast<std::size_t>(index)]; };
   int shared = 0;
@@ -175,8 +173,13 @@ bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* textu
     s.h = static_cast<int>(at(bottomRight).tex_coord.y * static_cast<float>(h) - static_cast<float>(s.y));
   }
   const SDL_Rect target{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
-  if (texture && source && rasterizer.CopyStretched(*source, s, target, tint)) return true;
-  if (texture && s.w != 0 && s.h != 0) {
+  if (!texture) {
+    if (d.w != 0.0f && d.h != 0.0f) bands_.FillRect(d, tint);
+    return true;
+  }
+  if (source && bands_.CopyStretched(*source, s, target, tint)) return true;
+  bands_.Flush();  // what is taken down lies under SDL's copy
+  if (s.w != 0 && s.h != 0) {
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     if (s.w > 0 && s.h > 0) {
@@ -195,10 +198,6 @@ bool Renderer::DrawAsRectangle(const int* prev, const int* k, SDL_Texture* textu
       }
       SDL_RenderCopyExF(sdl, texture, &s, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
-  } else if (d.w != 0.0f && d.h != 0.0f) {
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl, tint.r, tint.g, tint.b, tint.a);
-    SDL_RenderFillRectF(sdl, &d);
   }
   SDL_RenderFlush(sdl);
   return true;
@@ -212,12 +211,10 @@ void Renderer::Submit(const Color& clearColor) {
                       static_cast<int>(area.height)};
   const auto clear = clearColor.WithAlpha(1.0f).ToBytes();
   const SDL_Color bars{0, 0, 0, 255}, background{clear[0], clear[1], clear[2], 255};
-  std::optional<SurfaceRasterizer> rasterizer;
-  if (SDL_Surface* surface = target_->softwareSurface(); SurfaceRasterizer::CanDraw(surface))
-    rasterizer.emplace(surface, clip);
-  if (rasterizer) {
+  const bool inMemory = BeginInMemory(clip);
+  if (inMemory) {
     SDL_RenderFlush(sdl);
-    rasterizer->Clear(bars, background);
+    bands_.Clear(bars, background);
     SDL_RenderSetClipRect(sdl, &clip);
   } else {
     SDL_RenderSetClipRect(sdl, nullptr);
@@ -231,6 +228,7 @@ void Renderer::Submit(const Color& clearColor) {
   const auto& vertices = composer_.vertices();
   for (const ScreenComposer::Command& command : composer_.commands()) {
     if (command.kind == ScreenComposer::CommandKind::Text) {
+      bands_.Flush();  // the text goes over what is taken down
       const ScreenComposer::TextDraw& text = composer_.texts()[command.text];
       texts_.Draw(text.source->text, text.rect, text.pixelSize, text.source->bold, text.source->alignment,
                   text.source->color);
@@ -250,12 +248,22 @@ void Renderer::Submit(const Color& clearColor) {
     // surface per triangle, several times slower.
     SDL_SetRenderDrawBlendMode(sdl, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // A texture written since it was last applied is drawn by SDL, from the pixels it holds.
-    if (rasterizer && WithinTexture(sdlVertices_) && (!command.texture || command.texture->applied()))
-      DrawInMemory(*rasterizer, command, texture);
-    else
-      SDL_RenderGeometry(sdl, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);
+    if (inMemory && WithinTexture(sdlVertices_) && (!command.texture || command.texture->applied())) {
+      DrawInMemory(command, texture);
+      continue;
+    }
+    bands_.Flush();
+    SDL_RenderGeometry(sdl, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);
   }
+  bands_.End();
   SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+bool Renderer::BeginInMemory(const SDL_Rect& clip) {
+  SDL_Surface* surface = target_->softwareSurface();
+  if (!SurfaceRasterizer::CanDraw(surface)) return false;
+  bands_.Begin(surface, clip);
+  return true;
 }
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 // canvases on top. What is drawn is gathered by DrawCollector and placed by ScreenComposer;
 // this class only turns the result into SDL calls and keeps the SDL copies of textures and
 // texts. On a target in memory (softwareSurface()) it draws the triangles into the surface
-// itself with SurfaceRasterizer, exactly as SDL's software renderer would, and leaves texts and
-// the rectangles SDL makes of triangle pairs to SDL. Added to an Engine as a system it draws every frame in the render step and presents;
+// itself with SurfaceRasterizer, exactly as SDL's software renderer would, in bands of rows side
+// by side on a few threads (BandedRasterizer), and leaves texts to SDL. Added to an Engine as a
+// system it draws every frame in the render step and presents;
 // Render() draws one frame on demand (screenshots, tests). Main thread only.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ScreenComposer.h"
+#include "engine/render/sdl/BandedRasterizer.h"
 #include "engine/render/sdl/RenderTarget.h"
 #include "engine/render/sdl/TextCache.h"
 #include "engine/render/sdl/TextureCache.h"
@@ -23,7 +25,6 @@ namespace engine {
 class Camera;
 class Engine;
 class Scene;
-class SurfaceRasterizer;
 
 // The font files texts are drawn with.
 struct RendererFonts {
@@ -34,6 +35,9 @@ struct RendererFonts {
 class Renderer : public EngineSystem {
  public:
   using Fonts = RendererFonts;
+
+  // Threads beside the caller's that draw a frame in memory, at most.
+  static constexpr int kMostDrawingThreads = 3;
 
   explicit Renderer(RenderTarget& target, const Fonts& fonts = {});
   // Draws `engine`'s current scene in every render step.
@@ -57,13 +61,14 @@ class Renderer : public EngineSystem {
  private:
   const Camera* FindCamera(const Scene& scene);
   void Submit(const Color& clearColor);
+  // Starts drawing in memory when the target is a surface the rasterizer draws; false if not.
+  bool BeginInMemory(const SDL_Rect& clip);
   // One run of triangles drawn straight into the software target's surface.
-  void DrawInMemory(const SurfaceRasterizer& rasterizer, const ScreenComposer::Command& command, SDL_Texture* texture);
+  void DrawInMemory(const ScreenComposer::Command& command, SDL_Texture* texture);
   // Draws the pair of triangles `previous` and `current` (vertex indices) as the rectangle
-  // SDL's software renderer would make of them, a stretched copy of `source` with the
-  // rasterizer, the rest through SDL; false when they are not one.
-  bool DrawAsRectangle(const int* previous, const int* current, SDL_Texture* texture,
-                       const SurfaceRasterizer& rasterizer, const Texture* source);
+  // SDL's software renderer would make of them, a fill or a stretched copy of `source` with
+  // the rasterizer, a copy it cannot make through SDL; false when they are not one.
+  bool DrawAsRectangle(const int* previous, const int* current, SDL_Texture* texture, const Texture* source);
 
   Engine* engine_ = nullptr;
   RenderTarget* target_;
@@ -73,6 +78,7 @@ class Renderer : public EngineSystem {
   TextCache texts_;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<Camera*> cameras_;  // FindCamera's search, kept so it allocates nothing
+  BandedRasterizer bands_{kMostDrawingThreads};
   bool warnedNoCamera_ = false;
 };
 

@@ -268,16 +268,28 @@ bool SurfaceRasterizer::CanDraw(const SDL_Surface* surface) {
   return surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && surface->pixels;
 }
 
-SurfaceRasterizer::SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip) : surface_(surface) {
+SurfaceRasterizer::SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip)
+    : surface_(surface), endRow_(surface->h) {
   const Box box = Intersect({clip.x, clip.y, clip.w, clip.h}, {0, 0, surface->w, surface->h});
   clip_ = {box.x, box.y, box.w, box.h};
+  drawn_ = clip_;
+}
+
+SurfaceRasterizer SurfaceRasterizer::Band(int firstRow, int endRow) const {
+  SurfaceRasterizer band = *this;
+  band.firstRow_ = std::clamp(firstRow, 0, surface_->h);
+  band.endRow_ = std::clamp(endRow, band.firstRow_, surface_->h);
+  const Box drawn = Intersect({clip_.x, clip_.y, clip_.w, clip_.h},
+                              {0, band.firstRow_, surface_->w, band.endRow_ - band.firstRow_});
+  band.drawn_ = {drawn.x, drawn.y, drawn.w, drawn.h};
+  return band;
 }
 
 void SurfaceRasterizer::Clear(const SDL_Color& bars, const SDL_Color& area) const {
   const std::uint32_t barPixel = SDL_MapRGBA(surface_->format, bars.r, bars.g, bars.b, bars.a);
   const std::uint32_t areaPixel = SDL_MapRGBA(surface_->format, area.r, area.g, area.b, area.a);
-  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels);
-  for (int y = 0; y < surface_->h; ++y, rowStart += surface_->pitch) {
+  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + firstRow_ * surface_->pitch;
+  for (int y = firstRow_; y < endRow_; ++y, rowStart += surface_->pitch) {
     auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
     if (y < clip_.y || y >= clip_.y + clip_.h || clip_.w <= 0) {
       std::fill(row, row + surface_->w, barPixel);
@@ -291,7 +303,7 @@ void SurfaceRasterizer::Clear(const SDL_Color& bars, const SDL_Color& area) cons
 
 void SurfaceRasterizer::Fill(const SDL_Vertex* v, bool blend) const {
   Edges e;
-  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
+  const Box clip{drawn_.x, drawn_.y, drawn_.w, drawn_.h};
   if (!Setup(FixedPoint(v[0].position.x, v[0].position.y), FixedPoint(v[1].position.x, v[1].position.y),
              FixedPoint(v[2].position.x, v[2].position.y), clip, e))
     return;
@@ -318,7 +330,7 @@ void SurfaceRasterizer::Copy(const SDL_Vertex* v, const Texture& texture) const 
   const int tw = texture.width(), th = texture.height();
   if (tw <= 0 || th <= 0) return;
   Edges e;
-  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
+  const Box clip{drawn_.x, drawn_.y, drawn_.w, drawn_.h};
   const Point d0 = FixedPoint(v[0].position.x, v[0].position.y), d1 = FixedPoint(v[1].position.x, v[1].position.y),
               d2 = FixedPoint(v[2].position.x, v[2].position.y);
   if (!Setup(d0, d1, d2, clip, e)) return;
@@ -469,17 +481,20 @@ class StretchedRows {
 // target there too (but an untinted scratch copy it mixes over the frame another way); one
 // inside the surface that the clip cuts it clips itself, moving the source's edges by fractions
 // of a texel. Those two are left to it.
-bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
-                                      const SDL_Color& tint) const {
-  const Box clip{clip_.x, clip_.y, clip_.w, clip_.h};
-  const bool inClip = Contains(clip, target);
+bool SurfaceRasterizer::CanCopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
+                                         const SDL_Color& tint) const {
+  const bool inClip = Contains({clip_.x, clip_.y, clip_.w, clip_.h}, target);
   const bool pastSurface = !Contains({0, 0, surface_->w, surface_->h}, target);
   const bool inTexture = Contains({0, 0, texture.width(), texture.height()}, source);
   const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-  if ((!inClip && (!pastSurface || untinted)) || !inTexture || source.w <= 0 || source.h <= 0 || target.w <= 0 ||
-      target.h <= 0 || (source.w == target.w && source.h == target.h))
-    return false;
-  const Box shown = Intersect({target.x, target.y, target.w, target.h}, clip);
+  return (inClip || (pastSurface && !untinted)) && inTexture && source.w > 0 && source.h > 0 && target.w > 0 &&
+         target.h > 0 && (source.w != target.w || source.h != target.h);
+}
+
+bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
+                                      const SDL_Color& tint) const {
+  if (!CanCopyStretched(texture, source, target, tint)) return false;
+  const Box shown = Intersect({target.x, target.y, target.w, target.h}, {drawn_.x, drawn_.y, drawn_.w, drawn_.h});
   if (tint.a == 0 || shown.w <= 0 || shown.h <= 0) return true;
   const std::uint32_t stepX = (static_cast<std::uint32_t>(source.w) << 16) / static_cast<std::uint32_t>(target.w);
   const std::uint32_t stepY = (static_cast<std::uint32_t>(source.h) << 16) / static_cast<std::uint32_t>(target.h);
@@ -493,6 +508,26 @@ bool SurfaceRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& so
     rows.Draw(rowStart, surface_->pitch, shown.h, width, startX + static_cast<std::uint32_t>(from) * stepX, startY);
   }
   return true;
+}
+
+// SDL's blended fill of a rectangle: each colour channel scaled by alpha and the pixel's by
+// 255 - alpha, both divided by 255; the alpha channel the fill's plus the pixel's so scaled.
+void SurfaceRasterizer::FillRect(const SDL_FRect& rect, const SDL_Color& color) const {
+  const Box whole{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                  std::max(static_cast<int>(rect.h), 1)};
+  const Box shown = Intersect(whole, {drawn_.x, drawn_.y, drawn_.w, drawn_.h});
+  if (color.a == 0 || shown.w <= 0 || shown.h <= 0) return;
+  const std::uint32_t a = color.a, keep = 255 - a;
+  const std::uint32_t r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
+  auto* rowStart = static_cast<std::uint8_t*>(surface_->pixels) + shown.y * surface_->pitch + shown.x * 4;
+  for (int y = 0; y < shown.h; ++y, rowStart += surface_->pitch) {
+    auto* row = reinterpret_cast<std::uint32_t*>(rowStart);
+    for (int x = 0; x < shown.w; ++x) {
+      const std::uint32_t d = row[x];
+      row[x] = (a + (d >> 24) * keep / 255) << 24 | (r + ((d >> 16) & 0xff) * keep / 255) << 16 |
+               (g + ((d >> 8) & 0xff) * keep / 255) << 8 | (b + (d & 0xff) * keep / 255);
+    }
+  }
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // each row of a triangle is one span, found from the same integer edge functions and
 // top-left rule, and blended in place with the same arithmetic, so the picture is the same to
 // the byte. Positions are whole pixels (SDL truncates them to integers), texture coordinates
-// 0..1. Main thread only.
+// 0..1. A band of rows (Band) draws only those rows of everything, exactly as the whole would
+// there, so bands can be drawn on threads of their own; one thread per rasterizer.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +25,9 @@ class SurfaceRasterizer {
   // Draws into `surface` (kept, not owned) inside `clip` (output pixels; clipped again to the
   // surface).
   SurfaceRasterizer(SDL_Surface* surface, const SDL_Rect& clip);
+  // The same rasterizer writing only rows [firstRow, endRow) of the surface; what it draws and
+  // what it refuses are still decided by the whole clip.
+  SurfaceRasterizer Band(int firstRow, int endRow) const;
 
   // The surface outside the clip in `bars`, inside it in `area`, replacing what is there, as
   // SDL's clear and an unblended rectangle fill over the clip leave it, in one pass that keeps
@@ -42,10 +46,18 @@ class SurfaceRasterizer {
   // untinted), `source` out of the texture, either empty, or both of one size.
   bool CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
                      const SDL_Color& tint) const;
+  // What CopyStretched would say, drawing nothing.
+  bool CanCopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
+                        const SDL_Color& tint) const;
+  // `rect` in `color`, blended by its alpha, as SDL's blended rectangle fill leaves it: the
+  // corner truncated to whole pixels, the size too but never below one pixel.
+  void FillRect(const SDL_FRect& rect, const SDL_Color& color) const;
 
  private:
   SDL_Surface* surface_;
-  SDL_Rect clip_;
+  SDL_Rect clip_;                 // what is drawn and refused is decided by this
+  int firstRow_ = 0, endRow_ = 0;  // the rows written
+  SDL_Rect drawn_;                // the clip within those rows
 };
 
 }  // namespace engine
