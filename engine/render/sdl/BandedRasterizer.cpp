@@ -35,6 +35,7 @@ void BandedRasterizer::Begin(SDL_Surface* surface, const SDL_Rect& clip) {
   Flush();
   if (overflowed_) pieces_.resize(2 * pieces_.size());
   if (pieces_.empty()) pieces_.resize(kFirstCapacity);
+  reaches_.resize(pieces_.size());
   overflowed_ = false;
   if (!pool_ && wantedThreads_ > 0) pool_ = std::make_unique<WorkerPool>(WorkerPool::WorkersFor(wantedThreads_));
   if (threaded()) pool_->Wake();  // the frame's first pieces are a moment away
@@ -53,10 +54,12 @@ BandedRasterizer::Piece& BandedRasterizer::Add(Kind kind, int top, int bottom) {
     Flush();
   }
   if (threaded() && count_ % kShowEvery == 0 && count_ > 0) Show();
+  // The band holding the top row, and the first band past the bottom one (rows above the
+  // surface divide towards zero, into the first band, as they should).
+  auto band = [this](int index) { return static_cast<std::uint16_t>(std::clamp(index, 0, bandCount_)); };
+  reaches_[count_] = {band(top / kBandRows), band((bottom + kBandRows - 1) / kBandRows)};
   Piece& piece = pieces_[count_++];
   piece.kind = kind;
-  piece.top = top;
-  piece.bottom = bottom;
   return piece;
 }
 
@@ -133,10 +136,8 @@ bool BandedRasterizer::DrawBand(int band, std::size_t shown) const {
   if (from < shown) {
     const int top = band * kBandRows, bottom = std::min(top + kBandRows, height_);
     const SurfaceRasterizer rows = whole_->Band(top, bottom);
-    for (std::size_t i = from; i < shown; ++i) {
-      const Piece& piece = pieces_[i];
-      if (piece.top < bottom && piece.bottom > top) Draw(rows, piece);
-    }
+    for (std::size_t i = from; i < shown; ++i)
+      if (reaches_[i].first <= band && band < reaches_[i].end) Draw(rows, pieces_[i]);
     state.drawn.store(shown, std::memory_order_release);
   }
   state.busy.store(false, std::memory_order_release);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,13 +82,17 @@ class BandedRasterizer {
   };
   struct Piece {
     Kind kind;
-    int top, bottom;  // the rows it can reach, [top, bottom)
     union {
       Triangle triangle;
       Stretch stretch;
       Rectangle fill;
       Colors clear;
     };
+  };
+  // The bands [first, end) a piece can reach, kept beside the list: a band looks through
+  // these, not through the pieces.
+  struct Reach {
+    std::uint16_t first, end;
   };
   // How far a band has drawn the list, and whether a thread is drawing it; a cache line each.
   struct alignas(64) Band {
@@ -117,6 +122,7 @@ class BandedRasterizer {
   int bandCount_ = 0, bandCapacity_ = 0;
   std::unique_ptr<Band[]> bands_;
   std::vector<Piece> pieces_;  // its size is fixed while the threads draw
+  std::vector<Reach> reaches_;  // one a piece
   std::size_t count_ = 0;      // pieces taken down
   bool overflowed_ = false;    // a frame had more than the list holds
   bool drawing_ = false;       // the threads have the job
