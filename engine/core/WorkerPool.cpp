@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -28,10 +32,18 @@ void Pause() {
 
 }  // namespace
 
-int WorkerPool::WorkersFor(int most) {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 0, std::max(most, 0));
+// The cores this process may run on (a CPU set given by taskset or a container counts), else
+// the machine's.
+int WorkerPool::CoresToRunOn() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::thread::hardware_concurrency());
 }
+
+int WorkerPool::WorkersFor(int most) { return std::clamp(CoresToRunOn() - 1, 0, std::max(most, 0)); }
 
 WorkerPool::WorkerPool(int workers) {
   threads_.reserve(static_cast<std::size_t>(std::max(workers, 0)));

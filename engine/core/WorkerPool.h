@@ -26,6 +26,7 @@ class WorkerPool {
 
   // Threads for a job that splits well: one per core beside the caller's, at most `most`.
   static int WorkersFor(int most);
+  static int CoresToRunOn();
 
   explicit WorkerPool(int workers);
   ~WorkerPool();

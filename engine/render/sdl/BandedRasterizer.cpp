@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 #include "engine/core/WorkerPool.h"
 
@@ -14,6 +15,9 @@ int Row(float y) { return static_cast<int>(std::clamp(y, -1e6f, 1e6f)); }
 // to whole pixels when drawn.
 int TopOf(float a, float b, float c) { return Row(std::min({a, b, c})) - 1; }
 int BottomOf(float a, float b, float c) { return Row(std::max({a, b, c})) + 2; }
+
+// Rounds over the bands with nothing to draw before a waiting thread lets others run.
+constexpr int kIdleRoundsBeforeYield = 64;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -149,7 +153,7 @@ bool BandedRasterizer::DrawBand(int band, std::size_t shown) const {
 void BandedRasterizer::DrawBands(int part) const {
   const int parts = pool_->workers() + 1;
   const int start = part * bandCount_ / parts;
-  for (;;) {
+  for (int idle = 0;;) {
     const bool closed = closed_.load(std::memory_order_acquire);  // before the count: final once closed
     const std::size_t shown = shown_.load(std::memory_order_acquire);
     bool behind = false, drew = false;
@@ -160,7 +164,12 @@ void BandedRasterizer::DrawBands(int part) const {
       drew |= DrawBand(band, shown);
     }
     if (closed && !behind) return;
-    if (!drew) Pause();
+    idle = drew ? 0 : idle + 1;
+    // Waiting long for pieces: the thread taking them down may need this core.
+    if (idle > kIdleRoundsBeforeYield)
+      std::this_thread::yield();
+    else if (!drew)
+      Pause();
   }
 }
 
