@@ -6,23 +6,21 @@ namespace engine {
 
 void OnTimeMoments::Ask(double gameTime, double now) {
   if (!(gameTime > now)) return;
-  const auto end = times_.begin() + static_cast<std::ptrdiff_t>(count_);
-  const auto at = std::lower_bound(times_.begin(), end, gameTime);
-  if (at != end && *at == gameTime) return;  // asked already
+  double* const at = std::lower_bound(begin(), end(), gameTime);
+  if (at != end() && *at == gameTime) return;  // asked already
   if (count_ == kCapacity) {
-    if (at == end) return;  // later than every kept moment: given up
+    if (at == end()) return;  // later than every kept moment: given up
     --count_;
   }
-  std::copy_backward(at, times_.begin() + static_cast<std::ptrdiff_t>(count_), times_.begin() + static_cast<std::ptrdiff_t>(count_) + 1);
+  std::copy_backward(at, end(), end() + 1);
   *at = gameTime;
   ++count_;
 }
 
 void OnTimeMoments::Pass(double now) {
-  const auto end = times_.begin() + static_cast<std::ptrdiff_t>(count_);
-  const auto first = std::upper_bound(times_.begin(), end, now);
-  std::copy(first, end, times_.begin());
-  count_ -= static_cast<std::size_t>(first - times_.begin());
+  double* const first = std::upper_bound(begin(), end(), now);
+  std::copy(first, end(), begin());
+  count_ -= static_cast<std::size_t>(first - begin());
 }
 
 std::optional<double> OnTimeMoments::Next() const {

@@ -1,4 +1,4 @@
-// Game times whose picture the game wants seen on time (a ball landing on the beat): the game
+// Game times whose picture the game wants seen on time (something that lands on a beat): the game
 // asks for them ahead, and a front-end that spaces the frames itself puts a frame on the
 // earliest one still to come (see FramePacer). A moment is gone once game time reaches it: the
 // frame that reached it is the one that shows it. Holds a few at once, in order, in place:
@@ -25,7 +25,10 @@ class OnTimeMoments {
   std::size_t size() const { return count_; }
 
  private:
-  std::array<double, kCapacity> times_{};  // ascending
+  double* begin() { return times_.data(); }
+  double* end() { return times_.data() + count_; }
+
+  std::array<double, kCapacity> times_{};  // ascending, the first count_ of them
   std::size_t count_ = 0;
 };
 

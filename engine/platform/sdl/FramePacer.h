@@ -8,9 +8,9 @@
 // starts half a frame after it, so that its picture, whose game time is taken to the middle of
 // its time on screen, goes to the display as that moment is heard; the frame before it is kept
 // at least a quarter frame ahead of the moment. The grid goes on from the moved frame. A moved
-// frame starts at least half a frame and at most a frame and a half after the one before it,
-// unless the work itself ran longer. Pure timing arithmetic on the caller's clock readings; one loop's
-// thread.
+// frame starts more than half a frame and at most a frame and a half after the one before it,
+// unless the work itself ran longer. Pure timing arithmetic on the caller's clock readings; one
+// loop's thread.
 #pragma once
 
 #include <chrono>
@@ -25,7 +25,8 @@ class FramePacer {
   // `now` is when the frame's work finished; fps below 1 means no pacing (it returns now).
   // `onTime`, if any, is the next moment to be seen on time; one at or before the start of the
   // frame just finished has been shown by it already, and changes nothing.
-  Clock::time_point NextFrameStart(Clock::time_point now, int fps, std::optional<Clock::time_point> onTime = std::nullopt);
+  Clock::time_point NextFrameStart(Clock::time_point now, int fps,
+                                   std::optional<Clock::time_point> onTime = std::nullopt);
 
  private:
   // Where the next frame starts, the grid putting it at `grid`, for the moment `onTime`.
