@@ -70,6 +70,10 @@ void ObjectLogic::MoveObjectToDestinationInCurvedPath(DestinationTargets target,
   onPatchCompleteInvoke.push_back(std::move(action));
   LayWaypoints(destination, time);
   StartPath(time).OnComplete([this, target] { OnPathComplete(target); });
+  // The landing is the beat: the frame that shows it is to be seen as the beat is heard. The
+  // flight runs from this frame's game time.
+  engine::Time& clock = engine().time();
+  clock.ShowOnTime(clock.time() + time);
   onFlightStarted.Raise(target, time);
 }
 

@@ -31,6 +31,7 @@ void Time::AdvanceFrame(double realDelta) {
   gameDelta_ = std::min(realDelta, maxDelta_) * timeScale_;
   if (followed_) gameDelta_ = follower_.Correct(gameTime_, gameDelta_, followed_());
   gameTime_ += gameDelta_;
+  onTime_.Pass(gameTime_);
 }
 
 void Time::FrameShown(double secondsAfterStart) {

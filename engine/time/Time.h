@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/time/ClockFollower.h"
+#include "engine/time/OnTimeMoments.h"
 
 namespace engine {
 
@@ -46,6 +48,14 @@ class Time {
   // The last FrameShown report (0 before any).
   double LastFrameShownAfter() const { return lastShownAfter_; }
 
+  // The picture must show game time `gameTime` on time (something lands on the beat then). Where
+  // the front-end spaces the frames itself, it starts a frame so that the first picture at or past
+  // that time goes to the display as that time is heard; elsewhere (vsync, headless) nothing
+  // changes. A moment is dropped once a frame's game time reaches it.
+  void ShowOnTime(double gameTime) { onTime_.Ask(gameTime, gameTime_); }
+  // The earliest moment asked for that no frame has reached yet.
+  std::optional<double> NextOnTime() const { return onTime_.Next(); }
+
   // Driven by the engine's frame.
   void AdvanceFrame(double realDelta);
   bool FixedStepDue() const;
@@ -75,6 +85,7 @@ class Time {
   double frameInterval_ = 0.0;  // average real delta
   std::function<ClockFollower::Reading()> followed_;
   ClockFollower follower_;
+  OnTimeMoments onTime_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,6 +41,73 @@ TEST(WindowFramePacer, KeepsASteadyGridAndStartsAgainAfterAStall) {
   for (const Step& s : steps)
     EXPECT_EQ(pacer.NextFrameStart(t0 + milliseconds(s.finishedAt), s.fps), t0 + milliseconds(s.nextStart))
         << s.finishedAt;
+}
+
+// Microseconds on the pacer's clock, from an arbitrary origin.
+Clock::time_point At(long long us) { return Clock::time_point{} + std::chrono::microseconds(us); }
+
+TEST(WindowFramePacer, PutsAFrameHalfAFramePastEachMomentToBeSeenOnTime) {
+  constexpr long long kNone = -1;
+  struct Step {
+    long long finishedAt;  // us
+    long long onTime;      // us, or kNone
+    long long nextStart;   // us
+  };
+  // At 100 fps (10 ms frames); every case begins with a frame at 15 ms (asked at 5 ms).
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"none asked: the grid", {{18000, kNone, 25000}, {26000, kNone, 35000}}},
+      {"just after a grid point: that frame goes a quarter frame clear of it, the next half a frame past it",
+       {{18000, 25500, 23000}, {24000, 25500, 30500}, {31000, kNone, 40500}}},
+      {"well after a grid point: that frame stays, the next goes half a frame past it",
+       {{18000, 28000, 25000}, {26000, 28000, 33000}, {34000, kNone, 43000}}},
+      {"just before a grid point: that frame waits until half a frame past it",
+       {{18000, 24800, 29800}, {31000, kNone, 39800}}},
+      {"on a grid point: a frame and a half after the frame before", {{18000, 25000, 30000}}},
+      {"two moments within one frame: each its own frame",
+       {{18000, 29000, 25000}, {26000, 29000, 34000}, {35500, 36000, 41000}, {42000, kNone, 51000}}},
+      {"the second of two moments half a frame apart is shown by the frame past the first",
+       {{18000, 29000, 25000}, {26000, 29000, 34000}, {35000, 32000, 44000}}},
+      {"a moment already passed, or at the start of the frame just done, changes nothing",
+       {{18000, 12000, 25000}, {26000, 25000, 35000}}},
+      {"work that ran past the moment: the next frame at once", {{27000, 20000, 27000}, {28000, kNone, 37000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramePacer pacer;
+    ASSERT_EQ(pacer.NextFrameStart(At(5000), 100), At(15000));
+    for (const Step& s : c.steps) {
+      const auto onTime = s.onTime == kNone ? std::nullopt : std::optional<Clock::time_point>(At(s.onTime));
+      EXPECT_EQ(pacer.NextFrameStart(At(s.finishedAt), 100, onTime), At(s.nextStart)) << "finished at " << s.finishedAt;
+    }
+  }
+}
+
+TEST(WindowFramePacer, WhereverTheMomentFallsItsFrameIsOnTimeAndTheFramesStaySane) {
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  const auto work = std::chrono::milliseconds(3);
+  // Moments over the two frames after the next one, a 97th of a frame apart (a flight is known
+  // longer ahead than that: the frame already on its way is never moved).
+  for (int k = 0; k < 2 * 97; ++k) {
+    FramePacer pacer;
+    std::vector<Clock::time_point> starts{pacer.NextFrameStart(Clock::time_point{}, 60)};
+    const Clock::time_point moment = starts[0] + period + period * k / 97;
+    while (starts.size() < 6) starts.push_back(pacer.NextFrameStart(starts.back() + work, 60, moment));
+    SCOPED_TRACE("moment " + std::to_string(k) + "/97 of a frame after the second frame's grid point");
+    const auto shows = std::find_if(starts.begin(), starts.end(), [&](Clock::time_point s) { return s >= moment; });
+    ASSERT_NE(shows, starts.end());
+    EXPECT_EQ(*shows, moment + period / 2);
+    ASSERT_NE(shows, starts.begin());
+    EXPECT_LE(*(shows - 1), moment - period / 4);
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+      EXPECT_GE(starts[i] - starts[i - 1], period / 2);
+      EXPECT_LE(starts[i] - starts[i - 1], period * 3 / 2);
+    }
+    // The grid goes on from the frame past the moment.
+    EXPECT_EQ(starts.back() - *shows, period * (starts.end() - 1 - shows));
+  }
 }
 
 TEST(WindowVsyncCheck, FindsPresentsThatDoNotWaitForTheDisplay) {

@@ -45,7 +45,17 @@ void RunLoop::EndFrame() {
   const Clock::time_point now = Clock::now();
   if (window_.vsync() && vsyncCheck_.waits() && vsyncCheck_.FramePresented(now, window_.refreshRate()))
     Log::Info("WINDOW: presenting does not wait for the display; frames are paced by the game");
-  if (!window_.vsync() || !vsyncCheck_.waits()) std::this_thread::sleep_until(pacer_.NextFrameStart(now, FramesPerSecond()));
+  if (!window_.vsync() || !vsyncCheck_.waits())
+    std::this_thread::sleep_until(pacer_.NextFrameStart(now, FramesPerSecond(), OnTimeMoment()));
+}
+
+std::optional<RunLoop::Clock::time_point> RunLoop::OnTimeMoment() const {
+  const Time& time = engine_.time();
+  const std::optional<double> asked = time.NextOnTime();
+  if (!asked || !last_ || !(time.timeScale() > 0.0)) return std::nullopt;
+  // Game time runs on from this frame's start at the time scale (the heard song keeps it there).
+  const std::chrono::duration<double> ahead((*asked - time.time()) / time.timeScale());
+  return *last_ + std::chrono::duration_cast<Clock::duration>(ahead);
 }
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 // the window has no vsync, sleeps to keep to Time::targetFrameRate (60 when it asks for the
 // display's rate). With vsync it checks that presenting really waits for the display; when it
 // does not, it paces the frames itself at the display's refresh rate (60 when unknown), so a
-// window never draws faster than its display shows. Drawing happens inside the frame, in the render step of an attached
-// Renderer. A game that does its own work between the events and the frame (the window game
-// replaces the input, for one) calls BeginFrame and EndFrame around it instead of Step. Main
-// thread only.
+// window never draws faster than its display shows. Where it paces them, a frame goes on each
+// moment the game wants seen on time (see FramePacer); frames bound to a vsync that waits cannot
+// be moved, and keep the display's own times. Drawing happens inside the frame, in the render
+// step of an attached Renderer. A game that does its own work between the events and the frame
+// (the window game replaces the input, for one) calls BeginFrame and EndFrame around it instead
+// of Step. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,9 @@ class RunLoop {
   Window& window_;
   InputCollector input_;
   int FramesPerSecond() const;
+  // When, on this loop's clock, game time reaches the next moment the game wants seen on time
+  // (Time::ShowOnTime), reckoned from this frame's start.
+  std::optional<Clock::time_point> OnTimeMoment() const;
 
   FramePacer pacer_;
   VsyncCheck vsyncCheck_;
