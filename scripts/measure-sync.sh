@@ -11,6 +11,10 @@
 # recording's accounting (its result should be about 0 ms). --check-portaudio plays the same
 # clicks through PortAudio instead (scripts/portaudio-clicker.c, on ALSA's pulse plugin), timed
 # by PortAudio's DAC time of each buffer: how true that timing is, against the same recording.
+# The recorder starts SYNC_RECORD_LEAD seconds (default 10) before the game or PortAudio's
+# clicks: on PipeWire a record stream's timing takes several seconds to settle after it starts
+# (with a lead of 0.5 s the PortAudio check's clicks ramp from -4 to +15 ms over their first
+# 6 s; with 10 s, within -4..+6 ms), and what it got wrong would be counted against the game.
 #   scripts/measure-sync.sh [--runs N] [--song TITLE] [--server pulseaudio|pipewire|both] [--check|--check-portaudio]
 # It installs the servers and tools it needs with apt-get (as root or through sudo), and as
 # root runs itself and everything it starts at a raised priority (nice -10), so that a busy
@@ -40,6 +44,7 @@ fi
 # The checks play clicks, not the game: they need no build.
 [ -z "$check" ] && cmake --build "$root/build/release" --target rallybeat --parallel "${RALLYBEAT_JOBS:-4}" >/dev/null
 game="$root/build/release/app/rallybeat"
+record_lead=${SYNC_RECORD_LEAD:-10}
 
 work=$(mktemp -d /tmp/rallybeat-sync.XXXXXX)
 pids=()
@@ -182,7 +187,7 @@ for server in $servers; do
     rec="$work/$server-$run"
     if [ "$check" = portaudio ]; then
       recorder "$rec" & recpid=$!
-      sleep 0.5
+      sleep "$record_lead"
       clicker "$rec" 2>"$rec.clicker" & clickpid=$!
       sleep 20
       kill -TERM "$clickpid" 2>/dev/null || true; wait "$clickpid" 2>/dev/null || true
@@ -205,7 +210,7 @@ for server in $servers; do
       continue
     fi
     recorder "$rec" & recpid=$!
-    sleep "${SYNC_RECORD_LEAD:-0.5}"
+    sleep "$record_lead"
     # A data folder of its own: no audio offset a player calibrated on this machine applies.
     RALLYBEAT_CLOCK_LOG="$rec.clock" XDG_DATA_HOME="$XDG_RUNTIME_DIR/data" xvfb-run -a -s "-screen 0 1080x1920x24" \
       timeout "${SYNC_RUN_SECONDS:-300}" "$game" --song "$song" --autoplay --quit-at-end --report "$rec.json" \
