@@ -22,14 +22,6 @@ std::int64_t NowNanoseconds() {
       .count();
 }
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
-
 }  // namespace
 
 // The cores this process may run on (a CPU set given by taskset or a container counts), else
@@ -41,6 +33,14 @@ int WorkerPool::CoresToRunOn() {
   if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
 #endif
   return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+void WorkerPool::Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
 }
 
 int WorkerPool::WorkersFor(int most) { return std::clamp(CoresToRunOn() - 1, 0, std::max(most, 0)); }

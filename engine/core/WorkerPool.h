@@ -38,6 +38,9 @@ class WorkerPool {
   // Jobs are coming: the threads wake and wait for them awake.
   void Wake();
 
+  // A moment's pause in a loop that waits for another thread, easy on a core it shares.
+  static void Pause();
+
   template <typename Job>
   void Run(int parts, Job& job) {
     Start(parts, job);

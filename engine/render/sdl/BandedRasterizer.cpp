@@ -11,19 +11,8 @@ namespace {
 
 int Row(float y) { return static_cast<int>(std::clamp(y, -1e6f, 1e6f)); }
 
-// The rows a triangle's corners reach, widened by one row either way: corners are truncated
-// to whole pixels when drawn.
-int TopOf(float a, float b, float c) { return Row(std::min({a, b, c})) - 1; }
-int BottomOf(float a, float b, float c) { return Row(std::max({a, b, c})) + 2; }
-
 // Rounds over the bands with nothing to draw before a waiting thread lets others run.
 constexpr int kIdleRoundsBeforeYield = 64;
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -80,22 +69,21 @@ void BandedRasterizer::Clear(const SDL_Color& bars, const SDL_Color& area) {
   piece.clear = {bars, area};
 }
 
-void BandedRasterizer::Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool blend) {
+// The rows a triangle's corners reach are widened by one row either way: corners are
+// truncated to whole pixels when drawn.
+void BandedRasterizer::AddTriangle(Kind kind, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                                   const Texture* texture) {
   const float ay = a.position.y, by = b.position.y, cy = c.position.y;
-  Piece& piece = Add(blend ? Kind::Blend : Kind::Fill, TopOf(ay, by, cy), BottomOf(ay, by, cy));
-  piece.triangle.v[0] = a;
-  piece.triangle.v[1] = b;
-  piece.triangle.v[2] = c;
-  piece.triangle.texture = nullptr;
+  Piece& piece = Add(kind, Row(std::min({ay, by, cy})) - 1, Row(std::max({ay, by, cy})) + 2);
+  piece.triangle = {{a, b, c}, texture};
+}
+
+void BandedRasterizer::Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool blend) {
+  AddTriangle(blend ? Kind::Blend : Kind::Fill, a, b, c, nullptr);
 }
 
 void BandedRasterizer::Copy(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texture& texture) {
-  const float ay = a.position.y, by = b.position.y, cy = c.position.y;
-  Piece& piece = Add(Kind::Copy, TopOf(ay, by, cy), BottomOf(ay, by, cy));
-  piece.triangle.v[0] = a;
-  piece.triangle.v[1] = b;
-  piece.triangle.v[2] = c;
-  piece.triangle.texture = &texture;
+  AddTriangle(Kind::Copy, a, b, c, &texture);
 }
 
 bool BandedRasterizer::CopyStretched(const Texture& texture, const SDL_Rect& source, const SDL_Rect& target,
@@ -169,7 +157,7 @@ void BandedRasterizer::DrawBands(int part) const {
     if (idle > kIdleRoundsBeforeYield)
       std::this_thread::yield();
     else if (!drew)
-      Pause();
+      WorkerPool::Pause();
   }
 }
 

@@ -46,7 +46,6 @@ class BandedRasterizer {
   // Starts a frame on `surface` inside `clip` (as SurfaceRasterizer); what is still taken down
   // from before is drawn first.
   void Begin(SDL_Surface* surface, const SDL_Rect& clip);
-  bool active() const { return whole_.has_value(); }
   // Threads drawing beside the caller's (0 before the first frame).
   int threads() const;
 
@@ -106,6 +105,8 @@ class BandedRasterizer {
   };
 
   Piece& Add(Kind kind, int top, int bottom);
+  // A triangle's piece, reaching the rows its corners reach.
+  void AddTriangle(Kind kind, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texture* texture);
   // The pieces taken down so far, shown to the threads (which start on the first).
   void Show();
   void DrawBands(int part) const;
