@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 namespace {

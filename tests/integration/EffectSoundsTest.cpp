@@ -13,7 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClockedAudioDevice.h"
 #include "engine/audio/Limiter.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/Limiter.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
