@@ -80,8 +80,8 @@ constexpr Color kSky = Color::FromBytes(170, 214, 246);
 constexpr Color kHudInk = Color::FromBytes(20, 30, 60, 200);
 constexpr Color kHudText = Color::FromBytes(255, 255, 255);
 
-// The two players' looks: both stand on their object; the player's body stands to the left of
-// its end so that the table and the paddle stay in view behind it.
+// The two players' looks: the opponent stands on its object; the player's body stands to the
+// left of the paddle it holds, so that the table and the paddle stay in view beside it.
 PlayerFigure::Look PlayerLook() {
   PlayerFigure::Look look;
   look.shirt = kPlayerTeal;
@@ -180,7 +180,6 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& playerSide = WorldParts::Child(scene, "playerSide", root);
   GameObject& player = WorldParts::Child(scene, "player", playerSide, CourtLayout::playerPosition);
   court.player = &player;
-  player.AddComponent<PlayerFigure>(PlayerLook());
   court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, kPlayerTeal, 7);
 
   GameObject& ball = WorldParts::Child(scene, "ball", player);
@@ -196,7 +195,11 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& paddle = WorldParts::Child(scene, "paddle", paddleRig);
   paddle.SetTag("Paddle");
   court.paddle = &paddle;
-  WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
+  auto& blade = WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
+  // The character holds the paddle by its handle and runs with it.
+  PlayerFigure::Look look = PlayerLook();
+  look.heldPaddle = &blade;
+  player.AddComponent<PlayerFigure>(look);
 
   GameObject& opponentSide = WorldParts::Child(scene, "opponentSide", root);
   GameObject& opponent = WorldParts::Child(scene, "opponent", opponentSide, CourtLayout::opponentPosition);
@@ -217,7 +220,7 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   ball.AddComponent<ObjectLogic>();
   paddle.AddComponent<engine::BoxCollider>(CourtLayout::paddleColliderSize);
   paddle.AddComponent<PaddleController>();
-  Animated(player, assets.playerController);
+  blade.SwingWith(&Animated(player, assets.playerController));
   player.AddComponent<CharacterAnimation>();
   player.AddComponent<BallFlyEvent>();  // the serve clip's key frames call it
   Animated(opponent, assets.opponentController);
