@@ -69,6 +69,10 @@ class SongImporter {
   // lists the songs there when it runs with the same data directory.
   static std::filesystem::path UserSongsFolder(const std::filesystem::path& dataDir = {},
                                                const std::filesystem::path& assetsDir = {});
+
+ private:
+  // Import, with memory and threads taken for granted.
+  static ImportOutcome Attempt(const ImportRequest& request, const SongAnalyzer::Progress& progress);
 };
 
 }  // namespace tools
