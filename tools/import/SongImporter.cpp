@@ -39,7 +39,7 @@ std::string Seconds(double s) {
 fs::path FreeFolder(const fs::path& root, const std::string& title) {
   const std::string base = SongTitle::FolderName(title);
   for (int n = 1;; ++n) {
-    const fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
+    fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
