@@ -1,22 +1,45 @@
-// The player's settings as a store holds them after an older build or a hand edit: whatever a
-// value's column holds, the setting read is one the game can use, and a value that was not is
-// said in one "PREFS:" line naming its key and what it held.
+#include "progress/PlayerSettings.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "progress/PlayerSettings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Every step of the volume is the same change in loudness, down to silence at 0 %.
+TEST(PlayerSettings, EachVolumeStepIsTheSameNumberOfDecibelsAndZeroIsSilent) {
+  EXPECT_EQ(PlayerSettings::VolumeGain(100), 1.0f);
+  EXPECT_EQ(PlayerSettings::VolumeGain(0), 0.0f);
+  for (int percent = PlayerSettings::kVolumeStep; percent < 100; percent += PlayerSettings::kVolumeStep) {
+    const double step = 20.0 * std::log10(PlayerSettings::VolumeGain(percent + PlayerSettings::kVolumeStep) /
+                                          PlayerSettings::VolumeGain(percent));
+    EXPECT_NEAR(step, PlayerSettings::kDecibelsPerStep, 1e-4) << percent << " %";
+  }
+  // Values stored by hand between the steps lie between them; out of range is silence or full.
+  EXPECT_GT(PlayerSettings::VolumeGain(55), PlayerSettings::VolumeGain(50));
+  EXPECT_LT(PlayerSettings::VolumeGain(55), PlayerSettings::VolumeGain(60));
+  EXPECT_EQ(PlayerSettings::VolumeGain(-10), 0.0f);
+  EXPECT_EQ(PlayerSettings::VolumeGain(250), 1.0f);
+  PlayerSettings muted;
+  muted.effectsVolume = 50;
+  muted.effectsMuted = true;
+  EXPECT_EQ(muted.EffectsVolumeGain(), PlayerSettings::VolumeGain(50));
+  EXPECT_EQ(muted.EffectsGain(), 0.0f);
+}
+
+// The player's settings as a store holds them after an older build or a hand edit: whatever a
+// value's column holds, the setting read is one the game can use, and a value that was not is
+// said in one "PREFS:" line naming its key and what it held.
 struct StoredCase {
   const char* key;
   const char* stored;  // SQL for the number column
@@ -35,7 +58,7 @@ void PreferenceStoreFilled(const fs::path& file, const char* key, const char* st
   sqlite3_close(db);
 }
 
-TEST(PlayerSettingsTest, AValueTheStoreHoldsBadlyIsSaidAndNeverSilencesTheMusic) {
+TEST(PlayerSettings, AValueTheStoreHoldsBadlyIsSaidAndNeverSilencesTheMusic) {
   const fs::path file = fs::temp_directory_path() / ("rallybeat-settings-" + std::to_string(::getpid())) / "p.db";
   const StoredCase cases[] = {
       {PlayerSettings::kMusicVolumeKey, "70", 70, 100, 0, ""},
