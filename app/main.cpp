@@ -21,6 +21,7 @@
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/platform/AssetDirectory.h"
+#include "engine/platform/OutputFile.h"
 #include "scene/run/ScreenWatcher.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +168,10 @@ int main(int argc, char** argv) {
   options.audioOffsetMs = sync.audioOffsetMs;
 
   if (listSongs) return app::SongListing::Run(options);
+  // Every file the run is to write is checked before it spends its time.
+  for (const fs::path& output : {fs::path(shotFile), fs::path(report), fs::path(record), options.audioOut})
+    if (const std::string problem = engine::OutputFile::Check(output); !output.empty() && !problem.empty())
+      return CommandLine::Fail(problem);
   if (sync.calibrate) {
     if (!headless) return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
     CalibrationRunOptions calibration;

@@ -367,6 +367,8 @@ const RunReport& HeadlessRun::report() {
   return report_;
 }
 
+bool HeadlessRun::SaveAudio(std::string* error) { return !audioOut_ || audioOut_->Finish(error); }
+
 bool HeadlessRun::SaveRecording(std::string* error) const {
   if (options_.recordFile.empty()) return true;
   return recording_.Save(options_.recordFile, error);
