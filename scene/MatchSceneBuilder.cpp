@@ -42,6 +42,7 @@
 #include "scene/MenusBuilder.h"
 #include "scene/ScreenCover.h"
 #include "scene/PanelParts.h"
+#include "scene/PausePanelBuilder.h"
 #include "scene/TouchSurface.h"
 #include "scene/WorldParts.h"
 #include "scene/visuals/BallShadow.h"
@@ -448,6 +449,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   // One press both lets play run and starts the drag; the release ends both.
   surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};
   surface.onPointerUp = {[&tutorial] { tutorial.OnButtonUp(); }, [&paddle] { paddle.OnMouseButtonUp(); }};
+
+  PausePanelBuilder::Build(scene, *scene.FindObject("hud"), *managers.GetComponent<MenuController>());
 
   Bind(scene, installers, assets);
 }
