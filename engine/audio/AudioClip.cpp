@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "engine/audio/Resampler.h"
-#include "engine/core/Assert.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -13,11 +13,11 @@
 #include "app/WindowGame.h"
 #include "engine/platform/sdl/Window.h"
 #include "match/GameStateManager.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/GameSession.h"
-#include "scene/PauseMenu.h"
-#include "scene/PlayerKeys.h"
-#include "scene/SongFinder.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/session/GameSession.h"
+#include "scene/session/SongFinder.h"
+#include "scene/panels/PauseMenu.h"
+#include "scene/session/PlayerKeys.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {
