@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
                "Without options it opens the window with the first unlocked song; with no display it\n"
                "plays a headless demo with the autoplayer and writes a screenshot and a report."};
   CommandLine::Prepare(cli);
-  cli.footer("Your own songs (made with rallybeat-import) are read from " + CommandLine::SongsFolder() +
+  const auto defaultAssets = AssetDirectory::Find({}, fs::path(RB_SOURCE_DIR) / "assets");
+  cli.footer("Your own songs (made with rallybeat-import) are read from " +
+             CommandLine::SongsFolder(defaultAssets.value_or(fs::path())) +
              ";\nthe game's saved progress is kept beside that folder, or in --data-dir.");
   HeadlessOptions options;
   app::WindowGameOptions game;

@@ -89,7 +89,7 @@ bool GameSession::Load(std::string* error) {
   if (!data) return false;
   gameData_ = *data;
 
-  dataDir_ = engine::DataDirectory::Resolve(options_.dataDir.string());
+  dataDir_ = engine::DataDirectory::Resolve(options_.dataDir.string(), options_.assetsDir);
   auto config = GameConfig::Load(options_.assetsDir / "config.json", dataDir_, error);
   if (!config) return false;
   gameConfig_ = std::move(*config);
