@@ -65,6 +65,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
   for (const Failure& failure : failures)
     failureList.push_back(Json{{"audioTime", failure.audioTime}, {"second", failure.second}});
   out["failures"] = std::move(failureList);
+  Json pauseList = Json::array();
+  for (const Pause& pause : pauses) pauseList.push_back(Json{{"at", pause.at}, {"resumedAt", OrNull(pause.resumedAt)}});
+  out["pauses"] = std::move(pauseList);
   out["screens"] = screens;
   Json catalogList = Json::array();
   for (const CatalogEntry& entry : catalog)

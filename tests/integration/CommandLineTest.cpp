@@ -226,6 +226,13 @@ TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) 
     EXPECT_EQ(fields(rowOf(before.out, row.title)), row.before) << before.out;
     EXPECT_EQ(fields(rowOf(after.out, row.title)), row.after) << after.out;
   }
+
+  // A worse run is stored after the best one; the list keeps showing the best.
+  const Ran worse = Run("--headless --autoplay --miss-rate 1 --decline --song 'My Own Clicks'" + data);
+  ASSERT_EQ(worse.exitCode, 0) << worse.out;
+  EXPECT_NE(worse.out.find("1 star stored"), std::string::npos) << worse.out;
+  const Ran kept = Run("--list-songs" + data);
+  EXPECT_EQ(fields(rowOf(kept.out, "My Own Clicks")), (std::vector<std::string>{"yes", "3", "user"})) << kept.out;
 }
 
 TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLine) {
