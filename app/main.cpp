@@ -13,15 +13,15 @@
 
 #include "app/AlsaMessages.h"
 #include "app/CalibrationFrontEnd.h"
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/platform/sdl/ImageFile.h"
-#include "scene/AssetDirectory.h"
-#include "scene/ScreenWatcher.h"
+#include "engine/platform/AssetDirectory.h"
+#include "scene/run/ScreenWatcher.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "engine/platform/DataDirectory.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <system_error>

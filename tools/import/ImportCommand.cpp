@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iomanip>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "tools/generate/GroundTruth.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"

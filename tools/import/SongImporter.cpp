@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -200,6 +201,19 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
 }
 
 ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnalyzer::Progress& progress) {
+  // Memory or threads running out, on whichever thread the import runs, refuse the import in
+  // one line; nothing has been written by then, or what was is removed on the way out.
+  try {
+    return Attempt(request, progress);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {  // a thread the system could not start
+  }
+  ImportOutcome outcome;
+  outcome.error = request.audio.string() + ": not enough memory to import it";
+  return outcome;
+}
+
+ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnalyzer::Progress& progress) {
   ImportOutcome outcome;
   if (const std::string problem = SongTitle::Problem(request.title); !problem.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + problem;

@@ -68,6 +68,10 @@ class SongImporter {
   // ~/.local/share/rallybeat/songs. The game lists the songs there when it runs with the same
   // data directory.
   static std::filesystem::path UserSongsFolder(const std::filesystem::path& dataDir = {});
+
+ private:
+  // Import, with memory and threads taken for granted.
+  static ImportOutcome Attempt(const ImportRequest& request, const SongAnalyzer::Progress& progress);
 };
 
 }  // namespace tools
