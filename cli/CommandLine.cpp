@@ -41,7 +41,9 @@ std::string CommandLine::Version() {
   return Program() + " " + RB_VERSION + (commit.empty() ? "" : " (commit " + commit + ")");
 }
 
-std::string CommandLine::SongsFolder() { return (engine::DataDirectory::Locate("") / "songs").string(); }
+std::string CommandLine::SongsFolder(const std::filesystem::path& assetsDir) {
+  return (engine::DataDirectory::Locate("", assetsDir) / "songs").string();
+}
 
 void CommandLine::Prepare(CLI::App& cli) {
   cli.name(Program());

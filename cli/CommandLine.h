@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,8 +29,9 @@ class CommandLine {
   static const std::string& program();
   // "rallybeat 0.1.0 (commit 1a2b3c4d5e6f)"; without the commit when built from no checkout.
   static std::string Version();
-  // Where the player's own songs are read from (the data folder's songs/), without making it.
-  static std::string SongsFolder();
+  // Where the player's own songs are read from (the data folder's songs/, kept apart from the
+  // assets folder `assetsDir`), without making it.
+  static std::string SongsFolder(const std::filesystem::path& assetsDir);
 
   // Gives `cli` the conventions above: the --version flag and the plain help.
   static void Prepare(CLI::App& cli);

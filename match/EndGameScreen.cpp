@@ -38,6 +38,7 @@ void EndGameScreen::OnGameEndEvent(const EndGameData& data) {
   const int stars = StarRule::StarsForProgress(progress);
   if (stars == 3) headerText->SetText(kGoodHeader);
   starsController->UpdateStarsView(stars);
+  if (bestText) bestText->SetText("");
   if (!GlobalInfos::currentSongData) {
     // Only a song started in place (the start button on a fresh launch) has no current song:
     // there is no title to store the stars under.
@@ -45,7 +46,18 @@ void EndGameScreen::OnGameEndEvent(const EndGameData& data) {
     return;
   }
   const std::string& title = GlobalInfos::currentSongData->title;
+  const int bestBefore = CustomUserData::GetBestSongPrefs(title).stars;
   CustomUserData::SaveSongInfo(title, stars);
+  ShowBest(stars, bestBefore);
   engine::Log::Info("SHOW ME STARS: " + std::to_string(CustomUserData::GetSavedSongPrefs(title).stars));
   engine::Log::Info(std::to_string(stars));
+}
+
+void EndGameScreen::ShowBest(int stars, int bestBefore) {
+  if (!bestText) return;
+  if (stars > bestBefore) {
+    bestText->SetText(kNewBest);
+  } else if (bestBefore > 0) {
+    bestText->SetText("BEST: " + std::to_string(bestBefore) + (bestBefore == 1 ? " STAR" : " STARS"));
+  }
 }

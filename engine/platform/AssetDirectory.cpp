@@ -14,7 +14,8 @@ std::optional<fs::path> AssetDirectory::Find(const fs::path& chosen, const fs::p
   std::error_code ec;
   const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const fs::path installed = executable.parent_path().parent_path() / "share" / "rallybeat";
+    // <prefix>/bin/rallybeat or, as a Debian package puts it, <prefix>/games/rallybeat.
+    const fs::path installed = executable.parent_path().parent_path() / "share" / "games" / "rallybeat";
     if (Holds(installed)) return installed;
     for (fs::path folder = executable.parent_path(); !folder.empty(); folder = folder.parent_path()) {
       if (Holds(folder / "assets")) return folder / "assets";

@@ -226,6 +226,13 @@ TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) 
     EXPECT_EQ(fields(rowOf(before.out, row.title)), row.before) << before.out;
     EXPECT_EQ(fields(rowOf(after.out, row.title)), row.after) << after.out;
   }
+
+  // A worse run is stored after the best one; the list keeps showing the best.
+  const Ran worse = Run("--headless --autoplay --miss-rate 1 --decline --song 'My Own Clicks'" + data);
+  ASSERT_EQ(worse.exitCode, 0) << worse.out;
+  EXPECT_NE(worse.out.find("1 star stored"), std::string::npos) << worse.out;
+  const Ran kept = Run("--list-songs" + data);
+  EXPECT_EQ(fields(rowOf(kept.out, "My Own Clicks")), (std::vector<std::string>{"yes", "3", "user"})) << kept.out;
 }
 
 TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLine) {
@@ -237,13 +244,17 @@ TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLin
     ++display;
   std::string name(":");
   name += std::to_string(display);
-  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + name + " TMPDIR='" +
+  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=" + name + " TMPDIR='" +
                                                tmp.string() + "' ");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
   EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=" + name + " cannot be opened", 0), 0u) << ran.out;
   EXPECT_NE(ran.out.find("a headless demo of 'Low Tide'"), std::string::npos) << ran.out;
-  EXPECT_TRUE(fs::exists(tmp / ("rallybeat-demo-" + std::to_string(::getuid())) / "report.json"));
+  // The demo's own fresh folder in the temporary folder, named in its last line.
+  const std::string mark = "report: " + (tmp / "rallybeat-demo-").string();
+  const auto at = ran.out.find(mark);
+  ASSERT_NE(at, std::string::npos) << ran.out;
+  EXPECT_TRUE(fs::is_regular_file(ran.out.substr(at + 8, ran.out.find('\n', at) - at - 8))) << ran.out;
 }
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {

@@ -19,6 +19,8 @@
 #include "match/NoThanks.h"
 #include "music/GameConfig.h"
 #include "progress/CustomUserData.h"
+#include "progress/SongPanel.h"
+#include "progress/StarsController.h"
 #include "scene/builders/MenusBuilder.h"
 #include "services/Ads.h"
 #include "services/GlobalInfos.h"
@@ -103,6 +105,17 @@ class ScreensTest : public MatchSceneTest {
     return store->HasKey(title) ? store->GetString(title) : "(none)";
   }
   std::string Text(const std::string& name) const { return Object(name).GetComponent<engine::UIText>()->text(); }
+  // The icons lit on the song list's panel of `title` (none found: -1).
+  int ListStars(const std::string& title) const {
+    for (const SongPanel* panel : engine.scene()->FindAll<SongPanel>()) {
+      if (!panel->gameObject().activeInHierarchy() || !panel->GetSongData()) continue;
+      if (panel->GetSongData()->title != title || !Shown("songList")) continue;
+      int lit = 0;
+      for (const engine::GameObject* star : panel->starsController->activableStars) lit += star->activeSelf() ? 1 : 0;
+      return lit;
+    }
+    return -1;
+  }
   int LitStars(const std::string& row) const {
     int lit = 0;
     for (int i = 1; i <= 3; ++i) lit += Shown(row + "Star" + std::to_string(i)) ? 1 : 0;
@@ -242,6 +255,46 @@ TEST_F(ScreensTest, TheResultScreenShowsAndStoresTheStarsOfTheProgressReached) {
     EXPECT_EQ(Text("resultHeader"), c.header) << title;
     EXPECT_EQ(LitStars("resultStars"), c.stars) << title;
     EXPECT_EQ(Record(title), "title:" + title + ",stars:" + std::to_string(c.stars) + ";") << title;
+  }
+}
+
+TEST_F(ScreensTest, ASongKeepsItsBestStarsAndTheResultSaysWhenARunBeatsThem) {
+  struct Case {
+    const char* what;
+    std::string storedBefore;
+    int passed;  // of 20
+    int runStars;
+    const char* best;
+    int listStars;
+  };
+  const Case cases[] = {
+      {"a first run", "", 13, 2, "NEW BEST!", 2},
+      {"a better run", "title:T,stars:1;", 19, 3, "NEW BEST!", 3},
+      {"a worse run leaves the best shown", "title:T,stars:2;", 10, 1, "BEST: 2 STARS", 2},
+      {"the best is not the latest", "title:T,stars:3;title:T,stars:0;", 13, 2, "BEST: 3 STARS", 3},
+      {"an equal run is no new best", "title:T,stars:1;", 8, 1, "BEST: 1 STAR", 1},
+      {"nothing yet to show", "title:T,stars:0;", 2, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    const auto song = ProgressSong("T", c.passed, 20);
+    config.songsList = {song};
+    if (c.storedBefore.empty())
+      store->DeleteKey("T");
+    else
+      store->SetString("T", c.storedBefore);
+    GlobalInfos::currentSongData = song;
+    LoadMatch();
+    RunUntil([&] { return rhythm().GetProgress() >= static_cast<float>(c.passed) / 20.0f; });
+    gsm().GameFinish();
+    EXPECT_EQ(LitStars("resultStars"), c.runStars) << c.what;
+    EXPECT_EQ(Text("resultBest"), c.best) << c.what;
+    // The store only ever gains the run's record; the newest record is still the one read back.
+    EXPECT_EQ(Record("T"), c.storedBefore + "title:T,stars:" + std::to_string(c.runStars) + ";") << c.what;
+    EXPECT_EQ(CustomUserData::GetSavedSongPrefs("T").stars, c.runStars) << c.what;
+    PressControl("Home");
+    RunFrames(8);
+    EXPECT_EQ(GlobalInfos::currentSongData, nullptr) << c.what;
+    EXPECT_EQ(ListStars("T"), c.listStars) << c.what;
   }
 }
 
