@@ -39,6 +39,7 @@
 #include "scene/visuals/CrowdFigure.h"
 #include "scene/visuals/EffectArt.h"
 #include "scene/visuals/EmitOnEnable.h"
+#include "scene/visuals/FloorSplash.h"
 #include "scene/visuals/StandsVisual.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -204,15 +205,16 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   painter.courtCorner = {-10.0f, -4.0f};
   painter.courtSize = {20.0f, 44.0f};
 
-  // Sprite splashes on the floor under each landing: the template's picture hangs below its
-  // object, which is put at the landing point and laid flat.
+  // Sprite splashes on the floor under each landing: the template's object is put at the
+  // landing point and laid flat, and its picture lies on the floor under it.
   GameObject& templates = WorldParts::Child(scene, "splashTemplates", *court.root);
   auto& sprites = scene.CreateObject("spritePainting", &court.root->transform()).AddComponent<SpritePaintingManager>();
   for (std::size_t i = 0; i < masks.size(); ++i) {
     GameObject& splash = WorldParts::Child(scene, "splash", templates);
-    GameObject& picture = WorldParts::Child(scene, "splashPicture", splash, {0.0f, 0.0f, 3.2f});
+    GameObject& picture = WorldParts::Child(scene, "splashPicture", splash);
     // Sorted with the meshes, so the table hides the splashes on the floor behind it.
     SpriteOn(picture, masks[i], engine::kWhite, false).SetAmongMeshes(true);
+    picture.AddComponent<FloorSplash>();
     splash.SetActive(false);
     sprites.splashTextures.push_back(&splash);
   }
