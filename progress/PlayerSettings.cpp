@@ -1,6 +1,7 @@
 #include "progress/PlayerSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/PreferenceStore.h"
 
@@ -29,4 +30,10 @@ PlayerSettings PlayerSettings::Clamped() const {
   clamped.effectsVolume = std::clamp(effectsVolume, 0, 100);
   clamped.audioOffsetMs = std::clamp(audioOffsetMs, -kLargestOffset, kLargestOffset);
   return clamped;
+}
+
+float PlayerSettings::VolumeGain(int percent) {
+  if (percent <= 0) return 0.0f;
+  const double steps = static_cast<double>(100 - std::min(percent, 100)) / kVolumeStep;
+  return static_cast<float>(std::pow(10.0, -steps * kDecibelsPerStep / 20.0));
 }

@@ -39,7 +39,7 @@ void SettingsSystem::ApplyToScene() {
   applyPending_ = false;
   if (auto* music = scene->FindOne<MusicManager>(); music && music->delayedAudioSource)
     music->delayedAudioSource->SetVolume(settings_.MusicGain());
-  if (auto* sfx = scene->FindOne<SFXManager>()) sfx->effectsVolume = static_cast<float>(settings_.effectsVolume) / 100.0f;
+  if (auto* sfx = scene->FindOne<SFXManager>()) sfx->effectsVolume = settings_.EffectsVolumeGain();
   // The tuning asset's switch is the mute: flipped through its own front, which shows the HUD's
   // "SFX OFF" while the effects are off.
   if (auto* gameSettings = scene->FindOne<GameSettings>(); gameSettings && gameSettings->gameData) {
