@@ -17,15 +17,18 @@
 #include "scene/run/CatalogSnapshot.h"
 #include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
-#include "match/TutorialManager.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
+#include "scene/panels/PauseMenu.h"
 
 namespace app {
 
 WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
     : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
   renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
+  // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
+  // rest would only draw it again; the GPU's present waits for the display, so it draws on.
+  renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
   if (options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
     autoplayer_->Attach(session_.scene());
@@ -108,16 +111,13 @@ double WindowGame::SongPosition() const {
   return player && player->IsPlaying() ? player->Position() : -1.0;
 }
 
-bool WindowGame::PlayRuns() const {
-  return loop_.frames() > 0 && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
-}
-
 void WindowGame::OnFocusChanged(bool focused) {
-  if (focused || !PlayRuns()) return;
-  auto* tutorial = session_.scene().FindOne<Halvex::TutorialManager>();
-  if (!tutorial || tutorial->IsHoldingGame()) return;
-  engine::Log::Info("WINDOW: focus lost, the match waits behind the overlay");
-  tutorial->ShowTutorial();
+  // Only a match pauses: the song list and the menus go on as they are.
+  if (focused || loop_.frames() == 0) return;
+  auto* pause = session_.scene().FindOne<PauseMenu>();
+  if (!pause || pause->IsPaused() || !pause->CanPause()) return;
+  engine::Log::Info("WINDOW: focus lost, the match waits on the pause card");
+  pause->Pause();
 }
 
 void WindowGame::ShowStoreNoticeIfNeeded() {
@@ -141,7 +141,9 @@ void WindowGame::ShowStoreNoticeIfNeeded() {
 }
 
 void WindowGame::Run() {
-  while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames)) Step();
+  while (!window_.quitRequested() && !session_.application().quitRequested() && !done_ &&
+         (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames))
+    Step();
 }
 
 void WindowGame::Step() {
@@ -175,6 +177,8 @@ void WindowGame::Step() {
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;
+  samples_.framesLeftOut = renderer_->framesLeftOut();
+  samples_.drawingThreads = renderer_->bands().threadsMade();
   samples_.frameDelta.push_back(delta);
   samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start.at).count());
   loop_.EndFrame();
@@ -210,7 +214,9 @@ void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostrea
       << "song position step minus frame delta, |ms| over " << jitter.size() << " frames: median "
       << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
       << 1e3 * Percentile(jitter, 1.0) << "\n"
-      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n";
+      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n"
+      << "frames left out (picture unchanged): " << samples.framesLeftOut << "; drawing threads made: "
+      << samples.drawingThreads << "\n";
 }
 
 }  // namespace app
