@@ -1,5 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include "engine/base/Log.h"
 
 #include <sqlite3.h>
@@ -146,6 +148,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     return store;
   }
 
+  // SQLite opens the file itself, blocking on a FIFO: only a regular file, or none, is opened.
+  if (const std::string notRegular = RegularFile::NotRegular(dbFile); !notRegular.empty()) {
+    store->UseMemory("cannot open " + notRegular);
+    return store;
+  }
   Attempt first = store->ConnectPatiently(name);
   if (first.ok) return store;
   // Something that is not a regular file (a folder in the way) is not ours to move, damaged or not.
