@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
+#include "app/GameIcon.h"
 #include "app/RunSummary.h"
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
@@ -15,6 +16,8 @@
 namespace app {
 
 namespace {
+
+constexpr int kIconSize = 64;  // the window's icon; the desktop scales it as it needs
 
 void PrintDrivers(engine::Window& window) {
   SDL_RendererInfo info{};
@@ -31,7 +34,10 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   engine::WindowOptions windowOptions;
   windowOptions.vsync = run.vsync;
   windowOptions.drawInMemory = run.drawInMemory;
+  windowOptions.appId = RB_APP_ID;
+  windowOptions.icon = GameIcon::Draw(kIconSize);
   engine::Window window(windowOptions);
+  SDL_FreeSurface(windowOptions.icon);
   if (!window.isOpen()) {
     if (noWindow) *noWindow = window.error();
     return kNoWindow;
