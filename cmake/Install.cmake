@@ -21,6 +21,7 @@ set(RB_LICENSE_TEXT "All rights reserved. No licence to copy, modify or distribu
     CACHE STRING "What the licence says, for the package's copyright file (its full text, or where to find it)")
 set(RB_COPYRIGHT "2026 The Rally Beat developers" CACHE STRING "The copyright line: years and holders")
 set(RB_RELEASE_DATE "2026-12-24" CACHE STRING "The date of this version's release (YYYY-MM-DD)")
+set(RB_DEBIAN_REVISION 1 CACHE STRING "The Debian package's revision of this version (its version: VERSION-REVISION)")
 set(RB_PACKAGE_CONTACT "The Rally Beat developers (no contact address published)" CACHE STRING
     "The Debian package's maintainer, as \"Name <address>\" with an address that is answered")
 if(RB_HOMEPAGE_URL)
@@ -105,6 +106,11 @@ install(FILES ${RB_PACKAGING_OUT}/${RB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_
 install(DIRECTORY ${RB_PACKAGING_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${RB_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${RB_PACKAGING_OUT}/copyright ${RB_PACKAGING_OUT}/changelog.Debian.gz DESTINATION ${RB_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME rallybeat)
+
+# `cmake --build BUILD --target uninstall` undoes the last `cmake --install` of this build.
+add_custom_target(uninstall COMMAND ${PROJECT_SOURCE_DIR}/scripts/uninstall.sh ${CMAKE_BINARY_DIR} VERBATIM)
 
 set(CPACK_PACKAGE_NAME rallybeat)
 set(CPACK_PACKAGE_VENDOR "The Rally Beat developers")
@@ -117,11 +123,12 @@ endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${RB_DEBIAN_REVISION})
 # The shared libraries the executables link are found by dpkg-shlibdeps; the font is read by
 # path at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-# The executables go in stripped; their debug symbols, where the build has them, in rallybeat-dbgsym.
+# The executables go in stripped; scripts/make-package.sh keeps their debug symbols beside the
+# build (build/package/debug/).
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 include(CPack)

@@ -12,7 +12,7 @@ build="$root/build/package"
 usage() {
   cat <<'TEXT'
 Usage: scripts/make-package.sh [--no-install] [--help]
-Builds build/package/rallybeat_<version>_amd64.deb (and its -dbgsym package), checks it with
+Builds build/package/rallybeat_<version>_amd64.deb (debug symbols in build/package/debug/), checks it with
 desktop-file-validate, appstreamcli and lintian, then installs it and plays a headless song when
 this user may install packages.
   --no-install  build and check only
@@ -46,6 +46,13 @@ rm -f "$build"/rallybeat_*.deb "$build"/rallybeat-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/rallybeat_*.deb)
 echo "package: $deb"
+# The package's executables are stripped; their debug symbols stay here, for a debugger or a
+# crash report (gdb finds them by the build id).
+mkdir -p "$build/debug"
+for program in rallybeat rallybeat-import; do
+  objcopy --only-keep-debug "$build/app/$program" "$build/debug/$program.debug"
+done
+echo "debug symbols: $build/debug/"
 dpkg-deb --field "$deb" Package Version Section Maintainer Depends
 
 check=$(mktemp -d)

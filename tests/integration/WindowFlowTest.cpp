@@ -255,7 +255,7 @@ TEST_F(WindowFlowTest, AFileDroppedOnTheWindowBecomesAnUnlockedSongOfTheList) {
 TEST_F(WindowFlowTest, TheInstalledGamesWindowIsTheOneItsDesktopEntryNames) {
   if (!fs::exists("/usr/bin/xprop")) GTEST_SKIP() << "needs xprop";
   const fs::path prefix = dir / "prefix";
-  ASSERT_EQ(std::system(("cmake --install '" RB_BUILD_DIR "' --prefix '" + prefix.string() + "' >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(("flock '" RB_BUILD_DIR "/.install-lock' cmake --install '" RB_BUILD_DIR "' --prefix '" + prefix.string() + "' >/dev/null").c_str()), 0);
   std::ifstream entry(prefix / "share/applications" / (std::string(RB_APP_ID) + ".desktop"));
   std::map<std::string, std::string> keys;
   for (std::string line; std::getline(entry, line);)
