@@ -28,6 +28,9 @@ namespace app {
 WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
     : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
   renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
+  // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
+  // rest would only draw it again; the GPU's present waits for the display, so it draws on.
+  renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
   if (options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
     autoplayer_->Attach(session_.scene());
@@ -193,6 +196,8 @@ void WindowGame::Step() {
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;
+  samples_.framesLeftOut = renderer_->framesLeftOut();
+  samples_.drawingThreads = renderer_->bands().threadsMade();
   samples_.frameDelta.push_back(delta);
   samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start.at).count());
   loop_.EndFrame();
@@ -228,7 +233,9 @@ void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostrea
       << "song position step minus frame delta, |ms| over " << jitter.size() << " frames: median "
       << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
       << 1e3 * Percentile(jitter, 1.0) << "\n"
-      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n";
+      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n"
+      << "frames left out (picture unchanged): " << samples.framesLeftOut << "; drawing threads made: "
+      << samples.drawingThreads << "\n";
 }
 
 }  // namespace app

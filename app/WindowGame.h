@@ -58,6 +58,8 @@ struct WindowGameSamples {
   std::vector<double> frameWork;   // seconds the frame took, drawing and presenting included
   // Song position change minus frame delta, for frames where the song ran on both sides.
   std::vector<double> positionJitter;
+  std::uint64_t framesLeftOut = 0;  // frames whose picture was the one shown: not drawn
+  int drawingThreads = 0;           // threads made to share out frames drawn in memory
 };
 
 class WindowGame {

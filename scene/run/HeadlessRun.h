@@ -108,6 +108,8 @@ class HeadlessRun {
   bool ScreenshotAtScreen(const std::string& name, const std::filesystem::path& file, std::string* error);
   // Writes the recording, when one was asked for.
   bool SaveRecording(std::string* error) const;
+  // Ends the mix file (--audio-out) and puts it in place, when one was asked for.
+  bool SaveAudio(std::string* error);
   bool stopped() const { return stopped_; }
 
   // The report as the run stands now (complete once it has stopped).

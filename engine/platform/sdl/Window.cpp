@@ -108,7 +108,12 @@ Window::Window(const Options& options) {
 
 bool Window::MakeRenderer(const Options& options) {
   std::string name, gl;
-  if (!options.drawInMemory) {
+  const bool gpu = options.drawInMemory || WindowDrawing::HasGpuDevice();
+  if (!options.drawInMemory && gpu) {
+    // Should the OpenGL found rasterise on the CPU after all, it is left at once; Mesa's
+    // llvmpipe then makes none of its drawing threads for the moment it lives.
+    const bool threadsSet = std::getenv("LP_NUM_THREADS") != nullptr;
+    if (!threadsSet) setenv("LP_NUM_THREADS", "0", 0);
     Uint32 wanted = SDL_RENDERER_ACCELERATED;
     if (options.vsync) wanted |= SDL_RENDERER_PRESENTVSYNC;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted));
@@ -116,8 +121,12 @@ bool Window::MakeRenderer(const Options& options) {
       name = RendererName(renderer_.get());
       gl = CurrentGlRenderer(name);
     }
+    if (!threadsSet) unsetenv("LP_NUM_THREADS");
   }
-  const WindowDrawing::Choice choice = WindowDrawing::Choose(options.drawInMemory, name, gl);
+  const WindowDrawing::Choice choice =
+      gpu ? WindowDrawing::Choose(options.drawInMemory, name, gl)
+          : WindowDrawing::Choice{WindowDrawing::Way::InMemory,
+                                  "drawing in memory: the machine has no GPU device (no /dev/dri, NVIDIA or WSL node)"};
   inMemory_ = choice.way == WindowDrawing::Way::InMemory;
   if (inMemory_) {
     renderer_.reset();
@@ -218,6 +227,9 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        pictureLost_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false, input);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true, input);
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Math.h"
 #include "engine/events/Event.h"
@@ -82,6 +83,9 @@ class Window {
 
   // The window was closed (or RequestQuit was called).
   bool quitRequested() const { return quit_; }
+  // Whether the desktop lost what the window showed (it was uncovered, shown again or resized)
+  // since the last call: the next frame must be presented even if its picture is unchanged.
+  bool TakePictureLost() { return std::exchange(pictureLost_, false); }
   void RequestQuit() { quit_ = true; }
   bool focused() const { return focused_; }
   // Fills the screen (at the desktop's resolution, the game area keeping 9:16 with bars) or
@@ -118,6 +122,7 @@ class Window {
   bool vsync_ = false;
   bool inMemory_ = false;
   bool quit_ = false;
+  bool pictureLost_ = true;
   bool focused_ = true;
   std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer
   std::uint32_t polledAt_ = 0;          // SDL's milliseconds when PollEvents began: presses are timed from it

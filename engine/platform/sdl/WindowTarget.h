@@ -26,6 +26,7 @@ class WindowTarget : public RenderTarget {
   int width() const override { return window_->drawableWidth(); }
   int height() const override { return window_->drawableHeight(); }
   void Present() override;
+  bool WantsFrame() override { return window_->TakePictureLost() || !capturePath_.empty(); }
   // Writes the next presented frame (bars included) to a PNG or JPEG (see ImageFile); a
   // failure warns.
   void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
