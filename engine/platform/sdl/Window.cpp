@@ -99,7 +99,11 @@ Window::Window(const Options& options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
-  if (!MakeRenderer(options)) window_.reset();
+  if (!MakeRenderer(options)) {
+    window_.reset();
+    return;
+  }
+  gamepads_ = std::make_unique<Gamepads>(options.controllerMappings);
 }
 
 bool Window::MakeRenderer(const Options& options) {
@@ -147,6 +151,7 @@ bool Window::MakeRenderer(const Options& options) {
 }
 
 Window::~Window() {
+  gamepads_.reset();
   renderer_.reset();
   window_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -206,6 +211,7 @@ void Window::SetFocus(bool focused, InputCollector& input) {
   focused_ = focused;
   if (!focused) {
     input.ReleaseAll();
+    if (gamepads_) gamepads_->ReleaseAll();
     finger_.reset();
   }
   onFocusChanged.Raise(focused);
@@ -214,6 +220,7 @@ void Window::SetFocus(bool focused, InputCollector& input) {
 void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
   // SDL also reports touches as mouse events; the finger events below already handle them.
   constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
+  if (gamepads_ && gamepads_->HandleEvent(event, input)) return;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
