@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "cli/CommandLine.h"
@@ -9,6 +10,7 @@
 #include "app/RunSummary.h"
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/sdl/Window.h"
 #include "scene/session/SettingsSystem.h"
 #include "scene/session/SongFinder.h"
@@ -36,6 +38,11 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   windowOptions.drawInMemory = run.drawInMemory;
   windowOptions.appId = RB_APP_ID;
   windowOptions.icon = GameIcon::Draw(kIconSize);
+  // A player's own controller mappings (SDL's gamecontrollerdb.txt format) in the data folder.
+  const std::filesystem::path mappings =
+      engine::DataDirectory::Resolve(sessionOptions.dataDir.string(), sessionOptions.assetsDir) / "gamecontrollerdb.txt";
+  std::error_code missing;
+  if (std::filesystem::is_regular_file(mappings, missing)) windowOptions.controllerMappings = mappings.string();
   engine::Window window(windowOptions);
   SDL_FreeSurface(windowOptions.icon);
   if (!window.isOpen()) {
