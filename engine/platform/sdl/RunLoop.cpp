@@ -42,6 +42,10 @@ RunLoop::FrameStart RunLoop::BeginFrame() {
 
 void RunLoop::EndFrame() {
   ++frames_;
+#if defined(__EMSCRIPTEN__)
+  // In a browser the page's animation frames pace the loop: a sleep would only stall the page.
+  return;
+#endif
   const Clock::time_point now = Clock::now();
   if (window_.vsync() && vsyncCheck_.waits() && vsyncCheck_.FramePresented(now, window_.refreshRate()))
     Log::Info("WINDOW: presenting does not wait for the display; frames are paced by the game");

@@ -1,0 +1,46 @@
+# The browser build's libraries: Debian's source packages built for WebAssembly by
+# deps/web-deps.sh into one prefix (RB_WEB_PREFIX), under the same target names as the desktop's.
+# Single-threaded: no -pthread anywhere (see app/web/README.md for why).
+set(RB_WEB_PREFIX "$ENV{HOME}/.cache/rallybeat-web/prefix" CACHE PATH "deps/web-deps.sh's prefix")
+if(NOT EXISTS "${RB_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "No web libraries in ${RB_WEB_PREFIX}: run deps/web-deps.sh first")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${RB_WEB_PREFIX}")
+list(APPEND CMAKE_PREFIX_PATH "${RB_WEB_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${RB_WEB_PREFIX}/lib/pkgconfig:${RB_WEB_PREFIX}/share/pkgconfig")
+set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
+find_package(PkgConfig REQUIRED)
+
+# A static library of the prefix (with what it needs after it) as an imported target.
+function(rb_web_library target)
+  cmake_parse_arguments(ARG "" "" "NAMES;LINKS" ${ARGN})
+  set(files)
+  foreach(name ${ARG_NAMES})
+    find_library(RB_WEB_${name} NAMES ${name} PATHS "${RB_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
+    list(APPEND files ${RB_WEB_${name}})
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RB_WEB_PREFIX}/include"
+                                              INTERFACE_LINK_LIBRARIES "${files};${ARG_LINKS}")
+endfunction()
+
+rb_web_library(rb_web_zlib NAMES libz.a)
+rb_web_library(rb_web_png NAMES libpng16.a LINKS rb_web_zlib)
+rb_web_library(rb_web_freetype NAMES libfreetype.a LINKS rb_web_zlib)
+rb_web_library(rb_web_xiph NAMES libvorbisenc.a libvorbisfile.a libvorbis.a libFLAC.a libopus.a libogg.a)
+rb_web_library(Threads::Threads)
+rb_web_library(SDL2::SDL2 NAMES libSDL2.a)
+set_property(TARGET SDL2::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${RB_WEB_PREFIX}/include/SDL2")
+rb_web_library(SDL2_ttf::SDL2_ttf NAMES libSDL2_ttf.a LINKS SDL2::SDL2 rb_web_freetype)
+rb_web_library(SDL2_image::SDL2_image NAMES libSDL2_image.a LINKS SDL2::SDL2 rb_web_png)
+rb_web_library(PkgConfig::SNDFILE NAMES libsndfile.a LINKS rb_web_xiph)
+rb_web_library(PkgConfig::VORBISFILE NAMES libvorbisfile.a LINKS rb_web_xiph)
+rb_web_library(PkgConfig::FFTW3F NAMES libfftw3f.a)
+find_library(FFTW3F_THREADS NAMES libfftw3f_threads.a PATHS "${RB_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
+rb_web_library(PkgConfig::SOXR NAMES libsoxr.a)
+rb_web_library(SQLite::SQLite3 NAMES libsqlite3.a)
+rb_web_library(pugixml::pugixml NAMES libpugixml.a)
+# Header-only, copied from the host's Debian -dev packages.
+rb_web_library(nlohmann_json::nlohmann_json)
+rb_web_library(glm::glm)
+rb_web_library(CLI11::CLI11)
