@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "scene/HeadlessCalibration.h"
+#include "scene/calibration/HeadlessCalibration.h"
 
 namespace app {
 

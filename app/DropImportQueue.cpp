@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <new>
 
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
@@ -110,6 +111,9 @@ void DropImportQueue::Work() {
     try {
       result = Import(file);
     } catch (const ImportAbandoned&) {
+    } catch (const std::bad_alloc&) {
+      // The importer refuses in words when memory runs out; loading the new song may still.
+      result = Finished{file, TitleFor(file), false, {}, nullptr, file.filename().string() + ": not enough memory to import it"};
     }
     lock.lock();
     current_.reset();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "tools/generate/DemoSongs.h"
 #include "tools/generate/EffectSounds.h"
 #include "tools/generate/SongGenerator.h"

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/RunSummary.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/visuals/MatchScreenshot.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/run/MatchScreenshot.h"
 
 namespace fs = std::filesystem;
 

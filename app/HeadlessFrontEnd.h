@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 
 namespace app {
 

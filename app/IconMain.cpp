@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/AssetDirectory.h"
+#include "engine/platform/AssetDirectory.h"
 #include "tools/import/ImportCommand.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/RunReport.h"
+#include "scene/run/RunReport.h"
 
 namespace app {
 

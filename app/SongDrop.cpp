@@ -4,13 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 #include "music/GameConfig.h"
 #include "progress/SongList.h"
-#include "scene/GameSession.h"
+#include "scene/session/GameSession.h"
 
 namespace app {
 

@@ -12,8 +12,8 @@
 
 #include "app/DropImportQueue.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/render/Color.h"
-#include "scene/DropPanelBuilder.h"
+#include "engine/base/Color.h"
+#include "scene/panels/DropPanelBuilder.h"
 
 class GameSession;
 

@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "progress/CustomUserData.h"
 #include "services/AnalyticsIds.h"
 

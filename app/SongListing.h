@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "scene/GameSession.h"
+#include "scene/session/GameSession.h"
 
 namespace app {
 

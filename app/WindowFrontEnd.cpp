@@ -4,13 +4,13 @@
 
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/RunSummary.h"
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
 #include "engine/platform/sdl/Window.h"
-#include "scene/SettingsSystem.h"
-#include "scene/SongFinder.h"
+#include "scene/session/SettingsSystem.h"
+#include "scene/session/SongFinder.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/WindowGame.h"
-#include "scene/GameSession.h"
+#include "scene/session/GameSession.h"
 
 namespace app {
 

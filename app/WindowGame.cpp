@@ -6,7 +6,7 @@
 #include "app/DeveloperKeys.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
@@ -14,12 +14,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "scene/CatalogSnapshot.h"
+#include "scene/run/CatalogSnapshot.h"
 #include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
-#include "scene/Autoplayer.h"
-#include "scene/GameSession.h"
+#include "scene/run/Autoplayer.h"
+#include "scene/session/GameSession.h"
 
 namespace app {
 

@@ -21,9 +21,9 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
-#include "scene/RallyRecorder.h"
-#include "scene/RunReport.h"
-#include "scene/ScreenWatcher.h"
+#include "scene/run/RallyRecorder.h"
+#include "scene/run/RunReport.h"
+#include "scene/run/ScreenWatcher.h"
 
 class Autoplayer;
 class GameSession;

@@ -13,15 +13,15 @@
 
 #include "app/AlsaMessages.h"
 #include "app/CalibrationFrontEnd.h"
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/platform/sdl/ImageFile.h"
-#include "scene/AssetDirectory.h"
-#include "scene/ScreenWatcher.h"
+#include "engine/platform/AssetDirectory.h"
+#include "scene/run/ScreenWatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
                "Without options it opens the window with the first unlocked song; with no display it\n"
                "plays a headless demo with the autoplayer and writes a screenshot and a report."};
   CommandLine::Prepare(cli);
-  cli.footer("Your own songs (made with rallybeat-import) are read from " + CommandLine::SongsFolder() +
+  const auto defaultAssets = AssetDirectory::Find({}, fs::path(RB_SOURCE_DIR) / "assets");
+  cli.footer("Your own songs (made with rallybeat-import) are read from " +
+             CommandLine::SongsFolder(defaultAssets.value_or(fs::path())) +
              ";\nthe game's saved progress is kept beside that folder, or in --data-dir.");
   HeadlessOptions options;
   app::WindowGameOptions game;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "scene/AssetDirectory.h"
+#include "engine/platform/AssetDirectory.h"
 
 inline std::filesystem::path BenchAssets() {
   const std::filesystem::path source = std::filesystem::path(RB_SOURCE_DIR) / "assets";

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/BenchAssets.h"
-#include "engine/platform/Log.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/HeadlessRun.h"
+#include "engine/base/Log.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/run/HeadlessRun.h"
 
 class BenchSongFolder {
  public:

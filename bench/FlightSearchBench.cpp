@@ -12,8 +12,8 @@
 
 #include "bench/BenchSongFolder.h"
 #include "music/RhythmizationManager.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/HeadlessRun.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/run/HeadlessRun.h"
 
 namespace {
 std::atomic<long> heapAllocations{0};

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/BenchSongFolder.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/HeadlessRun.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/run/HeadlessRun.h"
 #include "tests/support/AllocationProbe.h"
 #include "tests/support/SteadyPlayCount.h"
 

@@ -1,5 +1,5 @@
 // What a committed-and-synced write costs: the game should not write preferences every frame.
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>

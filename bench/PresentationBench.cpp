@@ -19,7 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UIImage.h"
@@ -33,7 +33,7 @@
 #include "presentation/PaintingManager.h"
 #include "presentation/SpritePaintingManager.h"
 #include "rally/SpawnManager.h"
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 #include "scene/visuals/EffectArt.h"
 
 namespace {

@@ -20,10 +20,10 @@
 
 #include "bench/BenchAssets.h"
 #include "engine/audio/AudioClipCache.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EventsProvider.h"
 #include "match/GameStateManager.h"
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 
 namespace {
 

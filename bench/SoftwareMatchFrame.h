@@ -15,11 +15,11 @@
 
 #include "bench/BenchAssets.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/sdl/OffscreenTarget.h"
 #include "engine/render/sdl/Renderer.h"
 #include "music/MusicManager.h"
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 
 class SoftwareMatchFrame {
  public:

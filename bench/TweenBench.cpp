@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace {

@@ -1,6 +1,7 @@
 # Installing Rally Beat like a Linux game, and packaging it for Debian:
-#   bin/rallybeat, bin/rallybeat-import
-#   share/rallybeat/                the game's assets (found from the executable's prefix)
+#   bin/rallybeat, bin/rallybeat-import   (games/ in the Debian package: RB_INSTALL_BINDIR)
+#   share/games/rallybeat/          the game's assets (found from the executable's prefix), where
+#                                   games keep theirs, never the folder of the player's data
 #   share/applications/ID.desktop   the desktop entry
 #   share/metainfo/ID.metainfo.xml  the AppStream description
 #   share/icons/hicolor/NxN/apps/ID.png   the icon, drawn by rallybeat-icon at build time
@@ -46,8 +47,12 @@ add_custom_command(OUTPUT ${RB_ICON_STAMP}
   COMMENT "Drawing the icon at the usual sizes")
 add_custom_target(rb_icons ALL DEPENDS ${RB_ICON_STAMP})
 
-install(TARGETS rallybeat rallybeat-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rallybeat)
+set(RB_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where the executables go under the prefix (the Debian package: games, as the games policy asks)")
+install(TARGETS rallybeat rallybeat-import RUNTIME DESTINATION ${RB_INSTALL_BINDIR})
+# The songs' truth.json files measure the importer in the tests; the game never reads them.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/games/rallybeat
+        PATTERN truth.json EXCLUDE)
 install(FILES ${RB_PACKAGING_OUT}/${RB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${RB_PACKAGING_OUT}/${RB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${RB_PACKAGING_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

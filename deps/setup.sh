@@ -5,6 +5,8 @@
 #   deps/setup.sh BUILD_DIR BUILD_TYPE [extra cmake args...]
 # RALLYBEAT_JOBS limits how many compile jobs run at once (default: one per core).
 # RALLYBEAT_TARGETS, when set, builds only those targets (and what they need), not everything.
+# Everything it prints goes to the error output, so a command's own output (./play --help)
+# stays clean; a user who is not root and has no sudo is told what to install, as root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$1; build_type=$2; shift 2
@@ -18,11 +20,17 @@ install_missing_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "setup: installing ${missing[*]}"
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "setup: missing Debian packages ${missing[*]}; as root run: apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
+  echo "setup: installing ${missing[*]}" >&2
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
 install_missing_packages
@@ -31,4 +39,4 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 fi
 targets=()
 [ -n "${RALLYBEAT_TARGETS:-}" ] && read -r -a targets <<< "$RALLYBEAT_TARGETS" && targets=(--target "${targets[@]}")
-cmake --build "$build_dir" --parallel "${RALLYBEAT_JOBS:-$(nproc)}" "${targets[@]}"
+cmake --build "$build_dir" --parallel "${RALLYBEAT_JOBS:-$(nproc)}" "${targets[@]}" >&2

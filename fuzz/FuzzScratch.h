@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace fuzz {
 

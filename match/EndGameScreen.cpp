@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UIText.h"
 #include "music/RhythmizationManager.h"
 #include "progress/CustomUserData.h"

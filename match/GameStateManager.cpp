@@ -1,11 +1,11 @@
 #include "match/GameStateManager.h"
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/di/Injector.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/EventsProvider.h"
 #include "match/TutorialManager.h"

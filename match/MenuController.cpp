@@ -1,9 +1,9 @@
 #include "match/MenuController.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EndGameScreen.h"
 #include "match/EventsProvider.h"
 #include "match/GameStateManager.h"

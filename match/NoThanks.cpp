@@ -1,8 +1,8 @@
 #include "match/NoThanks.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/CountDown.h"
 #include "match/EventsProvider.h"
 

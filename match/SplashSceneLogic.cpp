@@ -1,6 +1,6 @@
 #include "match/SplashSceneLogic.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Injector.h"
 #include "engine/platform/Application.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
 #include "services/AssetJson.h"

@@ -1,6 +1,6 @@
 #include "music/RhythmTimeController.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 
 namespace {

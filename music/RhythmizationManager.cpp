@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EventsProvider.h"
 #include "match/GameStateManager.h"
 #include "music/MusicManager.h"

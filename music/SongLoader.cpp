@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCache.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "services/AssetJson.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

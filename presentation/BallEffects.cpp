@@ -1,7 +1,7 @@
 #include "presentation/BallEffects.h"
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 class MeshRenderer;

@@ -1,10 +1,10 @@
 #include "presentation/DancerDanceLogic.h"
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 #include "presentation/FansDanceAnimation.h"
 
 void DancerDanceLogic::OnCreate() { dancerAnimator = gameObject().GetComponent<engine::AnimatorController>(); }

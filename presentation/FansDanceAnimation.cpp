@@ -1,11 +1,11 @@
 #include "presentation/FansDanceAnimation.h"
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 #include "match/GameStateManager.h"
 #include "presentation/DancerDanceLogic.h"
 

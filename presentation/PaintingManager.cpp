@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Injector.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UIImage.h"

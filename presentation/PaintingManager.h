@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Color.h"
 #include "rally/DestinationTargets.h"
 
 namespace engine {

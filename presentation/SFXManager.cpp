@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

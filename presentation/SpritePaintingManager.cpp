@@ -1,12 +1,12 @@
 #include "presentation/SpritePaintingManager.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Injector.h"
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "rally/SpawnManager.h"
 

@@ -1,6 +1,6 @@
 #include "progress/CheckIfSongUnlocked.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "progress/CustomUserData.h"
 #include "progress/SongPanel.h"

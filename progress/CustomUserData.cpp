@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/Assert.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace {

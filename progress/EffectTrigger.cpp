@@ -1,6 +1,6 @@
 #include "progress/EffectTrigger.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UIImage.h"
 #include "match/EventsProvider.h"
 

@@ -1,6 +1,6 @@
 #include "progress/NextSongsSetup.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Injector.h"

@@ -1,6 +1,6 @@
 #include "progress/PlayerFeedback.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "match/EventsProvider.h"
 

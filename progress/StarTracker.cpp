@@ -1,11 +1,11 @@
 #include "progress/StarTracker.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Injector.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/GameStateManager.h"
 #include "music/RhythmizationManager.h"
 #include "players/Board.h"

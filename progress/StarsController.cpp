@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/CopyMap.h"
 #include "engine/core/GameObject.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "services/AssetJson.h"
 
 namespace Halvex {

@@ -1,11 +1,11 @@
 #include "rally/ObjectLogic.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/GameStateManager.h"
 #include "presentation/BallEffects.h"

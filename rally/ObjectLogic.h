@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/events/CallbackList.h"
 #include "engine/events/Event.h"
 #include "rally/DestinationTargets.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

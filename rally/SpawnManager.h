@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/events/Event.h"
 #include "rally/DestinationTargets.h"
 

@@ -26,10 +26,15 @@ list=""
 for entry in "${songs[@]}"; do
   IFS='|' read -r name title unlocked <<<"$entry"
   "$build/app/rallybeat-generate" --song "$name" --out "$work" >/dev/null
-  flags=(--title "$title" --out "$out" --force)
+  # An import never replaces a bundled song, so each is imported into a folder of its own, with
+  # no assets whose titles it would take (it is the bundled song being made), then moved in.
+  flags=(--title "$title" --out "$work/songs" --assets "")
   [ "$unlocked" = 1 ] || flags+=(--locked)
+  mkdir -p "$work/songs"
   "$build/app/rallybeat-import" "$work/$name/$name.ogg" "${flags[@]}"
-  [ -f "$out/$name/song.json" ] || { echo "make-bundled-songs: $title did not land in $out/$name" >&2; exit 1; }
+  [ -f "$work/songs/$name/song.json" ] || { echo "make-bundled-songs: $title was not imported as $name" >&2; exit 1; }
+  rm -rf "${out:?}/$name"
+  mv "$work/songs/$name" "$out/$name"
   cp "$work/$name/truth.json" "$out/$name/truth.json"
   [ -n "$list" ] && list+=$',\n'
   list+="    {\"folder\": \"$name\", \"isUnlocked\": $([ "$unlocked" = 1 ] && echo true || echo false)}"

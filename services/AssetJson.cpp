@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/NumberText.h"
+#include "engine/base/NumberText.h"
 #include "engine/platform/JsonFile.h"
 
 std::optional<nlohmann::json> AssetJson::Read(const std::filesystem::path& file, std::string* error) {

@@ -1,6 +1,6 @@
 #include "services/BuildIds.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "services/MyIds.h"
 

@@ -1,6 +1,6 @@
 #include "services/IronsourceAds.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "services/BuildIds.h"
 

@@ -1,7 +1,7 @@
 #include "services/LaunchServices.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "services/AdServiceConfig.h"
 #include "services/BuildIds.h"

@@ -1,7 +1,7 @@
 #include "services/LoadAds.h"
 
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "services/Ads.h"
 #include "services/BuildIds.h"
 

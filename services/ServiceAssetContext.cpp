@@ -1,7 +1,7 @@
 #include "services/ServiceAssetContext.h"
 
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "music/GameConfig.h"
 #include "services/Ads.h"
 #include "services/AnalyticsManager.h"

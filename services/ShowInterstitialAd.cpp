@@ -1,7 +1,7 @@
 #include "services/ShowInterstitialAd.h"
 
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "services/Ads.h"
 
 void ShowInterstitialAd::OnAction() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/WeakRef.h"
 #include "engine/di/Injector.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "services/Ads.h"
 
 void ShowRewardedAd::OnAction() {

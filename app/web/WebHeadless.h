@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/web/WebPage.h"
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "scene/RunReport.h"
+#include "scene/run/RunReport.h"
 
 namespace app {
 

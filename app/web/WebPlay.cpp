@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/audio/sdl/SoundOutput.h"
-#include "scene/SongFinder.h"
+#include "scene/session/SongFinder.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include "app/WindowGame.h"
 #include "app/web/WebPage.h"
 #include "engine/platform/sdl/Window.h"
-#include "scene/GameSession.h"
+#include "scene/session/GameSession.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

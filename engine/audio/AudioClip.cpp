@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <system_error>
 
 #include "engine/audio/Resampler.h"
-#include "engine/core/Assert.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr int kDefaultRate = 48000;
+// The most samples a byte of any format read here is taken to hold when making room ahead.
+constexpr sf_count_t kMostSamplesPerByte = 64;
 
 // Closes the file on every way out of Load.
 struct SndFileCloser {
@@ -131,12 +134,20 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
   // Read in blocks rather than trusting the header's frame count: an MP3's count is an estimate.
   const auto channels = static_cast<std::size_t>(info.channels);
   constexpr sf_count_t kBlock = 16384;
+  // Room is made ahead for no more than the file's bytes can hold: a header's count is a promise.
+  std::error_code sizeError;
+  const auto bytes = static_cast<sf_count_t>(std::filesystem::file_size(path, sizeError));
+  const sf_count_t room = std::min({info.frames, sf_count_t{1} << 24, sizeError ? 0 : bytes / info.channels * kMostSamplesPerByte});
   std::vector<float> samples;
-  samples.reserve(static_cast<std::size_t>(std::min<sf_count_t>(info.frames, sf_count_t{1} << 24)) * channels);
-  std::vector<float> block(static_cast<std::size_t>(kBlock) * channels);
-  sf_count_t got = 0;
-  while ((got = sf_readf_float(file.get(), block.data(), kBlock)) > 0)
-    samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * info.channels));
+  try {
+    samples.reserve(static_cast<std::size_t>(room) * channels);
+    std::vector<float> block(static_cast<std::size_t>(kBlock) * channels);
+    sf_count_t got = 0;
+    while ((got = sf_readf_float(file.get(), block.data(), kBlock)) > 0)
+      samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * info.channels));
+  } catch (const std::bad_alloc&) {
+    return Reject(path, "too long to hold in memory");
+  }
   if (sf_error(file.get()) != SF_ERR_NO_ERROR)
     return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
 

@@ -5,7 +5,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/Mixer.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/audio/FftPlanning.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 namespace {

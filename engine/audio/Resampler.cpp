@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 

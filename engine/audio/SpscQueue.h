@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/input/InputRecording.h"
 
 namespace engine {

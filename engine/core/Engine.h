@@ -13,7 +13,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/RoutineRunner.h"
 #include "engine/time/Time.h"

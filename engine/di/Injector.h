@@ -15,7 +15,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 

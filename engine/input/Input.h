@@ -1,7 +1,7 @@
 // The input state of the current frame, as components read it. Main thread only.
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/input/InputFrame.h"
 
 namespace engine {

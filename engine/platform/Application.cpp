@@ -1,6 +1,6 @@
 #include "engine/platform/Application.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <string>
 

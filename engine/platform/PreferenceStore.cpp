@@ -1,6 +1,6 @@
 #include "engine/platform/PreferenceStore.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/StorageSync.h"
 
 #include <sqlite3.h>

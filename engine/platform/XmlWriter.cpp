@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/Assert.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

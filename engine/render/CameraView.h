@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "engine/core/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Math.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 

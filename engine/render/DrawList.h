@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Color.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"

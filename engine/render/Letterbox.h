@@ -3,7 +3,7 @@
 // edges. The window, its input and the renderer all place the game with it.
 #pragma once
 
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 

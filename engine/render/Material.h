@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

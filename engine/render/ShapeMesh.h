@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Math.h"
+#include "engine/base/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

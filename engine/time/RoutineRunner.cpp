@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/core/Component.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

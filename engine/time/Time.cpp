@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 namespace {

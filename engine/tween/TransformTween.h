@@ -3,7 +3,7 @@
 // different axes of the same property run side by side.
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

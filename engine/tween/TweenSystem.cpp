@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/TransformTween.h"
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Color.h"
 #include "engine/tween/FloatTween.h"
 #include "engine/tween/Tween.h"
 

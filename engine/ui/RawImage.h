@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Math.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 

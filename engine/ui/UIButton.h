@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Math.h"
+#include "engine/base/Rect.h"
 #include "engine/ui/ActionList.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 

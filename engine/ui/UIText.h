@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "scene/CourtLayout.h"
+#include "scene/builders/CourtLayout.h"
 
 using engine::Vec3;
 

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "presentation/BlockDisapear.h"
-#include "scene/CourtLayout.h"
+#include "scene/builders/CourtLayout.h"
 
 using engine::Vec3;
 

@@ -1,7 +1,7 @@
 #include "scene/visuals/CourtVisual.h"
 
 #include "engine/render/MeshRenderer.h"
-#include "scene/CourtLayout.h"
+#include "scene/builders/CourtLayout.h"
 #include "scene/visuals/VisualShapes.h"
 
 using engine::DrawList;

@@ -4,7 +4,7 @@
 // not used, so it can sit anywhere in the hierarchy. Main thread only.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 
 class CourtVisual : public engine::Drawable {

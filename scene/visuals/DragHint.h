@@ -3,7 +3,7 @@
 // on real time so it moves while play is held still. Main thread only.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 
 class DragHint : public engine::Drawable {

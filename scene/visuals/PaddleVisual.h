@@ -3,7 +3,7 @@
 // follows the drag. Main thread only.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 
 class PaddleVisual : public engine::Drawable {

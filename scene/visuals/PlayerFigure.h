@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 
 namespace engine {

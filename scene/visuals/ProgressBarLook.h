@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 #include "progress/StarRule.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/render/MeshRenderer.h"
-#include "scene/CourtLayout.h"
+#include "scene/builders/CourtLayout.h"
 #include "scene/visuals/VisualShapes.h"
 
 using engine::Color;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/Drawable.h"
 
 class StandsVisual : public engine::Drawable {

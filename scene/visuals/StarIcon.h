@@ -2,7 +2,7 @@
 // the progress bar. It shows while its object is active. Main thread only.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 
 class StarIcon : public engine::Drawable {

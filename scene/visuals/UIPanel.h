@@ -3,7 +3,7 @@
 // that lie on it, since a canvas draws in hierarchy order. Main thread only.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
 
 class UIPanel : public engine::Drawable {

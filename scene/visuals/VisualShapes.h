@@ -3,10 +3,10 @@
 // DrawList; safe to call from the render step only, like any Draw.
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Color.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 
 class VisualShapes {
  public:

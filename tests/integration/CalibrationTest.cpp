@@ -11,10 +11,10 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "music/AudioOffsetSetting.h"
-#include "scene/CalibrationSceneBuilder.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/HeadlessCalibration.h"
-#include "scene/MatchSceneBuilder.h"
+#include "scene/calibration/CalibrationSceneBuilder.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/calibration/HeadlessCalibration.h"
+#include "scene/builders/MatchSceneBuilder.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

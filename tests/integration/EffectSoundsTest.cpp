@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioClip.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -5,7 +5,7 @@
 #include "engine/ui/UIText.h"
 #include "match/GameStateManager.h"
 #include "players/BoardViev.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "services/GlobalInfos.h"
 #include "tests/integration/HeadlessRunFixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/input/InputFrame.h"
 #include "engine/platform/ads/AdPresenter.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/platform/Log.h"
-#include "scene/ClickSongWriter.h"
+#include "engine/base/Log.h"
+#include "scene/calibration/ClickSongWriter.h"
 
 namespace integration {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "music/SongData.h"
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 
 namespace integration {
 

@@ -1,12 +1,14 @@
 // Rally Beat installed like a Linux game: `cmake --install` into a temporary prefix gives the
-// executables, the assets, a valid desktop entry and AppStream metainfo and the icon at the
-// usual sizes, and the installed game plays a song headless from its prefix's assets, keeping
-// its data in the XDG data directory.
+// executables, the assets where games keep theirs, a valid desktop entry and AppStream metainfo
+// and the icon at the usual sizes, and the installed game plays a song headless from its
+// prefix's assets, keeping its data in the XDG data directory, never among the assets.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/integration/HeadlessRunFixture.h"
 
@@ -20,10 +22,18 @@ class InstallTest : public HeadlessRunTest {
     const int status = std::system((command + " >'" + (dir / "out").string() + "' 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Output() const {
+  std::string Output() const { return Read(dir / "out"); }
+  static std::string Read(const fs::path& file) {
     std::stringstream text;
-    text << std::ifstream(dir / "out").rdbuf();
+    text << std::ifstream(file).rdbuf();
     return text.str();
+  }
+  static std::vector<fs::path> FilesUnder(const fs::path& root) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (!entry.is_directory()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
   }
 };
 
@@ -32,10 +42,11 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromItsPrefixAndKeepsItsDataInTheXdgFol
   ASSERT_EQ(Shell("cmake --install '" RB_BUILD_DIR "' --prefix '" + prefix.string() + "'"), 0) << Output();
   const std::string id = RB_APP_ID;
   for (const fs::path& file :
-       {prefix / "bin/rallybeat", prefix / "bin/rallybeat-import", prefix / "share/rallybeat/settings.json",
-        prefix / "share/rallybeat/config.json", prefix / ("share/applications/" + id + ".desktop"),
+       {prefix / "bin/rallybeat", prefix / "bin/rallybeat-import", prefix / "share/games/rallybeat/settings.json",
+        prefix / "share/games/rallybeat/config.json", prefix / ("share/applications/" + id + ".desktop"),
         prefix / ("share/metainfo/" + id + ".metainfo.xml")})
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  for (const fs::path& file : FilesUnder(prefix)) EXPECT_NE(file.filename(), "truth.json") << "a test file: " << file;
   for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps" / (id + ".png"))) << size;
   // Both checkers come with the project's packages (deps/debian-packages.txt).
@@ -47,7 +58,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromItsPrefixAndKeepsItsDataInTheXdgFol
         << Output();
 
   // The installed game reads the prefix's song list: with one song left in it, that is the list.
-  std::ofstream(prefix / "share/rallybeat/config.json") << R"({"musicDelay": 0.0, "songsList": ["sunrise-drive"]})";
+  std::ofstream(prefix / "share/games/rallybeat/config.json") << R"({"musicDelay": 0.0, "songsList": ["sunrise-drive"]})";
   const std::string game = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + xdg.string() +
                            "' '" + (prefix / "bin/rallybeat").string() + "'";
   ASSERT_EQ(Shell(game + " --list-songs"), 0) << Output();
@@ -59,7 +70,57 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromItsPrefixAndKeepsItsDataInTheXdgFol
   EXPECT_EQ(json["song"], "Sunrise Drive");
   EXPECT_EQ(json["endReason"], "completed");
   EXPECT_TRUE(fs::is_regular_file(xdg / "rallybeat" / "preferences.db"));
-  EXPECT_FALSE(fs::exists(prefix / "share/rallybeat/preferences.db"));
+  EXPECT_FALSE(fs::exists(prefix / "share/games/rallybeat/preferences.db"));
+}
+
+// The README's own install, into ~/.local of a home of the test's own with XDG_DATA_HOME unset:
+// the assets and the player's data lie in two folders apart. Then with the data folder set to
+// the assets folder itself, the game keeps the data in a subfolder of its own and says so once;
+// and either way no import replaces a bundled song, not even with --force.
+TEST_F(InstallTest, AHomeInstallKeepsTheAssetsApartFromThePlayersDataAndItsBundledSongs) {
+  const fs::path home = dir / "home", local = home / ".local";
+  const fs::path assets = local / "share/games/rallybeat", data = local / "share/rallybeat";
+  ASSERT_EQ(Shell("cmake --install '" RB_BUILD_DIR "' --prefix '" + local.string() + "'"), 0) << Output();
+  const std::vector<fs::path> installed = FilesUnder(assets);
+  const std::string bundledSong = Read(assets / "songs/low-tide/song.json");
+  ASSERT_FALSE(bundledSong.empty());
+  auto run = [&](const std::string& program, const std::string& xdgDataHome, const std::string& arguments) {
+    const std::string xdg = xdgDataHome.empty() ? "-u XDG_DATA_HOME" : "XDG_DATA_HOME='" + xdgDataHome + "'";
+    return Shell("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY " + xdg + " HOME='" + home.string() + "' '" +
+                 (local / "bin" / program).string() + "' " + arguments);
+  };
+  const std::string otherAudio = "'" + (assets / "songs/sunrise-drive/sunrise-drive.ogg").string() + "'";
+  const struct {
+    const char* what;
+    std::string xdgDataHome;
+    fs::path dataFolder;
+  } cases[] = {
+      {"XDG_DATA_HOME unset", "", data},
+      {"the data folder is the assets folder", (local / "share/games").string(), assets / "player-data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run("rallybeat", c.xdgDataHome, "--list-songs"), 0) << Output();
+    const std::string first = Output();
+    EXPECT_NE(first.find("4 songs; yours are read from " + (c.dataFolder / "songs").string()), std::string::npos)
+        << first;
+    EXPECT_EQ(first.find("twice"), std::string::npos) << first;
+    EXPECT_EQ(first.find("kept apart") != std::string::npos, c.dataFolder != data) << first;
+    ASSERT_EQ(run("rallybeat", c.xdgDataHome, "--list-songs"), 0) << Output();
+    EXPECT_EQ(Output().find("kept apart"), std::string::npos) << "said once: " << Output();
+    EXPECT_TRUE(fs::is_regular_file(c.dataFolder / "preferences.db"));
+    for (const char* force : {"", " --force"}) {
+      EXPECT_EQ(run("rallybeat-import", c.xdgDataHome, otherAudio + " --title 'low tide'" + force), 1) << Output();
+      EXPECT_NE(Output().find("refused: the game already lists a bundled song titled \"Low Tide\""), std::string::npos)
+          << Output();
+    }
+    EXPECT_EQ(Read(assets / "songs/low-tide/song.json"), bundledSong);
+  }
+  EXPECT_FALSE(fs::exists(assets / "preferences.db"));
+  EXPECT_FALSE(fs::exists(assets / "songs/low-tide-2"));
+  std::vector<fs::path> assetsNow = FilesUnder(assets);
+  std::erase_if(assetsNow, [&](const fs::path& file) { return file.string().starts_with((assets / "player-data").string()); });
+  EXPECT_EQ(assetsNow, installed) << "only the player's own subfolder was added among the assets";
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "rally/GameSettings.h"
 #include "rally/ObjectLogic.h"
 #include "rally/PathManager.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/CourtLayout.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/builders/CourtLayout.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -12,7 +12,7 @@
 #include "presentation/BallEffects.h"
 #include "progress/StarTracker.h"
 #include "rally/ObjectLogic.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -2,7 +2,7 @@
 // game never ends, and a run pictured on its result screen.
 #include <fstream>
 
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -2,7 +2,7 @@
 // old scene's components leave every list they joined, and the new scene's join once.
 #include "match/EventsProvider.h"
 #include "match/GameStateManager.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -3,7 +3,7 @@
 // listing the titles when nothing fits.
 #include <fstream>
 
-#include "scene/SongFinder.h"
+#include "scene/session/SongFinder.h"
 #include "services/AnalyticsIds.h"
 #include "tests/integration/HeadlessRunFixture.h"
 

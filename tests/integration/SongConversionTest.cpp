@@ -11,7 +11,7 @@
 #include "music/MusicRealTimeAnalyzer.h"
 #include "music/SongLoader.h"
 #include "presentation/SFXManager.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "services/GlobalInfos.h"
 #include "tests/integration/HeadlessRunFixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/GameSession.h"
+#include "engine/base/Log.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/session/GameSession.h"
 #include "tests/support/MenuSteps.h"
 
 namespace {

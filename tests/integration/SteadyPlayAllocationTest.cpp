@@ -3,7 +3,7 @@
 // allocating frame fails the test with the song time and the function that allocated.
 #include <vector>
 
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 #include "tests/support/AllocationProbe.h"
 #include "tests/support/SteadyPlayCount.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/RunSummary.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 #include "tests/support/FaultySqliteVfs.h"
 

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "engine/ui/UIPointer.h"
-#include "scene/ClickSongWriter.h"
+#include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 #include "tests/support/DropAudio.h"
 

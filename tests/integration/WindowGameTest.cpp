@@ -14,9 +14,9 @@
 #include "engine/platform/sdl/Window.h"
 #include "match/GameStateManager.h"
 #include "match/TutorialManager.h"
-#include "scene/ClickSongWriter.h"
-#include "scene/GameSession.h"
-#include "scene/SongFinder.h"
+#include "scene/calibration/ClickSongWriter.h"
+#include "scene/session/GameSession.h"
+#include "scene/session/SongFinder.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {

@@ -17,7 +17,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/sdl/OffscreenTarget.h"
@@ -25,10 +25,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "rally/ObjectLogic.h"
-#include "scene/CourtLayout.h"
-#include "scene/HeadlessRun.h"
+#include "scene/builders/CourtLayout.h"
+#include "scene/run/HeadlessRun.h"
 #include "scene/visuals/BallShadow.h"
-#include "scene/visuals/MatchScreenshot.h"
+#include "scene/run/MatchScreenshot.h"
 #include "scene/visuals/PlayerFigure.h"
 
 namespace {

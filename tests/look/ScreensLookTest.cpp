@@ -14,14 +14,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/sdl/OffscreenTarget.h"
 #include "engine/render/sdl/Renderer.h"
 #include "engine/ui/UIPointer.h"
 #include "engine/ui/UIText.h"
 #include "match/GameStateManager.h"
-#include "scene/GameSession.h"
-#include "scene/SplashSceneBuilder.h"
+#include "scene/session/GameSession.h"
+#include "scene/builders/SplashSceneBuilder.h"
 #include "services/GlobalInfos.h"
 #include "tests/support/MenuSteps.h"
 

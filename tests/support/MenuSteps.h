@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UIPointer.h"
-#include "scene/GameSession.h"
+#include "scene/session/GameSession.h"
 #include "services/GlobalInfos.h"
 
 namespace testsupport {

@@ -2,7 +2,7 @@
 
 #include "match/EventsProvider.h"
 #include "rally/ObjectLogic.h"
-#include "scene/HeadlessRun.h"
+#include "scene/run/HeadlessRun.h"
 #include "tests/support/AllocationProbe.h"
 
 SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocation) {

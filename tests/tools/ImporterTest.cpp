@@ -407,7 +407,8 @@ TEST_F(ImporterCommand, RefusesATitleTheGameAlreadyLists) {
     EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
     EXPECT_EQ(Snapshot(dir_), before) << c.what;
   }
-  // The bundled songs' own folder takes their titles back (as the bundled songs are remade).
+  // Not even in the bundled songs' own folder (the player's data folder there, as an install
+  // into the data folder once made it) does --force replace a bundled song.
   const fs::path bundledCopy = dir_ / "assets";
   fs::create_directories(bundledCopy / "songs");
   fs::copy_file(kAssets / "config.json", bundledCopy / "config.json");
@@ -415,8 +416,8 @@ TEST_F(ImporterCommand, RefusesATitleTheGameAlreadyLists) {
   EXPECT_EQ(RunImport({clicks_.string(), "--title", "Low Tide", "--out", (bundledCopy / "songs").string(), "--force",
                        "--assets", bundledCopy.string(), "--data-dir", data_.string()})
                 .code,
-            0);
-  EXPECT_EQ((*engine::JsonFile::Read(bundledCopy / "songs" / "low-tide" / "song.json"))["audioClip"], "low-tide.wav");
+            1);
+  EXPECT_EQ((*engine::JsonFile::Read(bundledCopy / "songs" / "low-tide" / "song.json"))["audioClip"], "low-tide.ogg");
 }
 
 TEST_F(ImporterCommand, UsageErrorsSayWhatIsWrongAndExitWith2) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -102,6 +103,16 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
 
 }  // namespace
 
+std::int64_t AudioFile::MostFrames(std::uintmax_t bytes, int channels) {
+  // Lossy codecs at their lowest rates pack about 16 samples into a byte; this leaves room for
+  // near-silent lossless files too. A file packing more still decodes, only without room made
+  // for it ahead.
+  constexpr std::uintmax_t kMostSamplesPerByte = 64;
+  if (channels <= 0) return 0;
+  const std::uintmax_t frames = bytes / static_cast<std::uintmax_t>(channels) * kMostSamplesPerByte;
+  return static_cast<std::int64_t>(std::min<std::uintmax_t>(frames, std::uintmax_t{1} << 40));
+}
+
 std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) {
   const SndfileDecoder in(file);
   const SF_INFO& info = in.info();
@@ -121,33 +132,41 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
     Fail(error, file.string() + ": cannot be read as audio (no channels or no sample rate)");
     return std::nullopt;
   }
+  // A header's frame count is a promise, never a size to allocate: memory is made only for
+  // what the file's bytes can hold, and grows as decoded frames arrive.
+  std::error_code sizeError;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
+  const std::int64_t holds = sizeError ? 0 : MostFrames(bytes, info.channels);
   DecodedAudio audio;
   audio.sampleRate = info.samplerate;
   audio.channels = mixToMono ? 1 : info.channels;
-  // Parts of at least this many seconds: shorter ones would spend their time opening the file.
-  constexpr sf_count_t kShortestPart = 5;
-  const bool known = info.frames > 0 && info.frames < (sf_count_t{1} << 32);
-  parts = known ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
-  // Parts are written into room made at once for every frame the header promises; a header
-  // promising more than any codec packs into the file's bytes is not taken at its word.
-  constexpr std::uintmax_t kMostSamplesPerByte = 256;
-  std::error_code sizeError;
-  const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
-  const bool plausible = !sizeError && static_cast<std::uintmax_t>(info.frames) * static_cast<std::uintmax_t>(info.channels) <=
-                                           kMostSamplesPerByte * bytes;
-  if (parts > 1 && info.seekable && plausible &&
-      (ParallelDecoding::WithVorbis(file, info, mixToMono, parts, audio) ||
-       ParallelDecoding::WithSndfile(file, info, mixToMono, parts, audio)))
-    return audio;
-  // From start to end, every frame set aside, room made for as many as the header promises.
-  SampleWriter writer(nullptr, 0, info.channels, mixToMono);
-  if (known) writer.ExpectBeyond(static_cast<std::size_t>(info.frames));
-  if (!in.Decode(writer, -1)) {
-    Fail(error, file.string() + ": decoding failed (" + in.Problem() + ")");
+  audio.promisedFrames = info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : 0;
+  audio.estimatedLength = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+  try {
+    // Parts of at least this many seconds: shorter ones would spend their time opening the file.
+    constexpr sf_count_t kShortestPart = 5;
+    // Parts are written into room made at once for every frame the header promises, so only
+    // a promise the file's bytes can keep is taken at its word.
+    const bool plausible = info.frames > 0 && info.frames <= holds;
+    parts = plausible ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
+    if (parts > 1 && info.seekable &&
+        (ParallelDecoding::WithVorbis(file, info, mixToMono, parts, audio) ||
+         ParallelDecoding::WithSndfile(file, info, mixToMono, parts, audio)))
+      return audio;
+    // From start to end, every frame set aside, room made for as many as the header promises
+    // and the file can hold.
+    SampleWriter writer(nullptr, 0, info.channels, mixToMono);
+    if (info.frames > 0) writer.ExpectBeyond(static_cast<std::size_t>(std::min<std::int64_t>(info.frames, holds)));
+    if (!in.Decode(writer, -1)) {
+      Fail(error, file.string() + ": decoding failed (" + in.Problem() + ")");
+      return std::nullopt;
+    }
+    audio.peak = writer.peak();
+    audio.samples = writer.TakeBeyond();
+  } catch (const std::bad_alloc&) {
+    Fail(error, file.string() + ": not enough memory to decode it");
     return std::nullopt;
   }
-  audio.peak = writer.peak();
-  audio.samples = writer.TakeBeyond();
   return audio;
 }
 

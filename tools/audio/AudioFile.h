@@ -16,6 +16,10 @@ struct DecodedAudio {
   int channels = 0;
   std::vector<float> samples;  // interleaved, channels × frames
   float peak = 0.0f;           // the loudest sample's magnitude
+  // The frames the file's header promised (0 when it does not say), and whether that count is
+  // only an estimate (MP3's, from the bit rate): a file decoding to fewer is cut off.
+  std::int64_t promisedFrames = 0;
+  bool estimatedLength = false;
 
   std::int64_t Frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
@@ -33,7 +37,12 @@ class AudioFile {
   // The file's format, without decoding it; nullopt when it cannot be read as audio.
   static std::optional<AudioFormat> Format(const std::filesystem::path& file);
 
-  // The decoded file, or nullopt with `error` saying why it could not be read. With
+  // The most frames a file of `bytes` bytes in `channels` channels is believed to hold: a
+  // header promising more is not given room ahead.
+  static std::int64_t MostFrames(std::uintmax_t bytes, int channels);
+
+  // The decoded file, or nullopt with `error` saying why it could not be read (running out of
+  // memory among the reasons: nothing is thrown). With
   // `mixToMono` the channels are averaged while decoding (one channel comes back), which
   // halves the memory a long stereo file needs. A long file that can seek is decoded in up to
   // `parts` parts side by side (none shorter than 5 s), each written in place.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <latch>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -61,14 +62,16 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
   std::vector<SampleWriter> writers;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  std::atomic<bool> outOfMemory{false};
   // The workers open their decoders and seek to their first pieces while the room for the
   // samples is made.
   std::latch roomMade(1);
-  std::vector<std::thread> threads;
-  for (std::size_t w = 0; w < workers; ++w) {
-    threads.emplace_back([&, w] {
-      std::size_t p = next++;
-      if (p >= pieces) return;
+  const auto work = [&](std::size_t w) {
+    std::size_t p = next++;
+    if (p >= pieces) return;
+    // Memory running out here (a decoder's own, or the last piece's frames past its end) fails
+    // the decoding as a whole, never the program.
+    try {
       auto decoder = open(w);
       bool sought = decoder && decoder->Seek(start(p));
       roomMade.wait();
@@ -80,22 +83,28 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
         if ((p = next++) >= pieces) break;
         sought = decoder->Seek(start(p));
       }
-    });
-  }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+      outOfMemory = true;
+    }
+  };
+  std::vector<std::thread> threads;
   try {
+    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work, w);
     samples = Zeroed(static_cast<std::size_t>(frames) * width);
     writers.reserve(pieces);
     for (std::size_t p = 0; p < pieces; ++p)
       writers.emplace_back(samples.data() + static_cast<std::size_t>(start(p)) * width,
                            static_cast<std::size_t>(start(p + 1) - start(p)), channels, mixToMono);
-  } catch (...) {
+  } catch (const std::system_error&) {
+    failed = true;  // a thread the system would not start: the song is left to one decoder
+  } catch (const std::bad_alloc&) {
     failed = true;
-    roomMade.count_down();
-    for (auto& thread : threads) thread.join();
-    throw;
+    outOfMemory = true;
   }
   roomMade.count_down();
   for (auto& thread : threads) thread.join();
+  if (outOfMemory) throw std::bad_alloc();
   if (failed) return false;
   for (const SampleWriter& writer : writers) audio.peak = std::max(audio.peak, writer.peak());
   // The last piece may end short of the header's count (an estimate for MP3) or run past it.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 
 namespace tools {
 namespace {

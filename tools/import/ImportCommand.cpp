@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iomanip>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "tools/generate/GroundTruth.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"
@@ -36,7 +36,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
                "a game run with --data-dir sees only the songs imported with the same --data-dir."};
   CommandLine::SetProgram(kProgram);
   CommandLine::Prepare(cli);
-  cli.footer("Your songs folder: " + CommandLine::SongsFolder() + " (with --data-dir DIR: DIR/songs)");
+  cli.footer("Your songs folder: " + CommandLine::SongsFolder(assetsDir) + " (with --data-dir DIR: DIR/songs)");
   ImportRequest request;
   std::string audio, songsFolder, plot, truth, dataDir, assets = assetsDir.string();
   bool locked = false, unlocked = false;

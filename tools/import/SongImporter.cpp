@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -49,19 +50,20 @@ bool Inside(const fs::path& folder, const fs::path& root) {
   return fs::equivalent(folder.parent_path(), root, ec);
 }
 
-// Why the title cannot be taken because the game lists a song of that title outside `root`
-// (a bundled song, or the player's own when importing elsewhere), or empty. Not even --force
-// replaces such a song: two songs of one title would share one saved record.
+// Why the title cannot be taken because the game lists a song of that title that is not the
+// player's own in `root`: a bundled song (wherever its folder is, even inside `root`), or the
+// player's own when importing elsewhere; or empty. Not even --force replaces such a song: a
+// bundled song belongs to the game, and two songs of one title would share one saved record.
 std::string TakenElsewhere(const ImportRequest& request, const fs::path& root) {
-  auto check = [&](const std::vector<ListedSong>& songs, const std::string& whose) -> std::string {
+  auto check = [&](const std::vector<ListedSong>& songs, const std::string& whose, bool evenInRoot) -> std::string {
     for (const auto& song : songs)
-      if (!Inside(song.folder, root) && ListedSongs::SameTitle(song.title, request.title))
+      if ((evenInRoot || !Inside(song.folder, root)) && ListedSongs::SameTitle(song.title, request.title))
         return "the game already lists " + whose + " song titled \"" + song.title + "\" (" + song.folder.string() +
                "); choose another title";
     return "";
   };
-  if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled"); !taken.empty()) return taken;
-  return check(ListedSongs::In(SongImporter::UserSongsFolder(request.dataDir)), "your own");
+  if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled", true); !taken.empty()) return taken;
+  return check(ListedSongs::In(SongImporter::UserSongsFolder(request.dataDir, request.assetsDir)), "your own", false);
 }
 
 // The copy keeps the file's extension, lowercased, when it is a plain one (letters and digits);
@@ -118,8 +120,8 @@ bool WriteSong(const fs::path& folder, const fs::path& shown, const fs::path& au
 
 }  // namespace
 
-fs::path SongImporter::UserSongsFolder(const fs::path& dataDir) {
-  return engine::DataDirectory::Resolve(dataDir.string()) / "songs";
+fs::path SongImporter::UserSongsFolder(const fs::path& dataDir, const fs::path& assetsDir) {
+  return engine::DataDirectory::Resolve(dataDir.string(), assetsDir) / "songs";
 }
 
 double SongImporter::RallySeconds(const std::vector<OnsetPoint>& onsets, double length) {
@@ -200,6 +202,19 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
 }
 
 ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnalyzer::Progress& progress) {
+  // Memory or threads running out, on whichever thread the import runs, refuse the import in
+  // one line; nothing has been written by then, or what was is removed on the way out.
+  try {
+    return Attempt(request, progress);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {  // a thread the system could not start
+  }
+  ImportOutcome outcome;
+  outcome.error = request.audio.string() + ": not enough memory to import it";
+  return outcome;
+}
+
+ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnalyzer::Progress& progress) {
   ImportOutcome outcome;
   if (const std::string problem = SongTitle::Problem(request.title); !problem.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + problem;
@@ -208,7 +223,7 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
   if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
     outcome.warnings.push_back(warning);
 
-  const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir) : request.songsFolder;
+  const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
   if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + taken;
     return outcome;

@@ -65,9 +65,14 @@ class SongImporter {
   static ImportOutcome Import(const ImportRequest& request, const SongAnalyzer::Progress& progress = {});
 
   // <dataDir>/songs; with no dataDir, $XDG_DATA_HOME/rallybeat/songs, else
-  // ~/.local/share/rallybeat/songs. The game lists the songs there when it runs with the same
-  // data directory.
-  static std::filesystem::path UserSongsFolder(const std::filesystem::path& dataDir = {});
+  // ~/.local/share/rallybeat/songs; kept apart from `assetsDir` as the game keeps it. The game
+  // lists the songs there when it runs with the same data directory.
+  static std::filesystem::path UserSongsFolder(const std::filesystem::path& dataDir = {},
+                                               const std::filesystem::path& assetsDir = {});
+
+ private:
+  // Import, with memory and threads taken for granted.
+  static ImportOutcome Attempt(const ImportRequest& request, const SongAnalyzer::Progress& progress);
 };
 
 }  // namespace tools

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/audio/Mixer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/audio/Mixer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& configuration) {

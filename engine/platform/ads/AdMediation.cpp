@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 

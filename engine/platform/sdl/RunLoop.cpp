@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace engine {

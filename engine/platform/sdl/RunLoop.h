@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "engine/input/InputCollector.h"
-#include "engine/platform/sdl/FramePacer.h"
-#include "engine/platform/sdl/VsyncCheck.h"
+#include "engine/time/FramePacer.h"
+#include "engine/time/VsyncCheck.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include <SDL_opengl.h>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/WindowDrawing.h"
 #include "engine/render/Letterbox.h"
 

@@ -22,11 +22,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/events/Event.h"
 #include "engine/input/InputCollector.h"
 #include "engine/input/Key.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 #include "engine/render/sdl/SdlHandles.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/WindowTarget.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/ImageFile.h"
 
 namespace engine {

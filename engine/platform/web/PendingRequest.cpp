@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 // In a browser an HTTP GET is the page's fetch: it runs beside the game's single thread and
 // ends in a callback on it, between two frames. The page's own origin rules apply (a server of

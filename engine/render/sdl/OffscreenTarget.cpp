@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/ImageFile.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/sdl/RenderTarget.h"
 #include "engine/render/sdl/SdlHandles.h"
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "engine/render/Letterbox.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/Color.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/render/sdl/SdlHandles.h"
 #include "engine/ui/UIText.h"
 

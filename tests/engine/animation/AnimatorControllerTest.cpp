@@ -6,7 +6,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

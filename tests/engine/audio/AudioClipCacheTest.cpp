@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 // libvorbis leaks its stream info when it gives up on a cut-off OGG (a few KB per failed open,

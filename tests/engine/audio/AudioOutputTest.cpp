@@ -11,7 +11,7 @@
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/Mixer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {

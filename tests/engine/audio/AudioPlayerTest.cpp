@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {

@@ -64,4 +64,34 @@ TEST(DataDirectory, PrefersOverrideThenXdgThenHomeAndCreatesTheFolder) {
   fs::remove_all(root);
 }
 
+// The player's data never lands among the game's own files: a data folder that is the assets
+// folder, holds it or lies inside it gets a subfolder of its own, and a folder resolved once
+// stays where it is.
+TEST(DataDirectory, KeepsThePlayersDataApartFromTheAssets) {
+  const fs::path root = fs::temp_directory_path() / ("rallybeat-apart-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path assets = root / "share" / "games" / "rallybeat";
+  fs::create_directories(assets);
+  const struct {
+    const char* what;
+    fs::path chosen;
+    fs::path expected;
+  } cases[] = {
+      {"the same folder", assets, assets / "player-data"},
+      {"the same, with a trailing slash and a dot", root / "share/games/./rallybeat/", assets / "player-data"},
+      {"inside the assets", assets / "songs", assets / "songs" / "player-data"},
+      {"holding the assets", root / "share", root / "share" / "player-data"},
+      {"apart", root / "share" / "rallybeat", root / "share" / "rallybeat"},
+      {"a sibling with a longer name", root / "share" / "games" / "rallybeat2", root / "share" / "games" / "rallybeat2"},
+      {"resolved once already", assets / "player-data", assets / "player-data"},
+  };
+  for (const auto& c : cases) {
+    const fs::path got = engine::DataDirectory::Resolve(c.chosen.string(), assets);
+    EXPECT_EQ(fs::weakly_canonical(got), fs::weakly_canonical(c.expected)) << c.what;
+    EXPECT_EQ(engine::DataDirectory::Locate(c.chosen.string(), assets), got) << c.what;
+    EXPECT_TRUE(fs::is_directory(got)) << c.what;
+  }
+  fs::remove_all(root);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/platform/PreferenceStore.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/FaultySqliteVfs.h"
 

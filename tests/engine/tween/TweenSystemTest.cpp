@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/TweenSystem.h"
 

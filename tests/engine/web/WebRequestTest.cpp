@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "tests/engine/web/LocalHttpServer.h"
 

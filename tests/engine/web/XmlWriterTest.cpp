@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/XmlWriter.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/game/data/DataTestFiles.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "progress/CustomUserData.h"
 #include "tests/game/data/DataTestFiles.h"

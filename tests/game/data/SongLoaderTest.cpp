@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/game/data/DataTestFiles.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EndGameData.h"
 #include "match/EventsProvider.h"
 #include "tests/game/support/MatchScene.h"

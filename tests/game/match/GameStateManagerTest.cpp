@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EventsProvider.h"
 #include "progress/CustomUserData.h"
 #include "services/GlobalInfos.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UIPointer.h"
 #include "engine/ui/UIText.h"
 #include "match/CountDown.h"
@@ -19,7 +19,7 @@
 #include "match/NoThanks.h"
 #include "music/GameConfig.h"
 #include "progress/CustomUserData.h"
-#include "scene/MenusBuilder.h"
+#include "scene/builders/MenusBuilder.h"
 #include "services/Ads.h"
 #include "services/GlobalInfos.h"
 #include "tests/game/support/MatchScene.h"

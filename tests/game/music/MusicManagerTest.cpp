@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EventsProvider.h"
 #include "tests/game/support/MatchScene.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "engine/audio/AudioPlayer.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "match/EventsProvider.h"
 #include "services/GlobalInfos.h"
 #include "tests/game/support/MatchScene.h"

@@ -5,7 +5,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "players/CharacterAnimation.h"
 #include "players/MoveAIPaddle.h"
 #include "players/PaddleController.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UIImage.h"
 #include "match/EventsProvider.h"
 #include "progress/CheckIfProgressReached.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "players/Board.h"
 #include "players/CharacterAnimation.h"
 #include "progress/EffectTrigger.h"

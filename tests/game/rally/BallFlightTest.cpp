@@ -10,7 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/GameStateManager.h"
 #include "rally/BallFlyEvent.h"

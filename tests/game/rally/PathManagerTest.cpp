@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Random.h"
+#include "engine/base/Random.h"
 #include "rally/GameData.h"
 #include "rally/GameSettings.h"
 #include "rally/GlobalInfo.h"

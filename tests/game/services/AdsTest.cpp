@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "services/AnalyticsManager.h"

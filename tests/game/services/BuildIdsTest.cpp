@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/XmlWriter.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "services/BuildHelper.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/web/LocalHttpServer.h"
 #include "tests/game/data/DataTestFiles.h"
 

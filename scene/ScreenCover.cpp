@@ -1,7 +1,0 @@
-#include "scene/ScreenCover.h"
-
-#include "engine/core/GameObject.h"
-
-void ScreenCover::Hide() {
-  if (covered && covered->activeSelf()) covered->SetActive(false);
-}

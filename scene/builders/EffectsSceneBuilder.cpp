@@ -1,0 +1,318 @@
+#include "scene/builders/EffectsSceneBuilder.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/base/Assert.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "music/CubeParent.h"
+#include "music/MusicRealTimeAnalyzer.h"
+#include "music/VisualizeMusic.h"
+#include "presentation/BallEffects.h"
+#include "presentation/BlockDisapear.h"
+#include "presentation/DancerDanceLogic.h"
+#include "presentation/DestroyEffect.h"
+#include "presentation/EffectListeners.h"
+#include "presentation/EmotikonAnimation.h"
+#include "presentation/EnemyHinter.h"
+#include "presentation/FansDanceAnimation.h"
+#include "presentation/Hinter.h"
+#include "presentation/PaintingManager.h"
+#include "presentation/SFXManager.h"
+#include "presentation/SpritePaintingManager.h"
+#include "scene/builders/CourtLayout.h"
+#include "scene/builders/WorldParts.h"
+#include "scene/visuals/BounceSplashVisual.h"
+#include "scene/visuals/CrowdFigure.h"
+#include "scene/visuals/EffectArt.h"
+#include "scene/visuals/EmitOnEnable.h"
+#include "scene/visuals/StandsVisual.h"
+#include "scene/visuals/UIPanel.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color kNoteYellow = Color::FromBytes(255, 230, 60);
+constexpr Color kExplosion = Color::FromBytes(255, 120, 40);
+constexpr Color kRingCyan = Color::FromBytes(150, 240, 255);
+constexpr Color kPlayerTeal = Color::FromBytes(30, 190, 170);
+constexpr Color kOpponentPurple = Color::FromBytes(170, 90, 230);
+constexpr Color kSplashWhite = Color::FromBytes(255, 255, 255);
+// Lying flat on the court: a sprite drawn upright, turned a quarter about x.
+constexpr Vec3 kFlat{90.0f, 0.0f, 0.0f};
+constexpr float kOnTable = CourtLayout::tableTop + 0.06f;
+constexpr int kCanvasPixels = 256;
+constexpr int kMaskPixels = 64;
+
+engine::SpriteRenderer& SpriteOn(GameObject& object, std::shared_ptr<engine::Texture> texture, const Color& color,
+                                 bool faceCamera) {
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(engine::Sprite(std::move(texture)));
+  sprite.SetColor(color);
+  sprite.SetFaceCamera(faceCamera);
+  return sprite;
+}
+
+engine::ParticleSystem& Burst(GameObject& object, const Color& color, float speed, float size, float lifetime,
+                              int count, std::uint32_t seed) {
+  auto& particles = WorldParts::Particles(object, color, speed, size, lifetime, seed);
+  object.AddComponent<EmitOnEnable>(count);
+  return particles;
+}
+
+// The ball's templates, kept inactive under a holder; copies are made at the ball.
+void BallTemplates(Scene& scene, const EffectsSceneBuilder::Court& court) {
+  GameObject& templates = WorldParts::Child(scene, "effectTemplates", *court.root);
+  auto& effects = *court.ball->GetComponent<BallEffects>();
+
+  GameObject& notes = WorldParts::Child(scene, "notesEffect", templates);
+  effects.particleSystem = &Burst(notes, kNoteYellow, 4.0f, 0.3f, 0.6f, 10, 31);
+  notes.AddComponent<DestroyEffect>();
+  notes.SetActive(false);
+  effects.notesEffect = &notes;
+
+  GameObject& block = WorldParts::Child(scene, "blockEffect", templates);
+  engine::Material tint("blockSplash");
+  tint.SetColor(BlockDisapear::kTintColor, kSplashWhite.WithAlpha(0.9f));
+  auto& mesh = block.AddComponent<engine::MeshRenderer>(engine::MeshShape::Plane, std::move(tint));
+  mesh.SetEnabled(false);  // holds the fading colour; the splash visual draws it
+  block.AddComponent<BounceSplashVisual>();
+  block.AddComponent<BlockDisapear>().meshRenderer = &mesh;
+  block.AddComponent<DestroyEffect>();
+  block.SetActive(false);
+  effects.blockEffect = &block;
+
+  GameObject& explosion = WorldParts::Child(scene, "paddleExplosion", *court.paddle, {0.0f, 1.0f, 0.0f});
+  Burst(explosion, kExplosion, 7.0f, 0.5f, 0.45f, 24, 41);
+  explosion.SetActive(false);
+  effects.explosionEffect = &explosion;
+
+  GameObject& ring = WorldParts::Child(scene, "sonicRing", templates);
+  effects.spriteEffect = &SpriteOn(ring, EffectArt::Ring(128, 0.18f), kRingCyan, true);
+  ring.SetActive(false);
+  effects.ballAnimator = court.ball->GetComponent<engine::AnimatorController>();
+}
+
+// One flash per destination the court shows: at both ends and at both bounces.
+void ArrivalFlashes(Scene& scene, const EffectsSceneBuilder::Court& court) {
+  struct Flash {
+    const char* name;
+    DestinationTargets target;
+    Vec3 position;
+    bool flat;
+    Color color;
+    float size;
+  };
+  const std::array<Flash, 4> flashes = {{
+      {"playerArrivalFlash", DestinationTargets::Player, CourtLayout::paddlePoint, false, kPlayerTeal, 2.5f},
+      {"aiArrivalFlash", DestinationTargets::AI, CourtLayout::AIPoint, false, kOpponentPurple, 3.0f},
+      {"playerSideBounceFlash", DestinationTargets::FromAIMiddle, {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z}, true,
+       kSplashWhite, 2.0f},
+      {"opponentSideBounceFlash", DestinationTargets::FromPlayerMiddle,
+       {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z}, true, kSplashWhite, 2.0f},
+  }};
+  auto glow = EffectArt::Glow(128);
+  for (const Flash& f : flashes) {
+    GameObject& holder = WorldParts::Child(scene, f.name, *court.root, f.position);
+    holder.transform().SetLocalScale(Vec3(f.size));
+    // The flash scales the sprite's own object; the holder sets its size.
+    GameObject& object = WorldParts::Child(scene, f.name, holder);
+    if (f.flat) object.transform().SetLocalEulerAngles(kFlat);
+    object.transform().SetLocalScale(Vec3(0.0f));
+    SpriteOn(object, glow, f.color.WithAlpha(0.0f), !f.flat);
+    object.AddComponent<EffectListeners>().animationTarget = f.target;
+  }
+}
+
+void Hints(Scene& scene, const EffectsSceneBuilder::Court& court) {
+  auto target = EffectArt::Target(128);
+  GameObject& player =
+      WorldParts::Child(scene, "playerHint", *court.root, {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z});
+  player.transform().SetLocalEulerAngles(kFlat);
+  player.transform().SetLocalScale(Vec3(2.6f));
+  auto& hint = player.AddComponent<Hinter>();
+  hint.spriteRenderer = &SpriteOn(player, target, kPlayerTeal.WithAlpha(0.0f), false);
+
+  GameObject& enemy =
+      WorldParts::Child(scene, "enemyHint", *court.root, {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z});
+  enemy.transform().SetLocalEulerAngles(kFlat);
+  enemy.transform().SetLocalScale(Vec3(2.6f));
+  auto& enemyHint = enemy.AddComponent<EnemyHinter>();
+  enemyHint.spriteRenderer = &SpriteOn(enemy, target, kOpponentPurple.WithAlpha(0.0f), false);
+}
+
+void Emote(Scene& scene, const EffectsSceneBuilder::Court& court) {
+  using Face = EffectArt::Face;
+  GameObject& emote = WorldParts::Child(scene, "emote", *court.opponent, {4.0f, 19.5f, 0.0f});
+  emote.transform().SetLocalScale(Vec3(0.0f));
+  auto& sprite = SpriteOn(emote, nullptr, engine::kWhite, true);
+  auto& emotes = emote.AddComponent<EmotikonAnimation>();
+  emotes.spriteRenderer = &sprite;
+  emotes.aiOb = &court.opponent->transform();
+  emotes.emojiScale = 4.0f;
+  emotes.emojiHideTime = 1.6f;
+  constexpr int kSize = 128;
+  emotes.sad = {engine::Sprite(EffectArt::Emote(Face::Sad, kSize)), engine::Sprite(EffectArt::Emote(Face::Crying, kSize))};
+  emotes.funny = {engine::Sprite(EffectArt::Emote(Face::Laughing, kSize)),
+                  engine::Sprite(EffectArt::Emote(Face::Grinning, kSize))};
+  emotes.taunt = {engine::Sprite(EffectArt::Emote(Face::Tongue, kSize)), engine::Sprite(EffectArt::Emote(Face::Wink, kSize))};
+}
+
+void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
+  std::vector<std::shared_ptr<engine::Texture>> masks;
+  for (std::uint32_t seed : {3u, 5u, 8u}) masks.push_back(EffectArt::SplashMask(kMaskPixels, seed));
+
+  // The canvas: a framed board in the lower right corner of the screen, a map of the landings
+  // (the player's end at its foot, the opponent's at its head).
+  GameObject& ui = scene.CreateObject("paintCanvas");
+  ui.AddComponent<engine::Canvas>(1);
+  GameObject& frame = scene.CreateObject("paintFrame", &ui.transform());
+  frame.AddComponent<engine::RectTransform>(Vec2(1.0f, 1.0f), Vec2(-10.0f, -10.0f), Vec2(136.0f, 136.0f), Vec2(1.0f, 1.0f));
+  frame.AddComponent<UIPanel>(Color::FromBytes(20, 30, 60, 220), 12.0f);
+  GameObject& board = scene.CreateObject("paintBoard", &frame.transform());
+  board.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f));
+  auto& raw = board.AddComponent<engine::RawImage>(std::make_shared<engine::Texture>(kCanvasPixels, kCanvasPixels,
+                                                                                    engine::kWhite, "paintCanvas"));
+  // The landing map's own size: an unseen image of the canvas's size.
+  GameObject& source = scene.CreateObject("paintSource", &ui.transform());
+  source.SetActive(false);
+  auto& sourceImage = source.AddComponent<engine::UIImage>(engine::Sprite(std::make_shared<engine::Texture>(
+      kCanvasPixels, kCanvasPixels, engine::kWhite, "paintSource")));
+
+  auto& painter = scene.CreateObject("painting", &court.root->transform()).AddComponent<PaintingManager>();
+  painter.rawImage = &raw;
+  painter.imageSource = &sourceImage;
+  painter.splashTexturesSmaller = masks;
+  // Our court: the player's end at z = 0, the opponent's at 36, landings up to 10 across.
+  painter.courtCorner = {-10.0f, -4.0f};
+  painter.courtSize = {20.0f, 44.0f};
+
+  // Sprite splashes on the floor under each landing: the template's picture hangs below its
+  // object, which is put at the landing point and laid flat.
+  GameObject& templates = WorldParts::Child(scene, "splashTemplates", *court.root);
+  auto& sprites = scene.CreateObject("spritePainting", &court.root->transform()).AddComponent<SpritePaintingManager>();
+  for (std::size_t i = 0; i < masks.size(); ++i) {
+    GameObject& splash = WorldParts::Child(scene, "splash", templates);
+    GameObject& picture = WorldParts::Child(scene, "splashPicture", splash, {0.0f, 0.0f, 3.2f});
+    // Sorted with the meshes, so the table hides the splashes on the floor behind it.
+    SpriteOn(picture, masks[i], engine::kWhite, false).SetAmongMeshes(true);
+    splash.SetActive(false);
+    sprites.splashTextures.push_back(&splash);
+  }
+}
+
+void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSceneAssets& assets) {
+  GameObject& crowd = WorldParts::Child(scene, "crowd", *court.root);
+  auto& fans = crowd.AddComponent<FansDanceAnimation>();
+  fans.sitAnimation = {"SitClap", "SitWave", "SitCheer", "SitIdle"};
+  fans.standAnimation = {"DanceSway", "DanceJump", "DanceArms"};
+  fans.animTimes = {0.25f};
+  fans.speedTimes = {1.0f};
+  const std::array<Color, 4> shirts = {Color::FromBytes(255, 120, 60), Color::FromBytes(80, 200, 255),
+                                       Color::FromBytes(250, 220, 70), Color::FromBytes(240, 100, 200)};
+  engine::AnimatorController* sitters[4] = {};
+  const auto& seats = EffectsSceneBuilder::FanSeats();
+  for (std::size_t i = 0; i < seats.size(); ++i) {
+    GameObject& fan = WorldParts::Child(scene, "seatedFan", crowd, StandsVisual::SeatPosition(0, seats[i]));
+    sitters[i] = &fan.AddComponent<engine::AnimatorController>(assets.fanController);
+    fan.AddComponent<CrowdFigure>(CrowdFigure::Look{shirts[i], Color::FromBytes(230, 190, 150),
+                                                    Color::FromBytes(50, 56, 80), true});
+  }
+  fans.sitter1 = sitters[0];
+  fans.sitter2 = sitters[1];
+  fans.sitter3 = sitters[2];
+  fans.sitter4 = sitters[3];
+  const Vec3 dancerSpots[2] = {{-13.5f, CourtLayout::floorY, 43.0f}, {13.5f, CourtLayout::floorY, 43.0f}};
+  const Color dancerShirts[2] = {Color::FromBytes(255, 80, 80), Color::FromBytes(90, 230, 130)};
+  DancerDanceLogic* dancers[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& dancer = WorldParts::Child(scene, i == 0 ? "dancer1" : "dancer2", crowd, dancerSpots[i]);
+    dancer.AddComponent<engine::AnimatorController>(assets.dancerController);
+    dancer.AddComponent<CrowdFigure>(
+        CrowdFigure::Look{dancerShirts[i], Color::FromBytes(200, 150, 110), Color::FromBytes(40, 40, 60), false});
+    dancers[i] = &dancer.AddComponent<DancerDanceLogic>();
+    dancers[i]->fansDanceAnimation = &fans;
+  }
+  fans.dancerLogic1 = dancers[0];
+  fans.dancerLogic2 = dancers[1];
+}
+
+// Bars (left of the opponent) stand on the peak buffers; cubes (right) ease with the bands.
+void Spectrum(Scene& scene, const EffectsSceneBuilder::Court& court) {
+  auto& analyzer = court.managers->AddComponent<MusicRealTimeAnalyzer>();
+  analyzer.bufferDecrease.fill(0.02f);
+  GameObject& spectrum = WorldParts::Child(scene, "spectrum", *court.root);
+  auto& visualizer = spectrum.AddComponent<VisualizeMusic>();
+  visualizer.musicRealTimeAnalyzer = &analyzer;
+  // In the floor's strips left and right of the table, in front of the stands.
+  constexpr float kSpacing = 1.15f;
+  constexpr float kZ = 50.5f;
+  constexpr float kInner = 9.6f;
+  for (int band = 0; band < MusicRealTimeAnalyzer::kBands; ++band) {
+    const float hue = static_cast<float>(band) / (MusicRealTimeAnalyzer::kBands - 1);
+    const Color color(1.0f - 0.6f * hue, 0.45f + 0.45f * hue, 0.35f + 0.6f * hue, 1.0f);
+    // Each shape sits on a child lifted by half its height, so scaling the parent grows it up.
+    auto column = [&](const char* name, float x, float unitHeight) -> GameObject& {
+      GameObject& object = WorldParts::Child(scene, name, spectrum, {x, CourtLayout::floorY, kZ});
+      GameObject& shape = WorldParts::Child(scene, name, object, {0.0f, 0.5f * unitHeight, 0.0f});
+      shape.transform().SetLocalScale({0.9f, unitHeight, 0.9f});
+      engine::Material material(name);
+      material.SetColor(engine::Material::kMainColor, color);
+      shape.AddComponent<engine::MeshRenderer>(engine::MeshShape::Cube, std::move(material));
+      return object;
+    };
+    GameObject& bar = column("spectrumBar", -kInner - kSpacing * static_cast<float>(MusicRealTimeAnalyzer::kBands - 1 - band), 1.0f);
+    auto& parent = bar.AddComponent<CubeParent>();
+    parent.band = band;
+    parent.startScale = 0.6f;
+    parent.scaleMultiplier = 1.5f;
+    parent.useBuffer = true;
+    parent.musicRealTimeAnalyzer = &analyzer;
+    // The cubes' heights follow eight times the band value: a small unit keeps them in the strip.
+    GameObject& cube = column("spectrumCube", kInner + kSpacing * static_cast<float>(band), 0.15f);
+    visualizer.cubes.push_back(&cube.transform());
+  }
+}
+
+void Sounds(Scene& scene, const MatchSceneAssets& assets) {
+  auto& sfx = scene.CreateObject("sfx").AddComponent<SFXManager>();
+  sfx.ballHit = assets.bounceSound;
+  sfx.playerHit = assets.strokeSound;
+}
+
+}  // namespace
+
+const std::vector<int>& EffectsSceneBuilder::FanSeats() {
+  static const std::vector<int> seats = {2, 4, 6, 8};
+  return seats;
+}
+
+void EffectsSceneBuilder::Build(Scene& scene, const Court& court, const MatchSceneAssets& assets) {
+  RB_ASSERT(court.root && court.ball && court.paddle && court.opponent && court.managers,
+            "the effects need the court, the ball, the paddle, the opponent and the managers");
+  BallTemplates(scene, court);
+  ArrivalFlashes(scene, court);
+  Hints(scene, court);
+  Emote(scene, court);
+  Painting(scene, court);
+  Crowd(scene, court, assets);
+  Spectrum(scene, court);
+  Sounds(scene, assets);
+}

@@ -1,0 +1,54 @@
+#include "scene/panels/DropPanelBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "scene/panels/PanelParts.h"
+#include "scene/panels/SongPanelBuilder.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kBarWidth = 400.0f;
+constexpr float kNoticeHeight = 60.0f;
+
+}  // namespace
+
+DropPanelBuilder::ImportPanel DropPanelBuilder::BuildImport(engine::Scene& scene, GameObject& content) {
+  GameObject& panel = PanelParts::Panel(scene, "importPanel", content, {0.5f, 0.0f}, Vec2(0.0f), SongPanelBuilder::kSize,
+                                        PanelParts::kInk, 26.0f, PanelParts::kTeal, 2.0f);
+  auto& title = PanelParts::Text(scene, "importTitle", panel, {0.0f, 0.0f}, {235.0f, 30.0f}, {430.0f, 40.0f}, "", 28);
+  title.SetAlignment(engine::TextAlignment::Left);
+  auto& stage = PanelParts::Text(scene, "importStage", panel, {0.0f, 0.0f}, {235.0f, 64.0f}, {430.0f, 26.0f}, "", 18,
+                                 PanelParts::kSoftText);
+  stage.SetAlignment(engine::TextAlignment::Left);
+  GameObject& track =
+      PanelParts::Element(scene, "importTrack", panel, {0.5f, 1.0f}, {0.0f, -24.0f}, {kBarWidth, 14.0f});
+  track.AddComponent<engine::UIImage>().SetColor(PanelParts::kDeepInk);
+  GameObject& fill = PanelParts::Element(scene, "importBar", track, Vec2(0.5f), Vec2(0.0f), {kBarWidth, 14.0f});
+  auto& bar = fill.AddComponent<engine::UIImage>();
+  bar.SetColor(PanelParts::kTeal);
+  bar.SetFillMethod(engine::FillMethod::Horizontal);
+  bar.SetFillAmount(0.0f);
+  return {&panel, &title, &stage, &bar};
+}
+
+GameObject& DropPanelBuilder::BuildNotice(engine::Scene& scene, const std::string& line, const engine::Color& color) {
+  GameObject& canvas = PanelParts::Canvas(scene, "dropNotice", kNoticeOrder);
+  // A solid strip along the bottom edge, edged in the notice's colour: nothing behind it (the
+  // match's landing map sits in that corner) shows through or competes with the line.
+  GameObject& strip = PanelParts::Element(scene, "dropNoticeStrip", canvas, {0.5f, 1.0f}, Vec2(0.0f),
+                                          {engine::Canvas::kReferenceWidth, kNoticeHeight}, {0.5f, 1.0f});
+  strip.AddComponent<engine::UIImage>().SetColor(kNoticeFill);
+  PanelParts::Element(scene, "dropNoticeEdge", strip, {0.5f, 0.0f}, Vec2(0.0f), {engine::Canvas::kReferenceWidth, 2.0f},
+                      {0.5f, 0.0f})
+      .AddComponent<engine::UIImage>()
+      .SetColor(color);
+  PanelParts::Text(scene, "dropNoticeText", strip, Vec2(0.5f), Vec2(0.0f),
+                   {engine::Canvas::kReferenceWidth - 20.0f, kNoticeHeight - 8.0f}, line, 16, color);
+  return canvas;
+}

@@ -1,0 +1,28 @@
+#include "scene/run/CatalogSnapshot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "progress/CustomUserData.h"
+#include "progress/SongPanel.h"
+
+namespace {
+
+const engine::GameObject& RootOf(const engine::GameObject& object) {
+  const engine::Transform* t = &object.transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject();
+}
+
+}  // namespace
+
+std::vector<RunReport::CatalogEntry> CatalogSnapshot::Take(const engine::Scene& scene) {
+  std::vector<RunReport::CatalogEntry> entries;
+  for (const SongPanel* panel : scene.FindAll<SongPanel>()) {
+    if (!panel->gameObject().activeInHierarchy() || !panel->GetSongData()) continue;
+    if (RootOf(panel->gameObject()).name() != "songList") continue;  // not a suggestion
+    const std::string& title = panel->GetSongData()->title;
+    const SavedSongData saved = CustomUserData::GetSavedSongPrefs(title);
+    entries.push_back({title, saved.title.has_value(), saved.stars});
+  }
+  return entries;
+}

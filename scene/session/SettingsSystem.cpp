@@ -1,0 +1,49 @@
+#include "scene/session/SettingsSystem.h"
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStore.h"
+#include "music/MusicManager.h"
+#include "presentation/SFXManager.h"
+#include "rally/GameSettings.h"
+
+SettingsSystem::SettingsSystem(engine::Engine& engine, engine::PreferenceStore* store, FullscreenSwitch setFullscreen)
+    : engine_(engine), store_(store), setFullscreen_(std::move(setFullscreen)) {
+  if (store_) settings_ = PlayerSettings::Read(*store_);
+  if (setFullscreen_ && settings_.fullscreen) setFullscreen_(true);
+}
+
+void SettingsSystem::Change(const PlayerSettings& settings) {
+  const PlayerSettings next = settings.Clamped();
+  const bool fullscreenChanged = next.fullscreen != settings_.fullscreen;
+  settings_ = next;
+  if (store_) settings_.Write(*store_);
+  if (fullscreenChanged && setFullscreen_) setFullscreen_(settings_.fullscreen);
+  ApplyToScene();
+}
+
+void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
+  if (engine_.input().GetKeyDown(engine::Key::F11)) {
+    PlayerSettings flipped = settings_;
+    flipped.fullscreen = !flipped.fullscreen;
+    Change(flipped);
+  }
+  if (applyPending_) ApplyToScene();
+}
+
+void SettingsSystem::ApplyToScene() {
+  engine::Scene* scene = engine_.scene();
+  if (!scene) return;
+  applyPending_ = false;
+  if (auto* music = scene->FindOne<MusicManager>(); music && music->delayedAudioSource)
+    music->delayedAudioSource->SetVolume(settings_.MusicGain());
+  if (auto* sfx = scene->FindOne<SFXManager>()) sfx->effectsVolume = static_cast<float>(settings_.effectsVolume) / 100.0f;
+  // The tuning asset's switch is the mute: flipped through its own front, which shows the HUD's
+  // "SFX OFF" while the effects are off.
+  if (auto* gameSettings = scene->FindOne<GameSettings>(); gameSettings && gameSettings->gameData) {
+    if (gameSettings->gameData->sfx == settings_.effectsMuted) gameSettings->OffSFX();
+    if (gameSettings->sfxModeButton) gameSettings->sfxModeButton->SetActive(!gameSettings->gameData->sfx);
+  }
+}

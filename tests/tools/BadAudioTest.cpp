@@ -1,0 +1,162 @@
+// Audio files that lie: headers promising more than the file holds, files cut off, sample
+// rates no song can play at. None may crash, stall or become a song.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcesses.h"
+#include "tools/audio/AudioFile.h"
+#include "tools/import/SongImporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tools;
+
+fs::path TempFolder(const std::string& what) {
+  const fs::path dir = fs::temp_directory_path() / ("rallybeat-badaudio-" + std::to_string(::getpid()) + "-" + what);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// `frames` frames of a tone in a 16-bit FLAC (libsndfile's own encoding).
+void WriteFlac(const fs::path& file, std::int64_t frames, int rate, int channels) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  std::vector<float> pcm(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = 0.5f * static_cast<float>(std::sin(static_cast<double>(i / static_cast<std::size_t>(channels)) * 0.05));
+  sf_writef_float(out, pcm.data(), frames);
+  sf_close(out);
+}
+
+// Rewrites the stream's length in a FLAC's STREAMINFO block: 36 bits, at bit 108 of the block
+// that follows the "fLaC" mark and the block's 4-byte header.
+void SetFlacFrames(const fs::path& file, std::uint64_t frames) {
+  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+  constexpr std::streamoff kAt = 4 + 4 + 13;  // the byte holding the top 4 bits of the length
+  io.seekg(kAt);
+  char top = 0;
+  io.read(&top, 1);
+  char bytes[5] = {static_cast<char>((top & 0xF0) | static_cast<char>((frames >> 32) & 0x0F)),
+                   static_cast<char>(frames >> 24), static_cast<char>(frames >> 16), static_cast<char>(frames >> 8),
+                   static_cast<char>(frames)};
+  io.seekp(kAt);
+  io.write(bytes, 5);
+}
+
+// The address space this process holds now, in bytes.
+std::uint64_t AddressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Runs `body` in a child process with `spare` bytes of address space beyond what this one holds
+// now, and gives its exit code: the body's answer, 93 when an exception escaped it, 100 + the
+// signal when it died.
+int WithSpareMemory(std::uint64_t spare, const std::function<int()>& body) {
+  const std::uint64_t limit = AddressSpace() + spare;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit space{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(90);
+    try {
+      ::_exit(body());
+    } catch (...) {
+      ::_exit(93);
+    }
+  }
+  return testsupport::ExitCode(child);
+}
+
+ImportRequest RequestIn(const fs::path& dir, const fs::path& audio, const std::string& title) {
+  ImportRequest request;
+  request.audio = audio;
+  request.title = title;
+  request.songsFolder = dir / "songs";
+  request.dataDir = dir / "data";
+  return request;
+}
+
+// A FLAC of a few hundred bytes whose header promises 2^32 - 1 frames (a day at 48 kHz), read
+// by the decoder and by the importer with only 2 GB of address space to spare, as on a small
+// machine: each must come back with its answer, neither may die asking for the promised room.
+TEST(BadAudio, AHeaderPromisingMoreThanTheFileHoldsIsGivenNoRoomForIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit can be set under it";
+#endif
+  const fs::path dir = TempFolder("promise");
+  const fs::path flac = dir / "promise.flac";
+  WriteFlac(flac, 2000, 48000, 2);
+  SetFlacFrames(flac, (std::uint64_t{1} << 32) - 1);
+  ASSERT_LT(fs::file_size(flac), 4096u);
+  const auto format = AudioFile::Format(flac);
+  ASSERT_TRUE(format);
+  ASSERT_EQ(format->frames, (std::int64_t{1} << 32) - 1) << "the fixture's header does not promise what it should";
+
+  const int code = WithSpareMemory(std::uint64_t{2} << 30, [&] {
+    std::string error;
+    for (const bool mono : {false, true}) {
+      const auto audio = AudioFile::Read(flac, &error, mono, 4);
+      if (audio && audio->Frames() != 2000) return 91;
+    }
+    return SongImporter::Import(RequestIn(dir, flac, "Promise")).ok ? 92 : 0;
+  });
+  EXPECT_EQ(code, 0) << "100 + a signal: it died; 91: wrong length; 92: imported; 93: an exception escaped";
+  EXPECT_FALSE(fs::exists(dir / "songs" / "promise"));
+  fs::remove_all(dir);
+}
+
+// An import that runs out of memory partway, wherever it is (decoding on its threads, making
+// the analysers, analysing), is refused in one line that says so; it never ends the program.
+TEST(BadAudio, RunningOutOfMemoryRefusesTheImportInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit can be set under it";
+#endif
+  const fs::path dir = TempFolder("memory");
+  const fs::path wav = dir / "long.wav";
+  constexpr int kRate = 44100;
+  std::vector<float> pcm(static_cast<std::size_t>(60 * kRate) * 2);
+  for (std::size_t i = 0; i < pcm.size(); ++i) {  // a click every half second, and a tone under them
+    const double t = static_cast<double>(i / 2) / kRate, since = std::fmod(t, 0.5);
+    pcm[i] = static_cast<float>(0.8 * std::exp(-since / 0.004) * std::sin(2 * M_PI * 2500 * since) +
+                                0.15 * std::sin(2 * M_PI * 440 * t));
+  }
+  ASSERT_TRUE(AudioFile::WriteWav(wav, pcm, kRate, 2, nullptr));
+  int refused = 0;
+  for (const std::uint64_t spare : {16u << 20, 48u << 20, 96u << 20, 160u << 20, 320u << 20}) {
+    const int code = WithSpareMemory(spare, [&] {
+      const ImportOutcome outcome = SongImporter::Import(RequestIn(dir, wav, "Long"));
+      if (outcome.ok) return 1;
+      if (outcome.error.find("not enough memory to") != std::string::npos) return 0;
+      std::fprintf(stderr, "refused: %s\n", outcome.error.c_str());
+      return 94;
+    });
+    EXPECT_TRUE(code == 0 || code == 1) << "with " << (spare >> 20) << " MB to spare: "
+        << (code == 93 ? "an exception escaped" : code == 94 ? "refused for another reason" : "it died (100 + signal)")
+        << ", code " << code;
+    refused += code == 0;
+  }
+  EXPECT_GT(refused, 0) << "no limit made the import run out of memory: the test shows nothing";
+  fs::remove_all(dir);
+}
+
+}  // namespace
