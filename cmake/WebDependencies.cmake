@@ -1,7 +1,10 @@
 # The browser build's libraries: Debian's source packages built for WebAssembly by
 # deps/web-deps.sh into one prefix (RB_WEB_PREFIX), under the same target names as the desktop's.
-# Single-threaded: no -pthread anywhere (see app/web/README.md for why).
-set(RB_WEB_PREFIX "$ENV{HOME}/.cache/rallybeat-web/prefix" CACHE PATH "deps/web-deps.sh's prefix")
+# Single-threaded: no -pthread anywhere (a browser gives threads only to a page served cross-origin isolated).
+set(RB_WEB_PREFIX "" CACHE PATH "deps/web-deps.sh's prefix (empty: its default)")
+if(NOT RB_WEB_PREFIX)
+  set(RB_WEB_PREFIX "$ENV{HOME}/.cache/rallybeat-web/prefix")
+endif()
 if(NOT EXISTS "${RB_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No web libraries in ${RB_WEB_PREFIX}: run deps/web-deps.sh first")
 endif()

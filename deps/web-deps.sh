@@ -62,7 +62,24 @@ fetch_source() {
     }
     touch "$dir/.unpacked-$version"
   fi
+  apply_patches "$name" "$dir"
   echo "$dir"
+}
+
+# Our patches of a source, deps/patches/NAME-*.patch, each applied once.
+apply_patches() {
+  local name=$1 dir=$2 patch
+  for patch in "$root/deps/patches/$name"-*.patch; do
+    [ -f "$patch" ] || continue
+    [ -f "$dir/.patched-$(basename "$patch")" ] && continue
+    patch -d "$dir" -p1 --forward --quiet < "$patch" >&2
+    touch "$dir/.patched-$(basename "$patch")"
+  done
+}
+
+# What a library's build depends on besides its version: the patches we apply to it.
+patch_key() {
+  { cat "$root/deps/patches/$1"-*.patch 2>/dev/null || true; } | sha256sum | cut -c1-12
 }
 
 flags="-O2"
@@ -145,31 +162,50 @@ build_sqlite3() {
 }
 build_pugixml() { cmake_web "$1" "$2" -DPUGIXML_BUILD_TESTS=OFF; }
 
+# Copied again only when the host's packages change, so the game's build does not see new headers.
 copy_header_only_libraries() {
-  local dir
+  local dir versions
+  versions=$(dpkg-query -W nlohmann-json3-dev libglm-dev libcli11-dev 2>/dev/null | tr '\n' ' ')
+  [ "$(cat "$cache/stamps/header-only" 2>/dev/null)" = "$versions" ] && return 0
   for dir in nlohmann glm CLI; do
     [ -d "/usr/include/$dir" ] || { echo "web-deps: /usr/include/$dir is missing (deps/debian-packages.txt)" >&2; exit 1; }
     rm -rf "$prefix/include/$dir"; cp -r "/usr/include/$dir" "$prefix/include/$dir"
   done
+  echo "$versions" > "$cache/stamps/header-only"
 }
 
 command -v emcc >/dev/null || { echo "web-deps: emcc not found: apt-get install emscripten" >&2; exit 1; }
 # Debian's node-acorn lives where a Node.js that is not Debian's own does not look.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
+# Builds the libraries of one chain in order; stops at the first that fails.
+build_chain() {
+  local chain=$1 name version in_chain stamp src
+  while read -r name version in_chain; do
+    [ "$in_chain" = "$chain" ] || continue
+    stamp=$cache/stamps/$name=$version-$(patch_key "$name")
+    [ -f "$stamp" ] && continue
+    src=$(fetch_source "$name" "$version")
+    echo "web-deps: building $name $version (log: $log_dir/$name.log)"
+    rm -rf "$cache/build/$name"
+    if ! "build_$name" "$src" "$cache/build/$name" "$version" >"$log_dir/$name.log" 2>&1; then
+      tail -n 30 "$log_dir/$name.log" >&2
+      echo "web-deps: $name $version failed to build" >&2
+      return 1
+    fi
+    touch "$stamp"
+  done < <(grep -vE '^\s*(#|$)' "$root/deps/web-sources.txt")
+}
+
 write_sources_list
-while read -r name version; do
-  stamp=$cache/stamps/$name=$version
-  [ -f "$stamp" ] && continue
-  src=$(fetch_source "$name" "$version")
-  echo "web-deps: building $name $version (log: $log_dir/$name.log)"
-  rm -rf "$cache/build/$name"
-  if ! "build_$name" "$src" "$cache/build/$name" "$version" >"$log_dir/$name.log" 2>&1; then
-    tail -n 30 "$log_dir/$name.log" >&2
-    echo "web-deps: $name $version failed to build" >&2
-    exit 1
-  fi
-  touch "$stamp"
-done < <(grep -vE '^\s*(#|$)' "$root/deps/web-sources.txt")
+update_lists_once
+pids=()
+for chain in $(grep -vE '^\s*(#|$)' "$root/deps/web-sources.txt" | awk '{print $3}' | sort -u); do
+  build_chain "$chain" &
+  pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+[ "$status" -eq 0 ] || exit 1
 copy_header_only_libraries
 echo "$prefix"

@@ -7,7 +7,11 @@
 #include "app/web/WebPage.h"
 #include "app/web/WebPlay.h"
 
+// app/web/library.js: keeps the helpers SDL's Web Audio output needs.
+extern "C" void rallybeat_keep_audio_helpers();
+
 int main(int argc, char** argv) {
+  rallybeat_keep_audio_helpers();
   const app::WebPageRequest request = app::WebPage::Read(argc, argv);
   HeadlessOptions options;
   options.assetsDir = "/assets";

@@ -16,6 +16,8 @@ WebPageRequest WebPage::Read(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--autoplay") {
       request.autoplay = true;
+    } else if (arg == "--realtime") {
+      request.realtime = true;
     } else if (arg == "--song" && hasValue) {
       request.song = argv[++i];
     } else if (arg == "--screen" && hasValue) {
@@ -37,9 +39,9 @@ void WebPage::PublishScreenshot(const std::string& path) {
   EM_ASM(
       {
         const bytes = FS.readFile(UTF8ToString($0));
-        let text = '';
+        let text = "";
         for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-        window.rallyBeatScreenshot = 'data:image/png;base64,' + btoa(text);
+        window.rallyBeatScreenshot = "data:image/png;base64," + btoa(text);
       },
       path.c_str());
 }

@@ -2,7 +2,13 @@
 
 #include <emscripten.h>
 
+#include <chrono>
+
 #include "engine/audio/sdl/SoundOutput.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "players/PaddleController.h"
+#include "scene/panels/PanelParts.h"
 #include "scene/session/SongFinder.h"
 
 namespace app {
@@ -15,14 +21,17 @@ engine::WindowOptions CanvasOptions() {
   return options;
 }
 
+bool ManualClock(const WebPageRequest& request) { return request.autoplay && !request.realtime; }
+
 }  // namespace
 
 WebPlay::WebPlay(const WebPageRequest& request, SessionOptions options)
     : window_(CanvasOptions()), session_([&] {
-        options.audioDevice = &engine::SoundOutput::Open;
+        // On the manual clock the virtual output keeps the song to the game's time, silently.
+        options.audioDevice = ManualClock(request) ? nullptr : &engine::SoundOutput::Open;
         options.seed = request.seed;
         return std::move(options);
-      }()) {}
+      }()), manualClock_(ManualClock(request)) {}
 
 bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
   // Lives as long as the page: the browser calls Frame for every animation frame.
@@ -46,6 +55,7 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
   WindowGameOptions game;
   game.autoplay = request.autoplay;
   game.seed = request.seed;
+  if (play->manualClock_) game.manualFrameSeconds = kManualFrameSeconds;
   play->game_ = std::make_unique<WindowGame>(play->session_, play->window_, game);
   emscripten_set_main_loop_arg(&WebPlay::Frame, play, 0, false);
   return true;
@@ -53,14 +63,23 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
 
 void WebPlay::Frame(void* self) {
   auto* play = static_cast<WebPlay*>(self);
-  play->game_->Step();
-  play->PublishProgress();
+  play->AddTapPrompt();
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    play->game_->Step();
+    play->PublishProgress();
+  } while (play->manualClock_ &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kManualSliceWallSeconds);
 }
 
 void WebPlay::PublishProgress() {
+  // Where the paddle stands, for a page that checks that a finger steers it.
+  if (const auto* paddle = session_.scene().FindOne<PaddleController>())
+    EM_ASM({ window.rallyBeatPaddle = {x : $0}; }, paddle->transform().localPosition().x);
   const RunReport report = game_->report();
-  if (report.screens.size() != screensPublished_) {
+  if (report.screens.size() != screensPublished_ || report.catalog.size() != catalogPublished_) {
     screensPublished_ = report.screens.size();
+    catalogPublished_ = report.catalog.size();
     WebPage::PublishReport(report);
   }
   const bool onResult = !report.screens.empty() && report.screens.back() == "result";
@@ -69,6 +88,22 @@ void WebPlay::PublishProgress() {
     WebPage::PublishReport(report);
   }
   if (!onResult) resultPublished_ = false;
+}
+
+}  // namespace app
+
+namespace app {
+
+void WebPlay::AddTapPrompt() {
+  engine::GameObject* splash = session_.scene().FindObject("splash");
+  if (!splash) {
+    promptAdded_ = false;
+    return;
+  }
+  if (promptAdded_) return;
+  promptAdded_ = true;
+  PanelParts::Text(session_.scene(), "splashTapPrompt", *splash, {0.5f, 0.7f}, engine::Vec2(0.0f), {520.0f, 50.0f},
+                   "Tap to start", 30, PanelParts::kGold);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
   const args = [];
   if (query.get('song')) args.push('--song', query.get('song'));
   if (query.get('autoplay') === '1') args.push('--autoplay');
+  if (query.get('realtime') === '1') args.push('--realtime');
   if (query.get('seed')) args.push('--seed', query.get('seed'));
   if (query.get('screen')) args.push('--screen', query.get('screen'));
   Module.arguments = args;

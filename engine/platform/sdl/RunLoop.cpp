@@ -34,6 +34,7 @@ RunLoop::FrameStart RunLoop::BeginFrame() {
   frame.at = Clock::now();
   // The first frame has no previous one to measure from: it counts as one nominal frame.
   frame.delta = last_ ? std::chrono::duration<double>(frame.at - *last_).count() : 1.0 / FramesPerSecond();
+  if (manualSeconds_ > 0.0) frame.delta = manualSeconds_;
   last_ = frame.at;
   window_.PollEvents(input_);
   frame.input = input_.TakeFrame();

@@ -25,21 +25,25 @@ namespace {
 
 std::atomic<int> transfersRunning{0};
 
-// The fetch holds a reference to the state until it ends, whoever drops the request meanwhile.
+// The fetch holds a reference to the request's state until it ends, whoever drops the request
+// meanwhile, and the parts of it that it fills in.
 struct Transfer {
-  std::shared_ptr<PendingRequest::State> state;
+  std::shared_ptr<void> keep;
+  const std::string* url;
+  WebResult* result;
+  std::atomic<bool>* done;
 };
 
 void Finish(emscripten_fetch_t* fetch, bool answered) {
   auto* transfer = static_cast<Transfer*>(fetch->userData);
-  WebResult& result = transfer->state->result;
+  WebResult& result = *transfer->result;
   result.statusCode = answered ? fetch->status : 0;
   if (fetch->data && fetch->numBytes > 0) result.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
   result.success = answered && fetch->status >= 200 && fetch->status < 300;
   if (!result.success)
-    result.error = fetch->status > 0 ? "HTTP " + std::to_string(fetch->status) + " from " + transfer->state->url
-                                     : "no answer from " + transfer->state->url + " (offline, refused or timed out)";
-  transfer->state->done.store(true, std::memory_order_release);
+    result.error = fetch->status > 0 ? "HTTP " + std::to_string(fetch->status) + " from " + *transfer->url
+                                     : "no answer from " + *transfer->url + " (offline, refused or timed out)";
+  transfer->done->store(true, std::memory_order_release);
   emscripten_fetch_close(fetch);
   delete transfer;
   --transfersRunning;
@@ -88,7 +92,7 @@ std::shared_ptr<PendingRequest> PendingRequest::Start(const std::string& url, do
   attributes.timeoutMSecs = static_cast<unsigned long>(std::max(1L, std::lround(timeoutSeconds * 1000.0)));
   attributes.onsuccess = &Succeeded;
   attributes.onerror = &Failed;
-  attributes.userData = new Transfer{state};
+  attributes.userData = new Transfer{state, &state->url, &state->result, &state->done};
   ++transfersRunning;
   emscripten_fetch(&attributes, url.c_str());
   return std::make_shared<PendingRequest>(Key{}, std::move(state));
