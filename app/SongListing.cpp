@@ -20,7 +20,7 @@ void SongListing::Print(const GameSession& session, std::ostream& out) {
       << "  stars  from\n";
   for (const auto& song : songs) {
     if (!song) continue;
-    const SavedSongData saved = CustomUserData::ParseSongRecord(session.store().GetString(song->title), song->title);
+    const SavedSongData saved = CustomUserData::ParseBestSongRecord(session.store().GetString(song->title), song->title);
     const bool unlocked = song->isUnlocked || saved.title.has_value();
     const bool user = song->songType == SongTypeId::UserSong;
     out << std::setw(static_cast<int>(width)) << ("\"" + song->title + "\"") << "  " << std::setw(8)

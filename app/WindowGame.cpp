@@ -7,6 +7,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/PicturesDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
@@ -17,16 +18,23 @@
 #include "scene/run/CatalogSnapshot.h"
 #include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
-#include "match/TutorialManager.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
+#include "scene/panels/Toast.h"
+#include "scene/panels/PauseMenu.h"
 
 namespace app {
 
 WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
     : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
   renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
+<<<<<<< HEAD
   loop_.UseManualClock(options_.manualFrameSeconds);
+=======
+  // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
+  // rest would only draw it again; the GPU's present waits for the display, so it draws on.
+  renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
+>>>>>>> main
   if (options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
     autoplayer_->Attach(session_.scene());
@@ -109,16 +117,29 @@ double WindowGame::SongPosition() const {
   return player && player->IsPlaying() ? player->Position() : -1.0;
 }
 
-bool WindowGame::PlayRuns() const {
-  return loop_.frames() > 0 && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
+void WindowGame::OnFocusChanged(bool focused) {
+  // Only a match pauses: the song list and the menus go on as they are.
+  if (focused || loop_.frames() == 0) return;
+  auto* pause = session_.scene().FindOne<PauseMenu>();
+  if (!pause || pause->IsPaused() || !pause->CanPause()) return;
+  engine::Log::Info("WINDOW: focus lost, the match waits on the pause card");
+  pause->Pause();
 }
 
-void WindowGame::OnFocusChanged(bool focused) {
-  if (focused || !PlayRuns()) return;
-  auto* tutorial = session_.scene().FindOne<Halvex::TutorialManager>();
-  if (!tutorial || tutorial->IsHoldingGame()) return;
-  engine::Log::Info("WINDOW: focus lost, the match waits behind the overlay");
-  tutorial->ShowTutorial();
+void WindowGame::TakeScreenshotIfAsked(const engine::InputFrame& input) {
+  // The frame is written as the next one is shown, before the notice is in it.
+  if (const auto saved = target_.TakeCaptureResult(); saved && playerShot_) {
+    Toast::Show(session_.scene(), *saved ? "Screenshot saved" : "Screenshot not saved", kNoticeSeconds);
+    playerShot_ = false;
+  }
+  if (!input.keysDown.Has(engine::Key::F12)) return;
+  const std::filesystem::path folder = engine::PicturesDirectory::Find("Rally Beat");
+  if (folder.empty()) {
+    Toast::Show(session_.scene(), "Screenshot not saved", kNoticeSeconds);
+    return;
+  }
+  target_.CaptureNextFrame((folder / engine::PicturesDirectory::TimestampedName("Rally Beat")).string());
+  playerShot_ = true;
 }
 
 void WindowGame::ShowStoreNoticeIfNeeded() {
@@ -142,7 +163,9 @@ void WindowGame::ShowStoreNoticeIfNeeded() {
 }
 
 void WindowGame::Run() {
-  while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames)) Step();
+  while (!window_.quitRequested() && !session_.application().quitRequested() && !done_ &&
+         (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames))
+    Step();
 }
 
 void WindowGame::Step() {
@@ -168,6 +191,7 @@ void WindowGame::Step() {
 
   StepMatch(frame, delta);
   ShowStoreNoticeIfNeeded();
+  TakeScreenshotIfAsked(frame);
   const double position = SongPosition();
   if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
     samples_.positionJitter.push_back((position - *lastPosition_) - delta);
@@ -176,6 +200,8 @@ void WindowGame::Step() {
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;
+  samples_.framesLeftOut = renderer_->framesLeftOut();
+  samples_.drawingThreads = renderer_->bands().threadsMade();
   samples_.frameDelta.push_back(delta);
   samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start.at).count());
   loop_.EndFrame();
@@ -211,7 +237,9 @@ void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostrea
       << "song position step minus frame delta, |ms| over " << jitter.size() << " frames: median "
       << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
       << 1e3 * Percentile(jitter, 1.0) << "\n"
-      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n";
+      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n"
+      << "frames left out (picture unchanged): " << samples.framesLeftOut << "; drawing threads made: "
+      << samples.drawingThreads << "\n";
 }
 
 }  // namespace app

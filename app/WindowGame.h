@@ -1,8 +1,9 @@
 // The game session played in the game's window: frames run on the monotonic clock with the
 // window's mouse, touch and keyboard as input (developer shortcuts only in developer mode, or
 // the autoplayer's drag when asked), the renderer draws each frame into the window and the
-// sound goes to the session's audio output. Losing focus while play runs holds the match behind
-// the tutorial overlay; the next press lets it run again. The player goes through the game's
+// sound goes to the session's audio output. Losing focus during a match pauses it on the pause
+// card (RESUME lets it run on); on the song list and in the menus it changes nothing. F12 saves
+// the window's frame into the player's pictures folder and says "Screenshot saved". The player goes through the game's
 // screens with the mouse or a finger: the song list, the continue offer (its ad on a full-screen
 // card), the result screen and back; with the autoplayer the real pointer still reaches the
 // screens' controls whenever it is pressed. With quitAtEnd the window closes a few seconds after
@@ -60,6 +61,8 @@ struct WindowGameSamples {
   std::vector<double> frameWork;   // seconds the frame took, drawing and presenting included
   // Song position change minus frame delta, for frames where the song ran on both sides.
   std::vector<double> positionJitter;
+  std::uint64_t framesLeftOut = 0;  // frames whose picture was the one shown: not drawn
+  int drawingThreads = 0;           // threads made to share out frames drawn in memory
 };
 
 class WindowGame {
@@ -67,6 +70,8 @@ class WindowGame {
   using Options = WindowGameOptions;
   // How long the last frame stays up with quitAtEnd.
   static constexpr double kQuitAtEndSeconds = 3.0;
+  // How long "Screenshot saved" shows.
+  static constexpr double kNoticeSeconds = 2.0;
 
   // `session` must be started; the window must be open. Both outlive this.
   WindowGame(GameSession& session, engine::Window& window, const Options& options);
@@ -74,12 +79,13 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
-  // Runs until the window is closed (or maxFrames, or quitAtEnd after the result screen).
+  // Runs until the window is closed or the player quits (or maxFrames, or quitAtEnd after the
+  // result screen).
   void Run();
   // One frame: events, the game's frame with its screens, pacing.
   void Step();
 
-  // The window's focus path: losing it while play runs holds the match behind the overlay.
+  // The window's focus path: losing it during a match pauses the match.
   void OnFocusChanged(bool focused);
 
   // Medians and 99th percentiles of the samples, one line each.
@@ -92,11 +98,13 @@ class WindowGame {
  private:
   using Clock = engine::RunLoop::Clock;
   double SongPosition() const;
-  bool PlayRuns() const;
   void OnSceneLoaded();
   // Runs the session's frame and follows its screens.
   void StepMatch(const engine::InputFrame& input, double delta);
   void CaptureScreensAsAsked(double position);
+  // F12: the next frame into the pictures folder (see PicturesDirectory), then "Screenshot saved"
+  // for kNoticeSeconds.
+  void TakeScreenshotIfAsked(const engine::InputFrame& input);
   // Once the preference store reports trouble: a small line at the bottom of the window that stays.
   void ShowStoreNoticeIfNeeded();
 
@@ -121,6 +129,7 @@ class WindowGame {
   bool screenshotAsked_ = false;
   bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
+  bool playerShot_ = false;  // an F12 picture is on its way
   WindowGameSamples samples_;
 };
 

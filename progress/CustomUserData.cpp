@@ -1,5 +1,6 @@
 #include "progress/CustomUserData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -41,6 +42,18 @@ std::int32_t ParseStars(const std::string& digits, std::string_view part) {
   return value;
 }
 
+// Reads one record of the song into `data` (later fields overwrite earlier ones); a piece of
+// another song is skipped.
+void ReadPiece(std::string_view piece, const std::string& songTitle, SavedSongData& data) {
+  if (piece.find(songTitle) == std::string_view::npos) return;
+  ForEachPiece(piece, ',', [&](std::string_view part) {
+    if (part.find(SavedSongData::constTitle) != std::string_view::npos)
+      data.title = WithoutEvery(part, SavedSongData::constTitle);
+    if (part.find(SavedSongData::constStars) != std::string_view::npos)
+      data.stars = ParseStars(WithoutEvery(part, SavedSongData::constStars), part);
+  });
+}
+
 }  // namespace
 
 void CustomUserData::SetStore(engine::PreferenceStore* s) { store = s; }
@@ -66,16 +79,24 @@ SavedSongData CustomUserData::GetSavedSongPrefs(const std::string& songTitle) {
 
 SavedSongData CustomUserData::ParseSongRecord(const std::string& record, const std::string& songTitle) {
   SavedSongData data;
-  ForEachPiece(record, ';', [&](std::string_view piece) {
-    if (piece.find(songTitle) == std::string_view::npos) return;
-    ForEachPiece(piece, ',', [&](std::string_view part) {
-      if (part.find(SavedSongData::constTitle) != std::string_view::npos)
-        data.title = WithoutEvery(part, SavedSongData::constTitle);
-      if (part.find(SavedSongData::constStars) != std::string_view::npos)
-        data.stars = ParseStars(WithoutEvery(part, SavedSongData::constStars), part);
-    });
-  });
+  ForEachPiece(record, ';', [&](std::string_view piece) { ReadPiece(piece, songTitle, data); });
   return data;
+}
+
+SavedSongData CustomUserData::GetBestSongPrefs(const std::string& songTitle) {
+  return ParseBestSongRecord(Store().GetString(songTitle), songTitle);
+}
+
+SavedSongData CustomUserData::ParseBestSongRecord(const std::string& record, const std::string& songTitle) {
+  SavedSongData best;
+  ForEachPiece(record, ';', [&](std::string_view piece) {
+    SavedSongData one;
+    ReadPiece(piece, songTitle, one);
+    if (!one.title) return;
+    best.title = one.title;
+    best.stars = std::max(best.stars, one.stars);
+  });
+  return best;
 }
 
 int CustomUserData::TutorialCompleted() { return Store().GetInt(playTimes); }

@@ -29,6 +29,11 @@ class CustomUserData {
   static SavedSongData GetSavedSongPrefs(const std::string& songTitle);
   // Parses a record string as GetSavedSongPrefs does with the one stored under `songTitle`.
   static SavedSongData ParseSongRecord(const std::string& record, const std::string& songTitle);
+  // The song's best record: present as GetSavedSongPrefs reads it (the unlock test), with the
+  // highest star count of all its saves. What a player sees as the song's stars, so a worse run
+  // never takes a star away from the list.
+  static SavedSongData GetBestSongPrefs(const std::string& songTitle);
+  static SavedSongData ParseBestSongRecord(const std::string& record, const std::string& songTitle);
   static int TutorialCompleted();
   static void AddPlayTimes();
   static std::string GetAllSavedSongs();

@@ -17,6 +17,9 @@ struct PlayerSettings {
   static constexpr const char* kAudioOffsetKey = "AudioOffsetMs";    // milliseconds
 
   static constexpr int kVolumeStep = 10;
+  // Volumes are heard in steps of equal loudness: each step of kVolumeStep percent turns the
+  // sound down by this much, and 0 % is silence.
+  static constexpr double kDecibelsPerStep = 3.0;
   static constexpr int kOffsetStep = 5;
   static constexpr int kLargestOffset = 500;
 
@@ -32,9 +35,13 @@ struct PlayerSettings {
   // Every value brought into its range.
   PlayerSettings Clamped() const;
 
-  float MusicGain() const { return static_cast<float>(musicVolume) / 100.0f; }
-  // The effects' gain with the mute applied.
-  float EffectsGain() const { return effectsMuted ? 0.0f : static_cast<float>(effectsVolume) / 100.0f; }
+  // The amplitude a volume in percent plays at: 1 at 100 %, kDecibelsPerStep less for every
+  // step below, 0 at 0 % (and below).
+  static float VolumeGain(int percent);
+  float MusicGain() const { return VolumeGain(musicVolume); }
+  // The effects' gain without the mute (the tuning asset's effects switch is the mute), and with it.
+  float EffectsVolumeGain() const { return VolumeGain(effectsVolume); }
+  float EffectsGain() const { return effectsMuted ? 0.0f : EffectsVolumeGain(); }
 
   bool operator==(const PlayerSettings&) const = default;
 };

@@ -46,7 +46,8 @@ void SongPanel::UpdateMyInfo(Halvex::SongDataRef newData) {
   // A song unlocked by its asset gets its record (the single unlock test from then on); its
   // stars are stored again unchanged.
   if (songData->isUnlocked) CustomUserData::SaveSongInfo(title, CustomUserData::GetSavedSongPrefs(title).stars);
-  savedSongInfo = CustomUserData::GetSavedSongPrefs(title);
+  // The panel shows the song's best stars, not its latest: a worse run keeps what was earned.
+  savedSongInfo = CustomUserData::GetBestSongPrefs(title);
   starsController->UpdateStarsView(savedSongInfo.stars);
   RB_ASSERT(songTitle != nullptr, "SongPanel.songTitle not set on '" + gameObject().name() + "'");
   songTitle->SetText(title);

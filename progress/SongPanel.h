@@ -1,4 +1,4 @@
-// One song of the catalog: its title and stored stars, a play control for an unlocked song and
+// One song of the catalog: its title and best stored stars, a play control for an unlocked song and
 // an advertisement control for a locked one. Playing makes the song the current song and
 // reloads the scene, after which the menus start it; a locked song is unlocked by a rewarded
 // ad (its record is written) and then played the same way. Panels are copies of a template

@@ -20,7 +20,7 @@ double Mixer::MonotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate) {
+Mixer::Mixer(int outputRate) : outputRate_(outputRate), limiter_(std::max(outputRate, 1)) {
   RB_ASSERT(outputRate > 0, "Mixer needs an output rate > 0");
   freeSlots_.reserve(kMaxPlayers);
   for (int slot = kMaxPlayers - 1; slot >= 0; --slot) freeSlots_.push_back(slot);
@@ -63,6 +63,7 @@ void Mixer::SetOutputRate(int rate) {
   for (auto& track : tracks_) convert(track.music);
   for (auto& shot : oneShots_) convert(shot.voice);
   outputRate_ = rate;
+  limiter_.SetSampleRate(rate);
 }
 
 void Mixer::ApplyQueued() {
@@ -184,8 +185,7 @@ void Mixer::Render(float* out, int frames) {
       if (tracks_[static_cast<std::size_t>(slot)].active) MixTrack(slot, out + 2 * done, n);
     done += n;
   }
-  // Several loud players together must not wrap or distort the output.
-  for (std::ptrdiff_t i = 0; i < 2 * static_cast<std::ptrdiff_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  limiter_.Process(out, frames);
   RetireFinishedOneShots();
   deviceFrames_ += frames;
   Publish(MonotonicSeconds(), frames);

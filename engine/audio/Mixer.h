@@ -5,6 +5,9 @@
 // may wait for another player's clip to reach a moment: it then begins on the very output
 // sample that carries that moment of the other clip, so both are heard together.
 //
+// Everything mixed passes the master bus's limiter (see Limiter), so several loud players together
+// never take the output past full scale.
+//
 // Threads: Render runs on the audio device's thread; everything else is game-thread only.
 // Render never allocates, locks or blocks. Commands cross to it through a lock-free queue;
 // what the game reads back (positions, the recent output of each player) is published through
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Limiter.h"
 #include "engine/audio/Seqlock.h"
 #include "engine/audio/SpscQueue.h"
 
@@ -197,6 +201,7 @@ class Mixer {
   std::uint64_t oneShotsStarted_ = 0;
   double deviceFrames_ = 0;  // rendered since the device started
   std::array<float, 2 * kBlockFrames> scratch_{};
+  Limiter limiter_;  // the master bus
 
   // Shared between the threads.
   SpscQueue<Command> commands_{kCommandCapacity};

@@ -40,10 +40,12 @@
 #include "scene/builders/CourtLayout.h"
 #include "scene/builders/EffectsSceneBuilder.h"
 #include "scene/builders/MenusBuilder.h"
+#include "scene/builders/PaddleKeys.h"
 #include "scene/builders/ScreenCover.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/TouchSurface.h"
 #include "scene/builders/WorldParts.h"
+#include "scene/panels/PausePanelBuilder.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/CourtVisual.h"
 #include "scene/visuals/DragHint.h"
@@ -54,6 +56,7 @@
 #include "scene/visuals/StandsVisual.h"
 #include "scene/visuals/StarIcon.h"
 #include "scene/visuals/UIPanel.h"
+#include "scene/visuals/ScoreDivider.h"
 #include "services/ApplicationActions.h"
 #include "services/GameIntaller.h"
 #include "services/NotificationsManager.h"
@@ -79,8 +82,8 @@ constexpr Color kSky = Color::FromBytes(170, 214, 246);
 constexpr Color kHudInk = Color::FromBytes(20, 30, 60, 200);
 constexpr Color kHudText = Color::FromBytes(255, 255, 255);
 
-// The two players' looks: both stand on their object; the player's body stands to the left of
-// its end so that the table and the paddle stay in view behind it.
+// The two players' looks: the opponent stands on its object; the player's body stands to the
+// left of the paddle it holds, so that the table and the paddle stay in view beside it.
 PlayerFigure::Look PlayerLook() {
   PlayerFigure::Look look;
   look.shirt = kPlayerTeal;
@@ -179,7 +182,6 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& playerSide = WorldParts::Child(scene, "playerSide", root);
   GameObject& player = WorldParts::Child(scene, "player", playerSide, CourtLayout::playerPosition);
   court.player = &player;
-  player.AddComponent<PlayerFigure>(PlayerLook());
   court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, kPlayerTeal, 7);
 
   GameObject& ball = WorldParts::Child(scene, "ball", player);
@@ -195,7 +197,11 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& paddle = WorldParts::Child(scene, "paddle", paddleRig);
   paddle.SetTag("Paddle");
   court.paddle = &paddle;
-  WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
+  auto& blade = WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
+  // The character holds the paddle by its handle and runs with it.
+  PlayerFigure::Look look = PlayerLook();
+  look.heldPaddle = &blade;
+  player.AddComponent<PlayerFigure>(look);
 
   GameObject& opponentSide = WorldParts::Child(scene, "opponentSide", root);
   GameObject& opponent = WorldParts::Child(scene, "opponent", opponentSide, CourtLayout::opponentPosition);
@@ -216,7 +222,7 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   ball.AddComponent<ObjectLogic>();
   paddle.AddComponent<engine::BoxCollider>(CourtLayout::paddleColliderSize);
   paddle.AddComponent<PaddleController>();
-  Animated(player, assets.playerController);
+  blade.SwingWith(&Animated(player, assets.playerController));
   player.AddComponent<CharacterAnimation>();
   player.AddComponent<BallFlyEvent>();  // the serve clip's key frames call it
   Animated(opponent, assets.opponentController);
@@ -238,6 +244,9 @@ struct Hud {
   GameObject* scoreboard;
 };
 
+// The centre of the rival's score box: its left edge just after the divider.
+constexpr float kRivalScoreX = 97.0f;
+
 Hud BuildHud(Scene& scene) {
   Hud hud{};
   GameObject& canvas = scene.CreateObject("hud");
@@ -251,15 +260,25 @@ Hud BuildHud(Scene& scene) {
   GameObject& scoreboard =
       UIElement(scene, "scoreboard", canvas, {0.5f, 0.0f}, {0.0f, 16.0f}, {500.0f, 70.0f}, {0.5f, 0.0f});
   hud.scoreboard = &scoreboard;
-  hud.playerScore = &Text(scene, "playerScore", scoreboard, {0.0f, 0.5f}, {80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
-  hud.aiScore = &Text(scene, "AIScore", scoreboard, {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 60.0f}, "0", 48);
+  // Read as a score, "YOU 15 : 0 RIVAL": the numbers meet at the divider in the middle, each
+  // side's name outside its number in its shirt colour.
+  hud.playerScore = &Text(scene, "playerScore", scoreboard, {0.5f, 0.5f}, {-97.0f, 0.0f}, {150.0f, 60.0f}, "0", 48);
+  hud.playerScore->SetAlignment(engine::TextAlignment::Right);
+  hud.aiScore = &Text(scene, "AIScore", scoreboard, {0.5f, 0.5f}, {kRivalScoreX, 0.0f}, {150.0f, 60.0f}, "0", 48);
+  hud.aiScore->SetAlignment(engine::TextAlignment::Left);
   hud.playerScore->SetColor(kHudText);
   hud.aiScore->SetColor(kHudText);
-  // Whose score is whose, in each side's shirt colour, and a divider between them.
-  Text(scene, "playerLabel", scoreboard, {0.0f, 0.5f}, {200.0f, 0.0f}, {120.0f, 30.0f}, "YOU", 24).SetColor(kPlayerTeal);
-  Text(scene, "AILabel", scoreboard, {1.0f, 0.5f}, {-200.0f, 0.0f}, {120.0f, 30.0f}, "RIVAL", 24)
+  Text(scene, "playerLabel", scoreboard, {0.0f, 0.5f}, {50.0f, 2.0f}, {100.0f, 30.0f}, "YOU", 24).SetColor(kPlayerTeal);
+  Text(scene, "AILabel", scoreboard, {1.0f, 0.5f}, {-50.0f, 2.0f}, {100.0f, 30.0f}, "RIVAL", 24)
       .SetColor(Color::FromBytes(200, 140, 250));
-  Text(scene, "scoreDivider", scoreboard, {0.5f, 0.5f}, Vec2(0.0f), {40.0f, 60.0f}, ":", 44).SetColor(kHudText);
+  auto& divider = Text(scene, "scoreDivider", scoreboard, {0.5f, 0.5f}, {0.0f, -3.0f}, {30.0f, 60.0f}, ":", 44);
+  divider.SetColor(kHudText);
+  auto& colon = scoreboard.AddComponent<ScoreDivider>();
+  colon.divider = &divider.gameObject();
+  colon.rivalScore = hud.aiScore;
+  colon.plainX = kRivalScoreX;
+  // The rival's own colon (about 16 px wide at this size) lands on the divider's place.
+  colon.ownColonX = kRivalScoreX - 28.0f;
 
   // The bar with the star icons at the star thresholds along it.
   constexpr float kBarWidth = 400.0f;
@@ -445,9 +464,15 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   starTracker.onStarReach.Subscribe(&starTracker, 0,
                                     [view = &boardView](int) { view->Invoke(&BoardViev::ChangePlayerScore, 0.0); });
 
+  auto& keys = court.paddle->AddComponent<PaddleKeys>();
+  keys.paddle = &paddle;
+  keys.tutorial = &tutorial;
+
   // One press both lets play run and starts the drag; the release ends both.
   surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};
   surface.onPointerUp = {[&tutorial] { tutorial.OnButtonUp(); }, [&paddle] { paddle.OnMouseButtonUp(); }};
+
+  keys.pause = &PausePanelBuilder::Build(scene, *scene.FindObject("hud"), *managers.GetComponent<MenuController>());
 
   Bind(scene, installers, assets);
 }

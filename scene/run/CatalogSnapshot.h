@@ -1,5 +1,6 @@
 // The song list as the player sees it: for every song panel of the shown list, in list order,
-// the song's title, whether it is unlocked (it has a stored record) and its stored stars. A run's
+// the song's title, whether it is unlocked (it has a stored record) and the stars its panel lit (the best
+// of its records). A run's
 // report keeps the list as it first showed. Main thread only.
 #pragma once
 

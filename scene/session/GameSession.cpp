@@ -7,6 +7,7 @@
 #include "engine/base/Assert.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/GameStateManager.h"
 #include "music/MusicManager.h"
@@ -19,6 +20,7 @@
 #include "scene/session/AdOverlay.h"
 #include "scene/builders/MatchSceneBuilder.h"
 #include "scene/builders/SplashSceneBuilder.h"
+#include "scene/session/PlayerKeys.h"
 #include "services/GlobalInfos.h"
 #include "services/LaunchServices.h"
 
@@ -97,6 +99,7 @@ bool GameSession::Load(std::string* error) {
   assets_.gameData = &gameData_;
   assets_.gameConfig = &gameConfig_;
   assets_.haptics = &haptics_;
+  assets_.application = &application_;
   StartServices();
   assets_.adsProvider = services_->ads();
   assets_.analytics = {services_->analytics()};
@@ -186,15 +189,31 @@ void GameSession::FindSceneParts() {
 }
 
 void GameSession::TakeCurrentSong() {
+  const auto audio = SongLoader::Audio(*GlobalInfos::currentSongData);
+  // A song whose audio ends before its onsets do (cut off after it was listed, or damaged past
+  // its header) is refused as Start refuses it: back to the song list, no run, no result.
+  if (std::string problem = SongLoader::CheckPlayable(*GlobalInfos::currentSongData, audio ? audio->length() : 0.0,
+                                                      gameData_.serveDelay);
+      !problem.empty()) {
+    engine::Log::Warning("SONGS: " + problem);
+    refusedSong_ = GlobalInfos::currentSongData;
+    refusal_ = std::move(problem);
+    GlobalInfos::currentSongData = nullptr;
+    song_ = nullptr;
+    songSeconds_ = 0.0;
+    engine_.LoadScene(MatchSceneBuilder::kSceneName);
+    return;
+  }
   song_ = GlobalInfos::currentSongData;
-  const auto audio = SongLoader::Audio(*song_);
-  songSeconds_ = audio ? audio->length() : 0.0;
-  if (audio) PrepareSound(audio);
+  songSeconds_ = audio->length();
+  PrepareSound(audio);
 }
 
 void GameSession::Frame(const engine::InputFrame& input, double delta) {
   RB_ASSERT(engine_.scene(), "GameSession run before Start");
-  engine_.Frame(delta, input);
+  engine::InputFrame frame = input;
+  PlayerKeys::Translate(frame);
+  engine_.Frame(delta, frame);
   ++frames_;
   if (engine_.sceneLoads() != sceneLoads_) {
     sceneLoads_ = engine_.sceneLoads();

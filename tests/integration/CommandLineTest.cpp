@@ -96,6 +96,10 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   std::ofstream(pastTheEnd / "song.json") << json.dump();
   const fs::path single = WriteSong("Single", {{2.0f, 1.0f}});
   fs::create_directories(dir / "folder-song" / "song.json");
+  // A recording whose last frame lasts no time replayed for ever at full speed.
+  const fs::path stalled = dir / "stalled.input";
+  std::ofstream(stalled) << "rallybeat-input 1\nseed 1\nmeta song Low Tide\nf 0.016 0 550 0 540 960 - -\n"
+                            "f 0 0 550 0 540 960 - -\n";
   auto songArguments = [&](const fs::path& folder) {
     return "--headless --autoplay --song '" + folder.string() + "' --data-dir '" + (dir / "data").string() + "'";
   };
@@ -107,6 +111,7 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
       {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
       {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
       {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},
+      {"--headless --replay '" + stalled.string() + "'", "line 5: a frame of 0 s; a frame lasts 0.001 to 0.1 s", kFailed},
       {"--headless --song '" + song.string() + "'", "--autoplay", kUsage},
       {SongArguments() + " --settings '" + missing.string() + "'", missing.string(), kFailed},
       {SongArguments() + " --assets '" + missing.string() + "'", missing.string(), kFailed},
@@ -226,6 +231,13 @@ TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) 
     EXPECT_EQ(fields(rowOf(before.out, row.title)), row.before) << before.out;
     EXPECT_EQ(fields(rowOf(after.out, row.title)), row.after) << after.out;
   }
+
+  // A worse run is stored after the best one; the list keeps showing the best.
+  const Ran worse = Run("--headless --autoplay --miss-rate 1 --decline --song 'My Own Clicks'" + data);
+  ASSERT_EQ(worse.exitCode, 0) << worse.out;
+  EXPECT_NE(worse.out.find("1 star stored"), std::string::npos) << worse.out;
+  const Ran kept = Run("--list-songs" + data);
+  EXPECT_EQ(fields(rowOf(kept.out, "My Own Clicks")), (std::vector<std::string>{"yes", "3", "user"})) << kept.out;
 }
 
 TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLine) {
@@ -237,13 +249,17 @@ TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLin
     ++display;
   std::string name(":");
   name += std::to_string(display);
-  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + name + " TMPDIR='" +
+  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=" + name + " TMPDIR='" +
                                                tmp.string() + "' ");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
   EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=" + name + " cannot be opened", 0), 0u) << ran.out;
   EXPECT_NE(ran.out.find("a headless demo of 'Low Tide'"), std::string::npos) << ran.out;
-  EXPECT_TRUE(fs::exists(tmp / ("rallybeat-demo-" + std::to_string(::getuid())) / "report.json"));
+  // The demo's own fresh folder in the temporary folder, named in its last line.
+  const std::string mark = "report: " + (tmp / "rallybeat-demo-").string();
+  const auto at = ran.out.find(mark);
+  ASSERT_NE(at, std::string::npos) << ran.out;
+  EXPECT_TRUE(fs::is_regular_file(ran.out.substr(at + 8, ran.out.find('\n', at) - at - 8))) << ran.out;
 }
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {

@@ -2,7 +2,7 @@
 // file, and the stroke and table sounds are found in that file by analysing the audio. The
 // song is quiet apart from short marker blips half-way between its onsets, whose song times are
 // known, so the file's time of any song position follows from them; every ball's arrival must
-// then be heard within 2 ms. A song at full scale shows that the mixer clamps the sum.
+// then be heard within 2 ms. A song at full scale shows that the master bus keeps the sum under full scale.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -11,6 +11,8 @@
 
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClockedAudioDevice.h"
+#include "engine/audio/Limiter.h"
 #include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
@@ -33,6 +35,7 @@ void WriteSongAudio(const fs::path& folder, double seconds, double (*render)(dou
   for (std::size_t i = 0; i < frames; ++i)
     stereo[2 * i] = stereo[2 * i + 1] = static_cast<float>(render(static_cast<double>(i) / kSongRate));
   file->Write(stereo, kSongRate);
+  ASSERT_TRUE(file->Finish(&error)) << error;
 }
 
 // The song time of marker `j`: half-way between onsets j and j + 1.
@@ -132,6 +135,21 @@ float Peak(const engine::AudioClip& mix) {
   return peak;
 }
 
+// An output that keeps only the loudest sample it was given.
+class PeakMeter final : public engine::ClockedAudioDevice {
+ public:
+  PeakMeter(int rate, float* peak) : ClockedAudioDevice(rate), peak_(peak) {}
+  std::string_view Name() const override { return "peak meter"; }
+
+ protected:
+  void Consume(std::span<const float> stereo) override {
+    for (float s : stereo) *peak_ = std::max(*peak_, std::abs(s));
+  }
+
+ private:
+  float* peak_;
+};
+
 class EffectSoundsTest : public HeadlessRunTest {
  protected:
   // Plays the song with the given audio and returns its mix; `report` gets the run's report.
@@ -147,6 +165,7 @@ class EffectSoundsTest : public HeadlessRunTest {
     std::string error;
     EXPECT_TRUE(match.Load(&error)) << error;
     match.Play();
+    EXPECT_TRUE(match.SaveAudio(&error)) << error;
     report = match.report();
     return engine::AudioClip::Load(options.audioOut);
   }
@@ -217,6 +236,21 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
     beforeSounds += pulledIn(flight.aimedAudioTime() + offset - 0.2);
   }
   EXPECT_GT(duringSounds, 4 * beforeSounds + 100) << "the sounds are in the mix, clamped with the song";
+}
+
+// A bundled song mastered to full scale, with the rally's sounds over it: the master bus keeps
+// every sample of the whole match under its ceiling.
+TEST_F(EffectSoundsTest, ALoudBundledSongsMatchStaysUnderFullScale) {
+  HeadlessOptions options = Options("Sunrise Drive");
+  float peak = 0.0f;
+  options.audioDevice = [&peak](const engine::AudioConfiguration& c) { return std::make_unique<PeakMeter>(c.sampleRate, &peak); };
+  HeadlessRun match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  match.Play();
+  EXPECT_EQ(match.report().endReason, RunReport::EndReason::completed);
+  EXPECT_LE(peak, engine::Limiter::kCeiling);
+  EXPECT_GT(peak, 0.85f) << "the song is loud";
 }
 
 TEST_F(EffectSoundsTest, TheTuningAssetsEffectsSwitchMutesTheRallysSounds) {

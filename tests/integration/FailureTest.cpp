@@ -49,6 +49,8 @@ TEST_F(FailureTest, AFirstMissWithNothingToAnswerItEndsTheRunFailed) {
   EXPECT_TRUE(Halvex::GameStateManager::die);
   EXPECT_TRUE(GlobalInfos::ableToContinue);
   EXPECT_EQ(match.scene().FindOne<BoardViev>()->AIScore->text(), ":  45");
+  EXPECT_FALSE(match.scene().FindObject("scoreDivider")->activeSelf())
+      << "the rival's score brings its own colon: the board shows one, not two";
 }
 
 TEST_F(FailureTest, AContinueLetsTheSongGoOnUntilTheSecondMissCompletesIt) {

@@ -96,6 +96,20 @@ TEST_F(GameFlowTest, FromTheFirstLaunchThroughAnUnlockAContinueAndTheResultToThe
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->unlocked);
   EXPECT_EQ(again->stars, 3);
+
+  // A worse run, declined at its first miss, is stored as the newest record; the list shown at
+  // the next launch keeps the best.
+  HeadlessOptions worse = FlowOptions(kTitle);
+  worse.missRate = 1.0f;
+  worse.declineOnFailure = true;
+  HeadlessRun worseRun(worse);
+  ASSERT_TRUE(worseRun.Load(&error)) << error;
+  worseRun.Play();
+  EXPECT_LT(worseRun.report().stars, 3);
+  const auto afterWorse = NextLaunchCatalog();
+  const auto* kept = Entry(afterWorse, kTitle);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->stars, 3);
 }
 
 TEST_F(GameFlowTest, AnAdThatIsSkippedOrFailsLeavesTheSongLockedAndTheRunWaitingOnTheList) {

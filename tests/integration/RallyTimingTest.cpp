@@ -2,6 +2,8 @@
 // walks its four-step cycle, and the song ends with the closing flights, the finish and the
 // super shot.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/UIText.h"
@@ -161,13 +163,17 @@ TEST_F(RallyTimingTest, TheStarsOfTheSongReachTheScoreboard) {
   const auto* tracker = match.scene().FindOne<Halvex::GameProgress>();
   const auto* view = match.scene().FindOne<BoardViev>();
   bool oneStarShown = false;
+  std::vector<std::string> shown{view->playerScore->text()};
   while (match.Step()) {
     // The text follows the points within a frame of each star.
     if (tracker->starReached == 1 && match.scene().FindOne<Board>()->playerPlusPoint == 15 &&
         view->playerScore->text() == "15")
       oneStarShown = true;
+    if (view->playerScore->text() != shown.back()) shown.push_back(view->playerScore->text());
   }
   EXPECT_TRUE(oneStarShown);
+  EXPECT_EQ(shown, (std::vector<std::string>{"0", "15", "30", "45"}));
+  EXPECT_TRUE(match.scene().FindObject("scoreDivider")->activeSelf()) << "the board reads 45 : 0";
   EXPECT_EQ(tracker->starReached, 3);
   EXPECT_EQ(match.scene().FindOne<Board>()->playerPlusPoint, 45);
   EXPECT_EQ(view->playerScore->text(), "45");

@@ -110,7 +110,7 @@ TEST_F(SettingsPanelTest, EveryControlChangesItsSettingAtOnceAndTheChoicesHoldAc
   }
   EXPECT_EQ(fullscreenCalls_, std::vector<bool>{true});
   // Applied at once: the music's player, and the tuning asset's effects switch with its HUD sign.
-  EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(MusicVolume(), PlayerSettings::VolumeGain(80));
   EXPECT_FALSE(scene().FindOne<GameSettings>()->gameData->sfx);
   Press("SettingsBack");
   EXPECT_FALSE(Shown("settingsPanel"));
@@ -119,8 +119,8 @@ TEST_F(SettingsPanelTest, EveryControlChangesItsSettingAtOnceAndTheChoicesHoldAc
   Press("Play:Sunrise Drive");
   Run(1.0);
   ASSERT_EQ(GlobalInfos::currentSongData->title, "Sunrise Drive");
-  EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
-  EXPECT_FLOAT_EQ(scene().FindOne<SFXManager>()->effectsVolume, 0.5f);
+  EXPECT_FLOAT_EQ(MusicVolume(), PlayerSettings::VolumeGain(80));
+  EXPECT_FLOAT_EQ(scene().FindOne<SFXManager>()->effectsVolume, PlayerSettings::VolumeGain(50));
   EXPECT_TRUE(Shown("sfxIndicator"));
 
   // F11 flips fullscreen wherever the game is.
@@ -141,7 +141,7 @@ TEST_F(SettingsPanelTest, EveryControlChangesItsSettingAtOnceAndTheChoicesHoldAc
   expected.audioOffsetMs = 10;
   EXPECT_EQ(settings_->settings(), expected);
   EXPECT_TRUE(fullscreenCalls_.empty());
-  EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(MusicVolume(), PlayerSettings::VolumeGain(80));
   Press("Settings");
   EXPECT_EQ(Text("EffectsValue"), "muted");
   Press("EffectsMute");
@@ -188,8 +188,8 @@ TEST_F(SettingsPanelTest, AHeadlessRunTakesTheVolumesOnlyWhenGivenAndStoresNone)
     float musicGain, effectsGain;
     bool effectsOn;
   };
-  for (const Case& c : {Case{std::nullopt, std::nullopt, 1.0f, 1.0f, true}, Case{40, 0, 0.4f, 0.0f, false},
-                        Case{std::nullopt, 70, 1.0f, 0.7f, true}}) {
+  for (const Case& c : {Case{std::nullopt, std::nullopt, 1.0f, 1.0f, true}, Case{40, 0, PlayerSettings::VolumeGain(40), 0.0f, false},
+                        Case{std::nullopt, 70, 1.0f, PlayerSettings::VolumeGain(70), true}}) {
     SCOPED_TRACE(testing::Message() << "music " << c.music.value_or(-1) << ", effects " << c.effects.value_or(-1));
     HeadlessOptions options;
     options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";

@@ -29,6 +29,7 @@
 #include "scene/run/HeadlessRun.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/run/MatchScreenshot.h"
+#include "scene/visuals/PaddleVisual.h"
 #include "scene/visuals/PlayerFigure.h"
 
 namespace {
@@ -100,6 +101,14 @@ class MatchLookTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // Whether the player may stand over `spot` on screen: the figure stands left of the paddle
+  // it holds, its head some 240 px above its hand.
+  bool BehindThePlayer(const Vec2& spot) {
+    const PlayerFigure* player = match_->scene().FindObject("player")->GetComponent<PlayerFigure>();
+    const auto hand = Screen(player->HandPosition());
+    return hand && spot.x < hand->x + 40.0f && spot.y > hand->y - 240.0f;
+  }
+
   bool NearABall(const Vec3& spot) {
     for (ObjectLogic* logic : match_->scene().FindAll<ObjectLogic>(false)) {
       const Vec3 p = logic->transform().position();
@@ -127,10 +136,12 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
     // shadow lies over it), and the white line along its right edge past the net.
     int tableChecked = 0;
     for (float x : {-0.5f * CourtLayout::tableHalfWidth, 0.5f * CourtLayout::tableHalfWidth}) {
-      const Vec3 spot{x, CourtLayout::tableTop, 14.0f};
+      // Past the net, where the player standing at the near end does not reach on screen.
+      const Vec3 spot{x, CourtLayout::tableTop, 26.0f};
       if (NearABall(spot)) continue;
       const auto top = Screen(spot);
       ASSERT_TRUE(top);
+      if (BehindThePlayer(*top)) continue;
       EXPECT_TRUE(Bluish(At(*top))) << "table at " << x << ": " << Describe(At(*top));
       ++tableChecked;
     }
@@ -171,6 +182,41 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
   }
   EXPECT_GE(ballsSeen, 2);
   EXPECT_GT(lastFill, 0.2f);
+}
+
+// Both players hold their paddle by its handle in every frame of a whole song: through the
+// runs after the drag, the strokes, the serve and the finishing smash.
+TEST_F(MatchLookTest, EachPlayersHandHoldsItsPaddlesHandleInEveryFrameOfASong) {
+  const PlayerFigure* figures[2] = {match_->scene().FindObject("player")->GetComponent<PlayerFigure>(),
+                                    match_->scene().FindObject("opponent")->GetComponent<PlayerFigure>()};
+  const engine::AnimatorController* player = match_->scene().FindObject("player")->GetComponent<engine::AnimatorController>();
+  // The player's paddle is the one the drag moves; the opponent draws its own in its hand.
+  const PaddleVisual* paddle = match_->scene().FindObject("paddleBlade")->GetComponent<PaddleVisual>();
+  float worst[2] = {0.0f, 0.0f};
+  std::set<std::string> statesSeen, statesDrawn;
+  int frames = 0;
+  do {
+    ++frames;
+    statesSeen.insert(player->currentState());
+    // One picture of the middle of each of the player's moves (kept with RB_LOOK_DIR).
+    if (player->normalizedTime() > 0.45 && statesDrawn.insert(player->currentState()).second)
+      Render("hold-" + player->currentState());
+    for (int i = 0; i < 2; ++i) {
+      const auto hand = Screen(figures[i]->HandPosition());
+      const auto handle = Screen(i == 0 ? paddle->HandlePosition() : figures[i]->HeldHandlePosition());
+      ASSERT_TRUE(hand && handle) << "figure " << i << " behind the camera at frame " << frames;
+      const float apart = std::hypot(hand->x - handle->x, hand->y - handle->y);
+      if (apart > worst[i]) worst[i] = apart;
+      ASSERT_LE(apart, 12.0f) << (i == 0 ? "player" : "opponent") << " at " << match_->engine().time().time()
+                              << " s in state " << (i == 0 ? player->currentState() : "");
+    }
+  } while (match_->Step());
+  EXPECT_GT(frames, 60 * 60) << "a whole song";
+  for (const char* state : {"RunLeft", "RunRight", "Forhend", "Backhend", "Serve", "SuperAtack2"})
+    EXPECT_TRUE(statesSeen.count(state)) << state << " was never played";
+  // How close they came, for the test's XML output.
+  RecordProperty("worstPlayerPx", std::to_string(worst[0]));
+  RecordProperty("worstOpponentPx", std::to_string(worst[1]));
 }
 
 TEST_F(MatchLookTest, TheScreenshotOfARunningMatchIsWritten) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/Limiter.h"
 #include "engine/base/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -170,14 +171,14 @@ INSTANTIATE_TEST_SUITE_P(Volumes, PlayerVolume,
                            return std::string(v < 0 ? "minus" : "") + std::to_string(std::lround(std::abs(v) * 10)) + "tenths";
                          });
 
-TEST(AudioPlayer, LoudPlayersTogetherAreClampedToFullScale) {
+TEST(AudioPlayer, LoudPlayersTogetherAreHeldAtTheMasterBussCeiling) {
   Headless headless;
   auto a = headless.audio.CreatePlayer(), b = headless.audio.CreatePlayer();
   for (auto* p : {a.get(), b.get()}) {
     p->SetClip(Constant(0.8f, 1.0, 48000));
     p->Play();
   }
-  for (float sample : headless.Record(0.05)) ASSERT_EQ(sample, 1.0f);
+  for (float sample : headless.Record(0.05)) ASSERT_EQ(sample, engine::Limiter::kCeiling);
 }
 
 TEST(AudioPlayer, OneShotMixesOverTheMusicWithoutChangingIt) {

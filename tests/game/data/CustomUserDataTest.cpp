@@ -23,20 +23,23 @@ class CustomUserDataTest : public ::testing::Test {
   std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::Open(temp.path() / "prefs.db");
 };
 
-TEST_F(CustomUserDataTest, SavesAppendRecordsAndTheNewestOneIsRead) {
+TEST_F(CustomUserDataTest, SavesAppendRecordsTheNewestOneIsReadAndTheBestOneKept) {
   struct Case {
     std::string title;
     std::vector<int> saves;
     std::string stored;
     std::optional<std::string> readTitle;
     int readStars;
+    int bestStars;
   };
   const Case cases[] = {
-      {"Nothing", {}, "", std::nullopt, 0},
-      {"Sunrise", {1, 2}, "title:Sunrise,stars:1;title:Sunrise,stars:2;", "Sunrise", 2},
-      {"Dusk", {3, 1}, "title:Dusk,stars:3;title:Dusk,stars:1;", "Dusk", 1},  // the latest, not the best
-      {"Zero", {0}, "title:Zero,stars:0;", "Zero", 0},                       // present, so unlocked
-      {"Rock, Paper", {2}, "title:Rock, Paper,stars:2;", "Rock", 2},         // cut at the comma
+      {"Nothing", {}, "", std::nullopt, 0, 0},
+      {"Sunrise", {1, 2}, "title:Sunrise,stars:1;title:Sunrise,stars:2;", "Sunrise", 2, 2},
+      {"Dusk", {3, 1}, "title:Dusk,stars:3;title:Dusk,stars:1;", "Dusk", 1, 3},  // the latest, and the best
+      {"Noon", {1, 3, 0, 2}, "title:Noon,stars:1;title:Noon,stars:3;title:Noon,stars:0;title:Noon,stars:2;", "Noon", 2,
+       3},
+      {"Zero", {0}, "title:Zero,stars:0;", "Zero", 0, 0},                // present, so unlocked
+      {"Rock, Paper", {2}, "title:Rock, Paper,stars:2;", "Rock", 2, 2},  // cut at the comma
   };
   for (const auto& c : cases) {
     for (int stars : c.saves) CustomUserData::SaveSongInfo(c.title, stars);
@@ -44,7 +47,12 @@ TEST_F(CustomUserDataTest, SavesAppendRecordsAndTheNewestOneIsRead) {
     const SavedSongData read = CustomUserData::GetSavedSongPrefs(c.title);
     EXPECT_EQ(read.title, c.readTitle) << c.title;
     EXPECT_EQ(read.stars, c.readStars) << c.title;
+    const SavedSongData best = CustomUserData::GetBestSongPrefs(c.title);
+    EXPECT_EQ(best.title, c.readTitle) << c.title;
+    EXPECT_EQ(best.stars, c.bestStars) << c.title;
   }
+  // Records of another song under the key do not count towards its best.
+  EXPECT_EQ(CustomUserData::ParseBestSongRecord("title:Other,stars:3;title:Dusk,stars:1;", "Dusk").stars, 1);
   EXPECT_TRUE(log.Warnings().empty());
 }
 

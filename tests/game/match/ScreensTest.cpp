@@ -19,6 +19,8 @@
 #include "match/NoThanks.h"
 #include "music/GameConfig.h"
 #include "progress/CustomUserData.h"
+#include "progress/SongPanel.h"
+#include "progress/StarsController.h"
 #include "scene/builders/MenusBuilder.h"
 #include "services/Ads.h"
 #include "services/GlobalInfos.h"
@@ -49,7 +51,7 @@ class RecordingAds : public Ads {
 Halvex::SongDataRef ProgressSong(const std::string& title, int passed, int total) {
   std::vector<float> onsets;
   for (int i = 0; i < total; ++i) onsets.push_back(i < passed ? 0.3f + 0.05f * static_cast<float>(i) : 90.0f + i);
-  return MakeSong(title, onsets, 3.0);
+  return MakeSong(title, onsets, 91.0 + total);  // audio that lasts past the last onset
 }
 
 class ScreensTest : public MatchSceneTest {
@@ -103,6 +105,17 @@ class ScreensTest : public MatchSceneTest {
     return store->HasKey(title) ? store->GetString(title) : "(none)";
   }
   std::string Text(const std::string& name) const { return Object(name).GetComponent<engine::UIText>()->text(); }
+  // The icons lit on the song list's panel of `title` (none found: -1).
+  int ListStars(const std::string& title) const {
+    for (const SongPanel* panel : engine.scene()->FindAll<SongPanel>()) {
+      if (!panel->gameObject().activeInHierarchy() || !panel->GetSongData()) continue;
+      if (panel->GetSongData()->title != title || !Shown("songList")) continue;
+      int lit = 0;
+      for (const engine::GameObject* star : panel->starsController->activableStars) lit += star->activeSelf() ? 1 : 0;
+      return lit;
+    }
+    return -1;
+  }
   int LitStars(const std::string& row) const {
     int lit = 0;
     for (int i = 1; i <= 3; ++i) lit += Shown(row + "Star" + std::to_string(i)) ? 1 : 0;
@@ -245,6 +258,46 @@ TEST_F(ScreensTest, TheResultScreenShowsAndStoresTheStarsOfTheProgressReached) {
   }
 }
 
+TEST_F(ScreensTest, ASongKeepsItsBestStarsAndTheResultSaysWhenARunBeatsThem) {
+  struct Case {
+    const char* what;
+    std::string storedBefore;
+    int passed;  // of 20
+    int runStars;
+    const char* best;
+    int listStars;
+  };
+  const Case cases[] = {
+      {"a first run", "", 13, 2, "NEW BEST!", 2},
+      {"a better run", "title:T,stars:1;", 19, 3, "NEW BEST!", 3},
+      {"a worse run leaves the best shown", "title:T,stars:2;", 10, 1, "BEST: 2 STARS", 2},
+      {"the best is not the latest", "title:T,stars:3;title:T,stars:0;", 13, 2, "BEST: 3 STARS", 3},
+      {"an equal run is no new best", "title:T,stars:1;", 8, 1, "BEST: 1 STAR", 1},
+      {"nothing yet to show", "title:T,stars:0;", 2, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    const auto song = ProgressSong("T", c.passed, 20);
+    config.songsList = {song};
+    if (c.storedBefore.empty())
+      store->DeleteKey("T");
+    else
+      store->SetString("T", c.storedBefore);
+    GlobalInfos::currentSongData = song;
+    LoadMatch();
+    RunUntil([&] { return rhythm().GetProgress() >= static_cast<float>(c.passed) / 20.0f; });
+    gsm().GameFinish();
+    EXPECT_EQ(LitStars("resultStars"), c.runStars) << c.what;
+    EXPECT_EQ(Text("resultBest"), c.best) << c.what;
+    // The store only ever gains the run's record; the newest record is still the one read back.
+    EXPECT_EQ(Record("T"), c.storedBefore + "title:T,stars:" + std::to_string(c.runStars) + ";") << c.what;
+    EXPECT_EQ(CustomUserData::GetSavedSongPrefs("T").stars, c.runStars) << c.what;
+    PressControl("Home");
+    RunFrames(8);
+    EXPECT_EQ(GlobalInfos::currentSongData, nullptr) << c.what;
+    EXPECT_EQ(ListStars("T"), c.listStars) << c.what;
+  }
+}
+
 TEST_F(ScreensTest, WithNoCurrentSongTheResultScreenWarnsAndStoresNothing) {
   const auto song = ProgressSong("Unlisted", 5, 10);
   config.songsList = {MakeSong("Listed", {1.0f}, 2.0)};
@@ -256,6 +309,27 @@ TEST_F(ScreensTest, WithNoCurrentSongTheResultScreenWarnsAndStoresNothing) {
   EXPECT_EQ(LitStars("resultStars"), 1);
   EXPECT_EQ(Record("Unlisted"), "(none)");
   EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(), "RESULT: no current song, the 1 stars are not stored"),
+            log.Lines().end());
+}
+
+// Audio that ended before the onsets did (cut off, or a file that decoded to silence) was no
+// song: the stars of a run over it are shown but never stored.
+TEST_F(ScreensTest, TheStarsOfARunOverAudioThatEndedBeforeItsOnsetsAreNotStored) {
+  std::vector<float> onsets;
+  for (int i = 0; i < 10; ++i) onsets.push_back(0.3f + 0.05f * static_cast<float>(i));
+  onsets.push_back(20.0f);
+  const auto song = MakeSong("Cut Short", onsets, 3.0);
+  config.songsList = {song};
+  GlobalInfos::currentSongData = song;
+  LoadMatch();
+  RunUntil([&] { return rhythm().GetProgress() >= 0.9f; });
+  engine::LogCapture log;
+  gsm().GameFinish();
+  EXPECT_EQ(LitStars("resultStars"), 3);
+  EXPECT_EQ(Record("Cut Short"), "(none)");
+  EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(),
+                      "RESULT: the audio of 'Cut Short' ends at 3 s, before its onsets do (the last at 20 s): the 3 "
+                      "stars are not stored"),
             log.Lines().end());
 }
 
