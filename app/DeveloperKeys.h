@@ -1,7 +1,8 @@
 // The developer shortcuts (single letter keys that fail the player, force shots, draw splashes
 // and so on) reach the game only in developer mode; for a player they are stray keys and are
 // taken out of the input before the game sees it, so a key pressed by accident cannot end a
-// run. Pure input arithmetic; any thread.
+// run. P, A and D are not among them: they are the player's pause and steering keys (see
+// PlayerKeys), even in developer mode. Pure input arithmetic; any thread.
 #pragma once
 
 #include <array>
@@ -15,9 +16,9 @@ class DeveloperKeys {
  public:
   DeveloperKeys() = delete;
 
-  static constexpr std::array<engine::Key, 12> kShortcuts = {
-      engine::Key::H, engine::Key::S, engine::Key::P, engine::Key::L, engine::Key::Q, engine::Key::B,
-      engine::Key::T, engine::Key::D, engine::Key::A, engine::Key::R, engine::Key::E, engine::Key::G};
+  static constexpr std::array<engine::Key, 9> kShortcuts = {engine::Key::H, engine::Key::S, engine::Key::L,
+                                                            engine::Key::Q, engine::Key::B, engine::Key::T,
+                                                            engine::Key::R, engine::Key::E, engine::Key::G};
 
   static bool IsShortcut(engine::Key key);
   // Without developer mode, removes the shortcut keys (held and pressed) from `frame`; every

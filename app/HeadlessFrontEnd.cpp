@@ -1,11 +1,11 @@
 #include "app/HeadlessFrontEnd.h"
 
-#include <unistd.h>
 
 #include <iostream>
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "app/DemoFolder.h"
 #include "app/RunSummary.h"
 #include "scene/calibration/ClickSongWriter.h"
 #include "scene/run/MatchScreenshot.h"
@@ -29,10 +29,15 @@ int PlayLoaded(HeadlessRun& run, const HeadlessOptions& options, const HeadlessO
               << MatchScreenshot::kHeight << ") at song time " << run.SongPosition() << " s\n";
   }
   if (outputs.screenshot.empty() || playOn) run.Play();
-  if (!run.SaveRecording(&error)) return CommandLine::Fail(error);
-  if (!outputs.report.empty() && !run.report().Write(outputs.report, &error)) return CommandLine::Fail(error);
-  RunSummary::Print(run.report(), options.frameSeconds, outputs.report.string(), std::cout);
-  return 0;
+  // Every output is tried, so one that fails does not cost the others; any failure fails the run.
+  std::vector<std::string> failures;
+  if (!run.SaveAudio(&error)) failures.push_back(error);
+  if (!run.SaveRecording(&error)) failures.push_back(error);
+  const bool reported = !outputs.report.empty() && run.report().Write(outputs.report, &error);
+  if (!outputs.report.empty() && !reported) failures.push_back(error);
+  RunSummary::Print(run.report(), options.frameSeconds, reported ? outputs.report.string() : "", std::cout);
+  for (const std::string& failure : failures) CommandLine::Fail(failure);
+  return failures.empty() ? 0 : CommandLine::kFailed;
 }
 
 }  // namespace
@@ -45,14 +50,17 @@ int HeadlessFrontEnd::Run(const HeadlessOptions& options, const HeadlessOutputs&
 }
 
 int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, const std::string& why) {
-  const fs::path folder = fs::temp_directory_path() / ("rallybeat-demo-" + std::to_string(::getuid()));
+  std::string note, error;
+  const auto made = DemoFolder::Make(&note, &error);
+  if (!note.empty()) CommandLine::Fail(note);
+  if (!made) return CommandLine::Fail(error);
+  const fs::path folder = *made;
   HeadlessOptions options;
   options.assetsDir = assets;
   options.autoplay = true;
   options.dataDir = folder / "data";
   options.song = song;
   options.firstUnlockedSong = true;
-  std::string error;
   auto run = std::make_unique<HeadlessRun>(options);
   if (!run->Load(&error)) {
     if (!song.empty()) return CommandLine::Fail(error);

@@ -17,9 +17,9 @@
 #include "scene/run/CatalogSnapshot.h"
 #include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
-#include "match/TutorialManager.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
+#include "scene/panels/PauseMenu.h"
 
 namespace app {
 
@@ -108,16 +108,13 @@ double WindowGame::SongPosition() const {
   return player && player->IsPlaying() ? player->Position() : -1.0;
 }
 
-bool WindowGame::PlayRuns() const {
-  return loop_.frames() > 0 && !Halvex::GameStateManager::die && !Halvex::GameStateManager::finish;
-}
-
 void WindowGame::OnFocusChanged(bool focused) {
-  if (focused || !PlayRuns()) return;
-  auto* tutorial = session_.scene().FindOne<Halvex::TutorialManager>();
-  if (!tutorial || tutorial->IsHoldingGame()) return;
-  engine::Log::Info("WINDOW: focus lost, the match waits behind the overlay");
-  tutorial->ShowTutorial();
+  // Only a match pauses: the song list and the menus go on as they are.
+  if (focused || loop_.frames() == 0) return;
+  auto* pause = session_.scene().FindOne<PauseMenu>();
+  if (!pause || pause->IsPaused() || !pause->CanPause()) return;
+  engine::Log::Info("WINDOW: focus lost, the match waits on the pause card");
+  pause->Pause();
 }
 
 void WindowGame::ShowStoreNoticeIfNeeded() {
@@ -141,7 +138,9 @@ void WindowGame::ShowStoreNoticeIfNeeded() {
 }
 
 void WindowGame::Run() {
-  while (!window_.quitRequested() && !done_ && (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames)) Step();
+  while (!window_.quitRequested() && !session_.application().quitRequested() && !done_ &&
+         (options_.maxFrames < 0 || loop_.frames() < options_.maxFrames))
+    Step();
 }
 
 void WindowGame::Step() {

@@ -1,8 +1,8 @@
 // The game session played in the game's window: frames run on the monotonic clock with the
 // window's mouse, touch and keyboard as input (developer shortcuts only in developer mode, or
 // the autoplayer's drag when asked), the renderer draws each frame into the window and the
-// sound goes to the session's audio output. Losing focus while play runs holds the match behind
-// the tutorial overlay; the next press lets it run again. The player goes through the game's
+// sound goes to the session's audio output. Losing focus during a match pauses it on the pause
+// card (RESUME lets it run on); on the song list and in the menus it changes nothing. The player goes through the game's
 // screens with the mouse or a finger: the song list, the continue offer (its ad on a full-screen
 // card), the result screen and back; with the autoplayer the real pointer still reaches the
 // screens' controls whenever it is pressed. With quitAtEnd the window closes a few seconds after
@@ -71,12 +71,13 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
-  // Runs until the window is closed (or maxFrames, or quitAtEnd after the result screen).
+  // Runs until the window is closed or the player quits (or maxFrames, or quitAtEnd after the
+  // result screen).
   void Run();
   // One frame: events, the game's frame with its screens, pacing.
   void Step();
 
-  // The window's focus path: losing it while play runs holds the match behind the overlay.
+  // The window's focus path: losing it during a match pauses the match.
   void OnFocusChanged(bool focused);
 
   // Medians and 99th percentiles of the samples, one line each.
@@ -89,7 +90,6 @@ class WindowGame {
  private:
   using Clock = engine::RunLoop::Clock;
   double SongPosition() const;
-  bool PlayRuns() const;
   void OnSceneLoaded();
   // Runs the session's frame and follows its screens.
   void StepMatch(const engine::InputFrame& input, double delta);

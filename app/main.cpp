@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/AlsaMessages.h"
 #include "app/CalibrationFrontEnd.h"
@@ -21,7 +22,9 @@
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/platform/AssetDirectory.h"
+#include "engine/platform/OutputFile.h"
 #include "scene/run/ScreenWatcher.h"
+#include "scene/run/ScriptedPresses.h"
 
 namespace fs = std::filesystem;
 
@@ -55,9 +58,16 @@ const CLI::Validator kScreenName(
     [](std::string& name) {
       return ScreenWatcher::IsScreen(name)
                  ? std::string()
-                 : "'" + name + "' is not a screen (splash, loading, songList, continue, result or ad)";
+                 : "'" + name + "' is not a screen (splash, loading, songList, continue, result, ad, pause, quit or settings)";
     },
     "", "screen name");
+
+const CLI::Validator kKeyPress(
+    [](std::string& text) {
+      std::string error;
+      return ScriptedPresses::Parse(text, &error) ? std::string() : error;
+    },
+    "", "key press");
 
 const CLI::Validator kAdAnswer(
     [](std::string& answer) {
@@ -82,6 +92,7 @@ int main(int argc, char** argv) {
   bool headless = false, noVsync = false;
   std::string shotFile, shotScreen, assets, song, settings, dataDir, replay, record, report, logFile, adAnswer;
   double shotAt = 0.0;
+  std::vector<std::string> presses;
   bool verbose = false, listSongs = false;
   cli.add_flag("--headless", headless, "play without a window, on the manual clock, as fast as the CPU allows");
   cli.add_option("--song", song, "a song title (in any case), or the folder of a song")->type_name("TITLE|DIR");
@@ -117,11 +128,16 @@ int main(int argc, char** argv) {
                  ->needs(screenshot);
   cli.add_option("--at-screen", shotScreen,
                  "take the screenshot a second after the screen NAME first shows: splash, loading, songList, "
-                 "continue, result or ad")
+                 "continue, result, ad, pause, quit or settings")
       ->type_name("NAME")
       ->check(kScreenName)
       ->needs(screenshot)
       ->excludes(at);
+  cli.add_option("--press", presses,
+                 "headless: send KEY (Escape, P, Space, Enter, Left, ...) once the song reaches SECONDS, or "
+                 "SECONDS after the screen NAME first shows (repeatable)")
+      ->type_name("KEY@SECONDS|KEY@screen:NAME+SECONDS")
+      ->check(kKeyPress);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
   cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
@@ -138,7 +154,7 @@ int main(int argc, char** argv) {
   cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock (0.001 to 0.1)")
       ->type_name("SECONDS")
       ->check(CLI::Range(0.001, 0.1).description(""));
-  cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S P L Q B T D A R E G) reach the game");
+  cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S L Q B T R E G) reach the game");
   cli.add_flag("--quit-at-end", game.quitAtEnd, "window: close a few seconds after the match has stopped");
   cli.add_option("--frames", game.maxFrames, "window: close after N frames")->type_name("N");
   cli.add_flag("--no-vsync", noVsync, "window: do not wait for the display's refresh (frames are paced at 60/s)");
@@ -167,6 +183,10 @@ int main(int argc, char** argv) {
   options.audioOffsetMs = sync.audioOffsetMs;
 
   if (listSongs) return app::SongListing::Run(options);
+  // Every file the run is to write is checked before it spends its time.
+  for (const fs::path& output : {fs::path(shotFile), fs::path(report), fs::path(record), options.audioOut})
+    if (const std::string problem = engine::OutputFile::Check(output); !output.empty() && !problem.empty())
+      return CommandLine::Fail(problem);
   if (sync.calibrate) {
     if (!headless) return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
     CalibrationRunOptions calibration;
@@ -182,9 +202,11 @@ int main(int argc, char** argv) {
       return CommandLine::UsageError("--headless --song needs --autoplay, --replay FILE or --screenshot FILE");
     options.song = song;  // empty: the song list shows and the run stops (or the recording's song)
     if (!adAnswer.empty()) options.adAnswer = engine::AnswerPolicyPresenter::ParseAnswer(adAnswer);
+    for (const std::string& press : presses) options.presses.push_back(*ScriptedPresses::Parse(press, nullptr));
     return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, shotScreen, report});
   }
   if (!replay.empty() || !record.empty()) return CommandLine::UsageError("--replay and --record need --headless");
+  if (!presses.empty()) return CommandLine::UsageError("--press needs --headless (in the window, press the keys)");
   if (!options.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
   if (options.musicVolume || options.effectsVolume)
     return CommandLine::UsageError(

@@ -20,9 +20,11 @@ class BlockDisapear : public engine::Component {
 
   void OnEnable() override;
   void OnStart() override;
+  // A copied splash fades its own renderer, not the template's.
+  void RemapCopiedReferences(const engine::CopyMap& map) override;
 
  private:
-  engine::Routine Fade();
+  engine::Routine Fade(bool afterAFrame);
 
   bool started_ = false;
   engine::Color firstTint_;

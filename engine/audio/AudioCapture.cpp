@@ -3,7 +3,7 @@
 #include <sndfile.h>
 #include <soxr.h>
 
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -28,17 +28,54 @@ struct AudioCapture::Converter {
 };
 
 std::shared_ptr<AudioCapture> AudioCapture::Create(const std::filesystem::path& path, std::string* error) {
-  std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-  if (!probe) {
-    if (error) *error = "cannot write the audio capture " + path.string();
+  std::shared_ptr<AudioCapture> capture(new AudioCapture(path));
+  if (const std::string problem = OutputFile::Check(path); !problem.empty()) {
+    if (error) *error = "no audio capture: " + problem;
     return nullptr;
   }
-  return std::shared_ptr<AudioCapture>(new AudioCapture(path));
+  std::string why;
+  if (!capture->output_.Open(&why)) {
+    if (error) *error = "no audio capture: " + why;
+    return nullptr;
+  }
+  return capture;
 }
 
-AudioCapture::AudioCapture(std::filesystem::path path) : path_(std::move(path)) {}
+AudioCapture::AudioCapture(std::filesystem::path path) : path_(std::move(path)), output_(path_) {}
 
-AudioCapture::~AudioCapture() {
+AudioCapture::~AudioCapture() = default;  // a capture never finished is thrown away
+
+bool AudioCapture::OpenFile(int rate) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  file_ = std::make_unique<File>();
+  file_->handle = sf_open_fd(output_.descriptor(), SFM_WRITE, &info, SF_FALSE);
+  if (!file_->handle) {
+    output_.WriterFailed(errno ? errno : EIO);
+    failed_ = true;
+    return false;
+  }
+  sf_command(file_->handle, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+  fileRate_ = rate;
+  return true;
+}
+
+bool AudioCapture::Finish(std::string* error) {
+  if (finished_) return true;
+  Drain();
+  // A run that played nothing still leaves a readable (empty) file.
+  if (!file_ && !failed_) OpenFile(48000);
+  file_.reset();  // sf_close writes the final header
+  finished_ = true;
+  std::string why;
+  if (output_.Commit(&why)) return true;
+  if (error) *error = "no audio capture: " + why;
+  return false;
+}
+
+void AudioCapture::Drain() {
   if (converter_ && converter_->soxr) {
     // What the converter still holds belongs at the end of the file.
     std::size_t done = 0;
@@ -51,22 +88,8 @@ AudioCapture::~AudioCapture() {
 }
 
 void AudioCapture::Write(std::span<const float> stereo, int rate) {
-  if (failed_ || stereo.empty() || rate <= 0) return;
-  if (!file_) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    file_ = std::make_unique<File>();
-    file_->handle = sf_open(path_.c_str(), SFM_WRITE, &info);
-    if (!file_->handle) {
-      Log::Warning("AUDIO: cannot write the audio capture " + path_.string() + ": " + sf_strerror(nullptr));
-      failed_ = true;
-      return;
-    }
-    sf_command(file_->handle, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
-    fileRate_ = rate;
-  }
+  if (failed_ || finished_ || stereo.empty() || rate <= 0) return;
+  if (!file_ && !OpenFile(rate)) return;
   const auto frames = static_cast<std::int64_t>(stereo.size() / 2);
   if (rate == fileRate_) {
     converter_.reset();
@@ -98,10 +121,12 @@ void AudioCapture::Write(std::span<const float> stereo, int rate) {
 
 void AudioCapture::WriteFrames(const float* stereo, std::int64_t frames) {
   if (!file_ || !file_->handle || frames <= 0) return;
+  errno = 0;  // so a short write is told by the system's reason for it, not an older one
   const sf_count_t wrote = sf_writef_float(file_->handle, stereo, frames);
   written_ += wrote;
   if (wrote != frames && !failed_) {
-    Log::Warning("AUDIO: writing the audio capture " + path_.string() + " failed: " + sf_strerror(file_->handle));
+    // The system's reason, not libsndfile's text; Finish says it.
+    output_.WriterFailed(errno ? errno : EIO);
     failed_ = true;
   }
 }

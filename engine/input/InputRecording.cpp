@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/OutputFile.h"
+
 namespace engine {
 namespace {
 
@@ -136,14 +138,10 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
 }
 
 bool InputRecording::Save(const std::filesystem::path& file, std::string* error) const {
-  std::ofstream out(file, std::ios::trunc);
-  out << ToText();
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  std::string why;
+  if (OutputFile::WriteAll(file, ToText(), &why)) return true;
+  if (error) *error = "no input recording: " + why;
+  return false;
 }
 
 bool InputRecording::Load(const std::filesystem::path& file, InputRecording& out, std::string* error) {

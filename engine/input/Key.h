@@ -1,4 +1,6 @@
-// Keyboard keys the game reads. Letters and digits use their ASCII codes.
+// Keyboard keys the game reads, and a game controller's buttons as keys of their own (its
+// D-pad; the left stick pushed past half way reads as the D-pad too). Letters and digits use
+// their ASCII codes.
 #pragma once
 
 #include <bitset>
@@ -21,6 +23,17 @@ enum class Key : std::uint8_t {
   Up,
   Down,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // A game controller, in the layout of SDL's controller mapping (A at the bottom of the four).
+  PadA = 160,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
 };
 
 // A set of keys (held, or pressed this frame).

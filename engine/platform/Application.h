@@ -1,6 +1,7 @@
 // The application and screen settings the game chooses at start (frame rate, screen sleep,
-// orientation) and the pause/resume notice when the app leaves or returns to the foreground.
-// The platform layer reads the settings and calls NotifyPause. Main thread only.
+// orientation), the pause/resume notice when the app leaves or returns to the foreground, and
+// the game's wish to quit. The platform layer reads the settings and the wish and calls
+// NotifyPause. Main thread only.
 #pragma once
 
 #include "engine/events/Event.h"
@@ -37,11 +38,16 @@ class Application {
   void NotifyPause(bool paused);
   bool IsPaused() const { return paused_; }
 
+  // The game asks to end the app (the player chose to quit); the platform layer closes it.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
  private:
   int targetFrameRate_ = 60;
   SleepTimeout sleepTimeout_ = SleepTimeout::SystemSetting;
   ScreenOrientation orientation_ = ScreenOrientation::Portrait;
   bool paused_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

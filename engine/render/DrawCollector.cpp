@@ -47,6 +47,7 @@ void AddSprite(const SpriteRenderer& renderer, DrawList& list) {
   picture.color = renderer.color();
   picture.sortingOrder = renderer.sortingOrder();
   picture.amongMeshes = renderer.amongMeshes();
+  picture.sortPoint = renderer.sortPoint();
   const Transform& t = renderer.transform();
   if (renderer.faceCamera()) {
     const Vec3 scale = t.lossyScale();

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ class DrawList {
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f};         // the part of the texture, 0..1 from its top-left
     Color color;                             // tint of the texture, or the flat colour
     int sortingOrder = 0;
+    // Among the meshes: sorted at this point, by sorting order among pictures at the same one.
+    std::optional<Vec3> sortPoint;
   };
 
   struct UIVertex {

@@ -256,7 +256,10 @@ void ScreenComposer::ComposePictures(const DrawList& list, const CameraView& vie
       }
     const std::size_t count = staging_.size() - first;
     if (count == 0) continue;
-    const float depth = (v[0].p.z + v[1].p.z + v[2].p.z + v[3].p.z) / 4.0f;
+    // Pictures sorted at one point draw a later sorting order a hair nearer.
+    constexpr float kOrderStep = 1e-4f;
+    const float depth = picture.sortPoint ? view.ToView(*picture.sortPoint).z - kOrderStep * static_cast<float>(picture.sortingOrder)
+                                          : (v[0].p.z + v[1].p.z + v[2].p.z + v[3].p.z) / 4.0f;
     const bool blend = picture.texture != nullptr || bytes[3] < 255;
     if (picture.amongMeshes)
       pieces_.push_back({0, 0, depth, first, count, &picture.texture, blend});

@@ -5,6 +5,9 @@
 // to sort among them. Main thread only.
 #pragma once
 
+#include <optional>
+
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/base/Color.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +30,11 @@ class SpriteRenderer : public Component {
   // Sorted far to near with the meshes (so faces in front hide it) instead of drawn over them.
   bool amongMeshes() const { return amongMeshes_; }
   void SetAmongMeshes(bool among) { amongMeshes_ = among; }
+  // Among the meshes, sorted as if it stood at this world point rather than at its centre, and
+  // among sprites sorted at the same point by sorting order: pictures lying on one surface
+  // (decals) then keep their order however they overlap.
+  const std::optional<Vec3>& sortPoint() const { return sortPoint_; }
+  void SetSortPoint(std::optional<Vec3> point) { sortPoint_ = point; }
 
  private:
   Sprite sprite_;
@@ -34,6 +42,7 @@ class SpriteRenderer : public Component {
   int sortingOrder_ = 0;
   bool faceCamera_ = false;
   bool amongMeshes_ = false;
+  std::optional<Vec3> sortPoint_;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "music/VisualizeMusic.h"
 #include "presentation/BallEffects.h"
 #include "presentation/BlockDisapear.h"
+#include "presentation/CrowdEvent.h"
 #include "presentation/DancerDanceLogic.h"
 #include "presentation/DestroyEffect.h"
 #include "presentation/EffectListeners.h"
@@ -36,9 +37,11 @@
 #include "scene/builders/CourtLayout.h"
 #include "scene/builders/WorldParts.h"
 #include "scene/visuals/BounceSplashVisual.h"
+#include "scene/visuals/ClipLoopEvent.h"
 #include "scene/visuals/CrowdFigure.h"
 #include "scene/visuals/EffectArt.h"
 #include "scene/visuals/EmitOnEnable.h"
+#include "scene/visuals/FloorSplash.h"
 #include "scene/visuals/StandsVisual.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -204,15 +207,16 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   painter.courtCorner = {-10.0f, -4.0f};
   painter.courtSize = {20.0f, 44.0f};
 
-  // Sprite splashes on the floor under each landing: the template's picture hangs below its
-  // object, which is put at the landing point and laid flat.
+  // Sprite splashes on the floor under each landing: the template's object is put at the
+  // landing point and laid flat, and its picture lies on the floor under it.
   GameObject& templates = WorldParts::Child(scene, "splashTemplates", *court.root);
   auto& sprites = scene.CreateObject("spritePainting", &court.root->transform()).AddComponent<SpritePaintingManager>();
   for (std::size_t i = 0; i < masks.size(); ++i) {
     GameObject& splash = WorldParts::Child(scene, "splash", templates);
-    GameObject& picture = WorldParts::Child(scene, "splashPicture", splash, {0.0f, 0.0f, 3.2f});
+    GameObject& picture = WorldParts::Child(scene, "splashPicture", splash);
     // Sorted with the meshes, so the table hides the splashes on the floor behind it.
     SpriteOn(picture, masks[i], engine::kWhite, false).SetAmongMeshes(true);
+    picture.AddComponent<FloorSplash>();
     splash.SetActive(false);
     sprites.splashTextures.push_back(&splash);
   }
@@ -235,6 +239,13 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
     fan.AddComponent<CrowdFigure>(CrowdFigure::Look{shirts[i], Color::FromBytes(230, 190, 150),
                                                     Color::FromBytes(50, 56, 80), true});
   }
+  // The first fan's third loop of a seated animation is the moment that gives all four new
+  // ones, so the seats change what they do every few seconds.
+  GameObject& firstFan = sitters[0]->gameObject();
+  auto& crowdEvent = firstFan.AddComponent<CrowdEvent>();
+  auto& third = firstFan.AddComponent<ClipLoopEvent>();
+  third.loops = 3.0;
+  third.onReached = [&crowdEvent] { crowdEvent.EndAnimationPleyer1(); };
   fans.sitter1 = sitters[0];
   fans.sitter2 = sitters[1];
   fans.sitter3 = sitters[2];
@@ -261,9 +272,9 @@ void Spectrum(Scene& scene, const EffectsSceneBuilder::Court& court) {
   GameObject& spectrum = WorldParts::Child(scene, "spectrum", *court.root);
   auto& visualizer = spectrum.AddComponent<VisualizeMusic>();
   visualizer.musicRealTimeAnalyzer = &analyzer;
-  // In the floor's strips left and right of the table, in front of the stands.
+  // On the floor left and right of the far end, in front of the dancers (who stand at z = 43).
   constexpr float kSpacing = 1.15f;
-  constexpr float kZ = 50.5f;
+  constexpr float kZ = 40.5f;
   constexpr float kInner = 9.6f;
   for (int band = 0; band < MusicRealTimeAnalyzer::kBands; ++band) {
     const float hue = static_cast<float>(band) / (MusicRealTimeAnalyzer::kBands - 1);

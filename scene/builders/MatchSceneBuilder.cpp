@@ -44,6 +44,7 @@
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/TouchSurface.h"
 #include "scene/builders/WorldParts.h"
+#include "scene/panels/PausePanelBuilder.h"
 #include "scene/visuals/BallShadow.h"
 #include "scene/visuals/CourtVisual.h"
 #include "scene/visuals/DragHint.h"
@@ -465,6 +466,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   // One press both lets play run and starts the drag; the release ends both.
   surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};
   surface.onPointerUp = {[&tutorial] { tutorial.OnButtonUp(); }, [&paddle] { paddle.OnMouseButtonUp(); }};
+
+  PausePanelBuilder::Build(scene, *scene.FindObject("hud"), *managers.GetComponent<MenuController>());
 
   Bind(scene, installers, assets);
 }

@@ -26,9 +26,10 @@ GameObject& ContinuePanelBuilder::Build(engine::Scene& scene) {
   PanelParts::Text(scene, "continueHint", card, {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 40.0f},
                    "Watch an ad to play on", 24, PanelParts::kSoftText);
 
-  GameObject& counter = PanelParts::Element(scene, "countdown", card, {0.5f, 0.0f}, {0.0f, 255.0f}, {200.0f, 160.0f});
+  GameObject& counter = PanelParts::Element(scene, "countdown", card, {0.5f, 0.0f}, {0.0f, 255.0f}, {160.0f, 160.0f});
+  // A square rounded by half its side: a circle.
   counter.AddComponent<UIPanel>(PanelParts::kInk, 80.0f, PanelParts::kGold, 4.0f);
-  auto& number = PanelParts::Text(scene, "countdownText", counter, Vec2(0.5f), Vec2(0.0f), {200.0f, 160.0f}, "", 110);
+  auto& number = PanelParts::Text(scene, "countdownText", counter, Vec2(0.5f), Vec2(0.0f), {160.0f, 160.0f}, "", 110);
   auto& countDown = counter.AddComponent<CountDown>();
   countDown.initialValue = kFirstNumber;
   countDown.minimalValue = kLastNumber;

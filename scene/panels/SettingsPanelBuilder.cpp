@@ -29,12 +29,15 @@ engine::UIText& Label(engine::Scene& scene, const std::string& name, GameObject&
   return label;
 }
 
+// The minus sign (U+2212), as wide and as high as the plus; a hyphen is a short dash.
+constexpr const char* kMinus = "\xe2\x88\x92";
+
 // A row of the card: its label, a - control, the value and a + control; returns the value's text.
 template <typename Down, typename Up>
 engine::UIText& StepRow(engine::Scene& scene, GameObject& card, SettingsPanel& panel, const std::string& name, float y,
                         const std::string& label, Down down, Up up) {
   Label(scene, name + "Label", card, y, label);
-  PanelParts::Button(scene, name + "Down", card, Vec2(0.0f), {kDownX, y}, kStepSize, "-", kStepFill, 32)
+  PanelParts::Button(scene, name + "Down", card, Vec2(0.0f), {kDownX, y}, kStepSize, kMinus, kStepFill, 32)
       .onClick.Add(panel.gameObject(), down);
   auto& value = PanelParts::Text(scene, name + "Value", card, Vec2(0.0f), {kValueX, y}, {90.0f, 40.0f}, "", 21);
   PanelParts::Button(scene, name + "Up", card, Vec2(0.0f), {kUpX, y}, kStepSize, "+", kStepFill, 32)

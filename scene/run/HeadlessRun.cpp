@@ -57,7 +57,9 @@ bool InSongList(const GameConfig& config, const Halvex::SongDataRef& song) {
 HeadlessRun::HeadlessRun(HeadlessOptions options)
     : options_(std::move(options)),
       audioOut_(CaptureAudioOut(options_, &audioOutError_)),
-      session_(WithAdAnswer(options_)) {}
+      session_(WithAdAnswer(options_)) {
+  for (const auto& press : options_.presses) presses_.Add(press);
+}
 
 HeadlessRun::~HeadlessRun() {
   session_.onSceneLoaded.Unsubscribe(this, &HeadlessRun::OnSceneLoaded);
@@ -155,8 +157,13 @@ engine::InputFrame HeadlessRun::NextInput(double& delta) {
     if (!replay_->frames().empty()) delta = replay_->frames().back().delta;
     return last.WithoutEdges();
   }
-  if (auto press = NextPressFrame(last)) return *press;
-  return autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
+  engine::InputFrame next;
+  if (auto press = NextPressFrame(last))
+    next = *press;
+  else
+    next = autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
+  presses_.Apply(next, SongSceneUp() ? SongPosition() : -1.0, simulated_, screens_);
+  return next;
 }
 
 std::optional<engine::InputFrame> HeadlessRun::NextPressFrame(const engine::InputFrame& last) {
@@ -240,7 +247,7 @@ bool HeadlessRun::RewardedAdReady() const {
 }
 
 bool HeadlessRun::AnswerStillToCome() const {
-  if (pressStage_ != 0 || screens_.Showing("ad")) return true;
+  if (pressStage_ != 0 || screens_.Showing("ad") || presses_.Pending()) return true;
   if (replay_) return replayNext_ < replay_->size();
   // The way out of the offer shows when its countdown ends.
   if (screens_.Showing("continue") && options_.declineOnFailure && !declined_ && !continued_) return true;
@@ -248,7 +255,8 @@ bool HeadlessRun::AnswerStillToCome() const {
 }
 
 bool HeadlessRun::WaitingUnanswered() const {
-  const bool onAScreen = screens_.Showing("songList") || screens_.Showing("continue") || screens_.Showing("result");
+  const bool onAScreen = screens_.Showing("songList") || screens_.Showing("continue") || screens_.Showing("result") ||
+                         screens_.Showing("pause");
   return onAScreen && !AnswerStillToCome();
 }
 
@@ -300,7 +308,11 @@ void HeadlessRun::ApplyStopRules() {
       Stop(RunReport::EndReason::completed);
       return;
     }
-    if (song_ == nullptr && !replay_ && catalogTaken_) {
+    if (session_.application().quitRequested()) {
+      Stop(RunReport::EndReason::none);
+      return;
+    }
+    if (song_ == nullptr && !replay_ && catalogTaken_ && !presses_.Pending()) {
       Stop(RunReport::EndReason::none);
       return;
     }
@@ -366,6 +378,8 @@ const RunReport& HeadlessRun::report() {
   report_.catalog = catalog_;
   return report_;
 }
+
+bool HeadlessRun::SaveAudio(std::string* error) { return !audioOut_ || audioOut_->Finish(error); }
 
 bool HeadlessRun::SaveRecording(std::string* error) const {
   if (options_.recordFile.empty()) return true;

@@ -13,9 +13,11 @@
 //
 // The run stops when
 //  - the game ends it: the song is completed (a finish, a second failure or a declined offer);
-//  - no song was asked for: the song list has shown;
+//  - no song was asked for: the song list has shown (and no scripted key press is still to come);
+//  - the player chose to quit on the song list's quit question;
 //  - it waits on a screen none of its options answers (the song list after a skipped ad, a
-//    continue offer with no answer): kUnansweredSeconds after it came to wait;
+//    continue offer with no answer, a pause card no scripted press leaves): kUnansweredSeconds
+//    after it came to wait;
 //  - the game never ends it: the song's audio has played to its end and 10 s more have passed,
 //    or, as a last guard for a run held still forever, 2 x the song's length + 60 s of frames.
 // A screen whose picture is to be taken holds off every rule but the last guard until it is
@@ -39,6 +41,7 @@
 #include "scene/run/RallyRecorder.h"
 #include "scene/run/RunReport.h"
 #include "scene/run/ScreenWatcher.h"
+#include "scene/run/ScriptedPresses.h"
 
 struct HeadlessOptions : SessionOptions {
   // A song title from the configuration (chosen in the song list), or the folder of a song
@@ -67,6 +70,8 @@ struct HeadlessOptions : SessionOptions {
   // whatever a player chose in the settings panel.
   std::optional<int> musicVolume;
   std::optional<int> effectsVolume;
+  // Keys sent to the game at set moments (pause, resume, leave; see ScriptedPresses).
+  std::vector<ScriptedPresses::Press> presses;
 };
 
 class HeadlessRun {
@@ -103,6 +108,8 @@ class HeadlessRun {
   bool ScreenshotAtScreen(const std::string& name, const std::filesystem::path& file, std::string* error);
   // Writes the recording, when one was asked for.
   bool SaveRecording(std::string* error) const;
+  // Ends the mix file (--audio-out) and puts it in place, when one was asked for.
+  bool SaveAudio(std::string* error);
   bool stopped() const { return stopped_; }
 
   // The report as the run stands now (complete once it has stopped).
@@ -151,6 +158,7 @@ class HeadlessRun {
   std::unique_ptr<Autoplayer> autoplayer_;
   RallyRecorder recorder_;
   ScreenWatcher screens_;
+  ScriptedPresses presses_;
   std::vector<RunReport::CatalogEntry> catalog_;
   bool catalogTaken_ = false;
   RunReport report_;

@@ -9,6 +9,7 @@
 #include "progress/StarRule.h"
 #include "rally/ObjectLogic.h"
 #include "scene/session/GameSession.h"
+#include "scene/panels/PauseMenu.h"
 #include "services/GlobalInfos.h"
 
 namespace {
@@ -36,6 +37,7 @@ void RallyRecorder::Detach() {
 void RallyRecorder::OnSceneLoaded() {
   // The old scene has been destroyed with its ball, so only the hub is left to leave.
   ball_ = nullptr;
+  pause_ = nullptr;
   DetachFromScene();
   AttachToScene(session_->scene());
 }
@@ -55,6 +57,11 @@ void RallyRecorder::AttachToScene(engine::Scene& scene) {
   ball_->onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { OnFlightArrived(target); });
   EventsProvider::onGameEnd.Subscribe(this, &RallyRecorder::OnGameEnd);
   subscribedToHub_ = true;
+  pause_ = scene.FindOne<PauseMenu>();
+  if (pause_) {
+    pause_->onPaused.Subscribe(this, &RallyRecorder::OnPaused);
+    pause_->onResumed.Subscribe(this, &RallyRecorder::OnResumed);
+  }
 }
 
 void RallyRecorder::DetachFromScene() {
@@ -64,6 +71,11 @@ void RallyRecorder::DetachFromScene() {
   }
   if (subscribedToHub_) EventsProvider::onGameEnd.Unsubscribe(this, &RallyRecorder::OnGameEnd);
   subscribedToHub_ = false;
+  if (pause_) {
+    pause_->onPaused.Unsubscribe(this, &RallyRecorder::OnPaused);
+    pause_->onResumed.Unsubscribe(this, &RallyRecorder::OnResumed);
+  }
+  pause_ = nullptr;
   ball_ = nullptr;
   music_ = nullptr;
   spawner_ = nullptr;
@@ -90,6 +102,7 @@ RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason,
   report.stars = StarRule::StarsForProgress(report.progress);
   report.flights = flights_;
   report.failures = failures_;
+  report.pauses = pauses_;
   return report;
 }
 
@@ -128,4 +141,10 @@ void RallyRecorder::OnGameEnd(const EndGameData& data) {
   const bool firstFailed = !failures_.empty() && !failures_.back().second;
   if (firstFailed && !GlobalInfos::ableToContinue) failures_.push_back({AudioTime(), true});
   completed_ = true;
+}
+
+void RallyRecorder::OnPaused() { pauses_.push_back({AudioTime(), std::nullopt}); }
+
+void RallyRecorder::OnResumed() {
+  if (!pauses_.empty() && !pauses_.back().resumedAt) pauses_.back().resumedAt = AudioTime();
 }

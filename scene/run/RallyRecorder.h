@@ -1,6 +1,7 @@
 // Follows a match for a run's report: every ball flight (its target, its start and aimed
 // arrival on the audio clock, whether it is an onset flight or one of the fixed closing
-// flights, its real arrival) and every failure and end the game announces. It only watches.
+// flights, its real arrival), every failure and end the game announces, and every pause with
+// the song time it ran on from. It only watches.
 //
 // A flight counts as closing when the spawn manager says so: the search that timed it found no
 // onset far enough away. It follows the session's scene across reloads. Main thread only.
@@ -25,6 +26,7 @@ class SpawnManager;
 
 class MusicManager;
 class ObjectLogic;
+class PauseMenu;
 
 class RallyRecorder {
  public:
@@ -44,6 +46,7 @@ class RallyRecorder {
 
   const std::vector<RunReport::Flight>& flights() const { return flights_; }
   const std::vector<RunReport::Failure>& failures() const { return failures_; }
+  const std::vector<RunReport::Pause>& pauses() const { return pauses_; }
   // A first failure has been announced and not yet answered (TakeFailure clears it).
   bool failurePending() const { return failurePending_; }
   void TakeFailure() { failurePending_ = false; }
@@ -58,14 +61,18 @@ class RallyRecorder {
   void OnFlightStarted(DestinationTargets target, float duration);
   void OnFlightArrived(DestinationTargets target);
   void OnGameEnd(const EndGameData& data);
+  void OnPaused();
+  void OnResumed();
 
   GameSession* session_ = nullptr;
   ObjectLogic* ball_ = nullptr;
   MusicManager* music_ = nullptr;
   Halvex::SpawnManager* spawner_ = nullptr;
+  PauseMenu* pause_ = nullptr;
   bool subscribedToHub_ = false;
   std::vector<RunReport::Flight> flights_;
   std::vector<RunReport::Failure> failures_;
+  std::vector<RunReport::Pause> pauses_;
   bool failurePending_ = false;
   bool completed_ = false;
 };

@@ -1,6 +1,6 @@
 #include "scene/run/RunReport.h"
 
-#include <fstream>
+#include "engine/platform/OutputFile.h"
 
 namespace {
 
@@ -65,6 +65,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
   for (const Failure& failure : failures)
     failureList.push_back(Json{{"audioTime", failure.audioTime}, {"second", failure.second}});
   out["failures"] = std::move(failureList);
+  Json pauseList = Json::array();
+  for (const Pause& pause : pauses) pauseList.push_back(Json{{"at", pause.at}, {"resumedAt", OrNull(pause.resumedAt)}});
+  out["pauses"] = std::move(pauseList);
   out["screens"] = screens;
   Json catalogList = Json::array();
   for (const CatalogEntry& entry : catalog)
@@ -77,12 +80,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
 }
 
 bool RunReport::Write(const std::filesystem::path& file, std::string* error) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << ToJson().dump(2) << '\n';
-  out.close();
-  if (!out) {
-    if (error) *error = file.string() + ": cannot write the report";
-    return false;
-  }
-  return true;
+  std::string why;
+  if (engine::OutputFile::WriteAll(file, ToJson().dump(2) + "\n", &why)) return true;
+  if (error) *error = "no report: " + why;
+  return false;
 }

@@ -32,6 +32,12 @@ struct RunReport {
     // The second failure of the song, which ends it.
     bool second = false;
   };
+  // A pause of the match, in song time: where the song stopped, and where it ran on (none when
+  // the run ended paused, or left the match from the pause card).
+  struct Pause {
+    double at = 0.0;
+    std::optional<double> resumedAt;
+  };
   // A song of the song list as the run first showed it.
   struct CatalogEntry {
     std::string title;
@@ -55,6 +61,7 @@ struct RunReport {
   std::optional<std::string> storeProblem;
   std::vector<Flight> flights;
   std::vector<Failure> failures;
+  std::vector<Pause> pauses;
   // The screens in the order they came into view ("splash", "loading", "songList", "continue",
   // "result", "ad"), and the song list when it first showed (empty when it never did).
   std::vector<std::string> screens;

@@ -9,8 +9,12 @@
 
 namespace {
 
-// The ad's card goes by its own object name.
-std::string_view ObjectName(std::string_view screen) { return screen == "ad" ? "adOverlay" : screen; }
+// The ad's card and the settings panel go by their own object names.
+std::string_view ObjectName(std::string_view screen) {
+  if (screen == "ad") return "adOverlay";
+  if (screen == "settings") return "settingsPanel";
+  return screen;
+}
 
 }  // namespace
 

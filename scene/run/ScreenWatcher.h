@@ -1,9 +1,10 @@
 // Follows which of the game's screens show, frame by frame, for the front-ends: the launch
-// splash, the loading overlay, the song list, the continue offer, the result screen and a shown
-// ad ("splash", "loading", "songList", "continue", "result", "ad"). Each time a screen comes into
+// splash, the loading overlay, the song list, the continue offer, the result screen, a shown
+// ad, the pause card, the quit question and the settings panel ("splash", "loading",
+// "songList", "continue", "result", "ad", "pause", "quit", "settings"). Each time a screen comes into
 // view its name is added to `shown`, so a run can report the screens in the order the player met
 // them and take a picture of one a moment after it appeared; the log gets "SCREEN: <name>". A screen is the top-level canvas of
-// that name (the ad's card is "adOverlay"), active in the scene. Call Watch once after every
+// that name (the ad's card is "adOverlay", the settings panel "settingsPanel"), active in the scene. Call Watch once after every
 // frame, with the run's time. Main thread only.
 #pragma once
 
@@ -19,8 +20,8 @@ class Scene;
 
 class ScreenWatcher {
  public:
-  static constexpr std::array<std::string_view, 6> kScreens = {"splash", "loading", "songList",
-                                                               "continue", "result", "ad"};
+  static constexpr std::array<std::string_view, 9> kScreens = {
+      "splash", "loading", "songList", "continue", "result", "ad", "pause", "quit", "settings"};
 
   // Whether `name` is one of kScreens.
   static bool IsScreen(std::string_view name);

@@ -19,6 +19,7 @@
 #include "scene/session/AdOverlay.h"
 #include "scene/builders/MatchSceneBuilder.h"
 #include "scene/builders/SplashSceneBuilder.h"
+#include "scene/session/PlayerKeys.h"
 #include "services/GlobalInfos.h"
 #include "services/LaunchServices.h"
 
@@ -97,6 +98,7 @@ bool GameSession::Load(std::string* error) {
   assets_.gameData = &gameData_;
   assets_.gameConfig = &gameConfig_;
   assets_.haptics = &haptics_;
+  assets_.application = &application_;
   StartServices();
   assets_.adsProvider = services_->ads();
   assets_.analytics = {services_->analytics()};
@@ -194,7 +196,9 @@ void GameSession::TakeCurrentSong() {
 
 void GameSession::Frame(const engine::InputFrame& input, double delta) {
   RB_ASSERT(engine_.scene(), "GameSession run before Start");
-  engine_.Frame(delta, input);
+  engine::InputFrame frame = input;
+  PlayerKeys::Translate(frame);
+  engine_.Frame(delta, frame);
   ++frames_;
   if (engine_.sceneLoads() != sceneLoads_) {
     sceneLoads_ = engine_.sceneLoads();

@@ -27,6 +27,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/events/Event.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/ads/AdPresenter.h"
@@ -94,6 +95,11 @@ class GameSession {
   const GameConfig& gameConfig() const { return gameConfig_; }
   // The song list grows when the player imports a song while the game runs.
   GameConfig& gameConfig() { return gameConfig_; }
+  // The app as the platform sees it: the window reports focus and minimising to it (the ad
+  // service hears of the pause through it), the splash sets its screen settings, and the game's
+  // quit question asks it to end the app.
+  engine::Application& application() { return application_; }
+  const engine::Application& application() const { return application_; }
   engine::PreferenceStore& store() { return *store_; }
   const engine::PreferenceStore& store() const { return *store_; }
   const SessionOptions& options() const { return options_; }
@@ -127,6 +133,7 @@ class GameSession {
 
   SessionOptions options_;
   engine::Engine engine_;
+  engine::Application application_;
   engine::Haptics haptics_;
   // After the engine, whose mediation layer they use, so they go first.
   std::unique_ptr<LaunchServices> services_;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kTopThickness = 0.35f;
 constexpr float kEdgeLine = 0.28f;
-constexpr float kCentreLine = 0.16f;
+// Wide enough to cover a whole pixel all the way to the net, so it never breaks up into dashes.
+constexpr float kCentreLine = 0.24f;
 constexpr float kLineLift = 0.01f;  // just above the top, so the lines never sink into it
 constexpr float kNetOverhang = 0.8f;
 constexpr float kLegInset = 1.2f;

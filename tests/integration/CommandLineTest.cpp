@@ -244,13 +244,17 @@ TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLin
     ++display;
   std::string name(":");
   name += std::to_string(display);
-  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + name + " TMPDIR='" +
+  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=" + name + " TMPDIR='" +
                                                tmp.string() + "' ");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
   EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=" + name + " cannot be opened", 0), 0u) << ran.out;
   EXPECT_NE(ran.out.find("a headless demo of 'Low Tide'"), std::string::npos) << ran.out;
-  EXPECT_TRUE(fs::exists(tmp / ("rallybeat-demo-" + std::to_string(::getuid())) / "report.json"));
+  // The demo's own fresh folder in the temporary folder, named in its last line.
+  const std::string mark = "report: " + (tmp / "rallybeat-demo-").string();
+  const auto at = ran.out.find(mark);
+  ASSERT_NE(at, std::string::npos) << ran.out;
+  EXPECT_TRUE(fs::is_regular_file(ran.out.substr(at + 8, ran.out.find('\n', at) - at - 8))) << ran.out;
 }
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {

@@ -35,6 +35,7 @@ void WriteSongAudio(const fs::path& folder, double seconds, double (*render)(dou
   for (std::size_t i = 0; i < frames; ++i)
     stereo[2 * i] = stereo[2 * i + 1] = static_cast<float>(render(static_cast<double>(i) / kSongRate));
   file->Write(stereo, kSongRate);
+  ASSERT_TRUE(file->Finish(&error)) << error;
 }
 
 // The song time of marker `j`: half-way between onsets j and j + 1.
@@ -164,6 +165,7 @@ class EffectSoundsTest : public HeadlessRunTest {
     std::string error;
     EXPECT_TRUE(match.Load(&error)) << error;
     match.Play();
+    EXPECT_TRUE(match.SaveAudio(&error)) << error;
     report = match.report();
     return engine::AudioClip::Load(options.audioOut);
   }

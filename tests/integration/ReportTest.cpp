@@ -27,7 +27,7 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   const auto json = nlohmann::ordered_json::parse(std::ifstream(dir / "r.json"));
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
-                                                  "storeStatus", "storeProblem", "flights", "failures", "screens",
+                                                  "storeStatus", "storeProblem", "flights", "failures", "pauses", "screens",
                                                   "catalog", "simulatedSeconds", "frames", "wallSeconds"}));
   // A song folder starts at once: no splash, no song list.
   EXPECT_EQ(json["screens"], nlohmann::ordered_json::array({"loading", "result"}));
@@ -40,6 +40,7 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   EXPECT_EQ(json["storeStatus"], "persistent");
   EXPECT_TRUE(json["storeProblem"].is_null());
   EXPECT_TRUE(json["failures"].is_array() && json["failures"].empty());
+  EXPECT_TRUE(json["pauses"].is_array() && json["pauses"].empty());
   EXPECT_GT(json["simulatedSeconds"].get<double>(), 14.0);
   EXPECT_EQ(json["frames"].get<long>(), match.report().frames);
   EXPECT_GT(json["wallSeconds"].get<double>(), 0.0);

@@ -13,10 +13,11 @@
 #include "app/WindowGame.h"
 #include "engine/platform/sdl/Window.h"
 #include "match/GameStateManager.h"
-#include "match/TutorialManager.h"
 #include "scene/calibration/ClickSongWriter.h"
 #include "scene/session/GameSession.h"
 #include "scene/session/SongFinder.h"
+#include "scene/panels/PauseMenu.h"
+#include "scene/session/PlayerKeys.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
 namespace integration {
@@ -49,10 +50,46 @@ TEST(DeveloperKeysTest, ShortcutsReachTheGameOnlyInDeveloperMode) {
     EXPECT_TRUE(filtered.pointerPressed && filtered.pointerDown);
     EXPECT_EQ(filtered.pointerX, 120.0f);
   }
-  // Every shortcut the game polls is filtered, and nothing else of the letters is.
+  // Every shortcut the game polls is filtered, and nothing else of the letters is: P, A and D
+  // are the player's keys.
   int letters = 0;
   for (int k = 'A'; k <= 'Z'; ++k) letters += app::DeveloperKeys::IsShortcut(static_cast<engine::Key>(k));
-  EXPECT_EQ(letters, 12);
+  EXPECT_EQ(letters, 9);
+  for (const engine::Key key : {engine::Key::P, engine::Key::A, engine::Key::D})
+    EXPECT_FALSE(app::DeveloperKeys::IsShortcut(key));
+}
+
+TEST(PlayerKeysTest, PlayerKeysBecomeTheControllersButtonsAndTheirLettersNeverReachTheGame) {
+  using engine::Key;
+  const struct {
+    Key key;
+    Key button;  // Key::None: passes as it is
+    bool letterStays;
+  } cases[] = {
+      {Key::Left, Key::PadLeft, true},   {Key::A, Key::PadLeft, false},      {Key::Right, Key::PadRight, true},
+      {Key::D, Key::PadRight, false},    {Key::Up, Key::PadUp, true},        {Key::Down, Key::PadDown, true},
+      {Key::Enter, Key::PadA, true},     {Key::Escape, Key::PadB, true},     {Key::P, Key::PadStart, false},
+      {Key::Space, Key::PadStart, true}, {Key::H, Key::None, true},          {Key::M, Key::None, true},
+      {Key::PadA, Key::None, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    for (const bool wentDown : {true, false}) {
+      engine::InputFrame frame;
+      frame.keysHeld.Set(c.key);
+      frame.keysDown.Set(c.key, wentDown);
+      PlayerKeys::Translate(frame);
+      const engine::InputFrame once = frame;
+      PlayerKeys::Translate(frame);
+      EXPECT_EQ(frame, once);  // translating again changes nothing
+      EXPECT_EQ(frame.keysHeld.Has(c.key), c.letterStays);
+      if (c.button != Key::None) {
+        EXPECT_TRUE(frame.keysHeld.Has(c.button));
+        EXPECT_EQ(frame.keysDown.Has(c.button), wentDown);
+      }
+      EXPECT_EQ(frame.keysHeld.Keys().size(), (c.letterStays ? 1u : 0u) + (c.button != Key::None ? 1u : 0u));
+    }
+  }
 }
 
 class WindowGameTest : public HeadlessRunTest {
@@ -89,7 +126,7 @@ class WindowGameTest : public HeadlessRunTest {
   fs::path song;
 };
 
-TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
+TEST_F(WindowGameTest, LosingFocusPausesAMatchOnlyAndThePauseCardWaitsForResume) {
   engine::Window window;
   ASSERT_TRUE(window.isOpen());
   GameSession session(Options(song));
@@ -98,29 +135,42 @@ TEST_F(WindowGameTest, LosingFocusWhilePlayRunsHoldsTheMatchUntilTheNextPress) {
   app::WindowGameOptions gameOptions;
   gameOptions.autoplay = true;  // it presses through the overlay whenever the gate holds
   app::WindowGame game(session, window, gameOptions);
-  auto* tutorial = session.scene().FindOne<Halvex::TutorialManager>();
-  ASSERT_NE(tutorial, nullptr);
+  auto* pause = session.scene().FindOne<PauseMenu>();
+  ASSERT_NE(pause, nullptr);
 
   // Before the first frame nothing runs yet: losing focus changes nothing.
   window.onFocusChanged.Raise(false);
-  EXPECT_FALSE(tutorial->IsHoldingGame());
-  for (int i = 0; i < 30; ++i) game.Step();
-  ASSERT_FALSE(tutorial->IsHoldingGame());
+  EXPECT_FALSE(pause->IsPaused());
+  for (int i = 0; i < 90; ++i) game.Step();
+  ASSERT_FALSE(pause->IsPaused());
   const double before = session.engine().time().time();
 
   window.onFocusChanged.Raise(false);
-  EXPECT_TRUE(tutorial->IsHoldingGame());
+  EXPECT_TRUE(pause->IsPaused());
+  EXPECT_TRUE(session.scene().FindObject("pause")->activeInHierarchy());
   window.onFocusChanged.Raise(true);  // regaining focus alone does not let play run
-  EXPECT_TRUE(tutorial->IsHoldingGame());
-  for (int i = 0; i < 5; ++i) game.Step();  // the autoplayer's press lets it run again
-  EXPECT_FALSE(tutorial->IsHoldingGame());
+  for (int i = 0; i < 30; ++i) game.Step();
+  EXPECT_TRUE(pause->IsPaused());
+  EXPECT_EQ(session.engine().time().time(), before);
+  pause->Resume();
+  for (int i = 0; i < 60 * PauseMenu::kCountdownSeconds + 10; ++i) game.Step();
+  EXPECT_FALSE(pause->IsPaused());
   EXPECT_GT(session.engine().time().time(), before);
 
-  // After a failure the game is held by the failure, not by the overlay.
+  // After a failure the continue offer is up: a focus loss pauses nothing.
   Halvex::GameStateManager::die = true;
   game.OnFocusChanged(false);
-  EXPECT_FALSE(tutorial->IsHoldingGame());
+  EXPECT_FALSE(pause->IsPaused());
   Halvex::GameStateManager::die = false;
+
+  // On the song list the menus go on: game time keeps its scale.
+  pause->Pause();
+  pause->Songs();
+  for (int i = 0; i < 60; ++i) game.Step();
+  ASSERT_TRUE(session.scene().FindObject("songList")->activeInHierarchy());
+  window.onFocusChanged.Raise(false);
+  EXPECT_EQ(session.engine().time().timeScale(), 1.0);
+  EXPECT_FALSE(session.scene().FindObject("pause")->activeInHierarchy());
 }
 
 // The autoplayer drags the paddle; the player's keys (F11 for fullscreen, Escape) still reach the

@@ -101,6 +101,14 @@ class MatchLookTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // Whether the player may stand over `spot` on screen: the figure stands left of the paddle
+  // it holds, its head some 240 px above its hand.
+  bool BehindThePlayer(const Vec2& spot) {
+    const PlayerFigure* player = match_->scene().FindObject("player")->GetComponent<PlayerFigure>();
+    const auto hand = Screen(player->HandPosition());
+    return hand && spot.x < hand->x + 40.0f && spot.y > hand->y - 240.0f;
+  }
+
   bool NearABall(const Vec3& spot) {
     for (ObjectLogic* logic : match_->scene().FindAll<ObjectLogic>(false)) {
       const Vec3 p = logic->transform().position();
@@ -128,10 +136,12 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
     // shadow lies over it), and the white line along its right edge past the net.
     int tableChecked = 0;
     for (float x : {-0.5f * CourtLayout::tableHalfWidth, 0.5f * CourtLayout::tableHalfWidth}) {
-      const Vec3 spot{x, CourtLayout::tableTop, 14.0f};
+      // Past the net, where the player standing at the near end does not reach on screen.
+      const Vec3 spot{x, CourtLayout::tableTop, 26.0f};
       if (NearABall(spot)) continue;
       const auto top = Screen(spot);
       ASSERT_TRUE(top);
+      if (BehindThePlayer(*top)) continue;
       EXPECT_TRUE(Bluish(At(*top))) << "table at " << x << ": " << Describe(At(*top));
       ++tableChecked;
     }

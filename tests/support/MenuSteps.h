@@ -1,5 +1,5 @@
 // Steps through the game's screens the way a player does, for tests of a loaded game session:
-// the song list of a first launch, and a press and release on a named control.
+// the song list of a first launch, a press and release on a named control, and a key's press.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,17 @@ inline void PressControl(GameSession& session, const std::string& control) {
   in = session.engine().input().HeldState();
   in.pointerPressed = false;
   in.pointerUp = true;
+  session.Frame(in, 1.0 / 60.0);
+}
+
+// A key going down for one frame and up on the next.
+inline void PressKey(GameSession& session, engine::Key key) {
+  engine::InputFrame in = session.engine().input().HeldState();
+  in.keysHeld.Set(key);
+  in.keysDown.Set(key);
+  session.Frame(in, 1.0 / 60.0);
+  in = session.engine().input().HeldState();
+  in.keysHeld.Clear();
   session.Frame(in, 1.0 / 60.0);
 }
 

@@ -260,6 +260,8 @@ TEST(AudioOutput, CaptureFileHoldsWhatTheVirtualDevicePlayedAtItsFirstRate) {
     ASSERT_TRUE(audio.Reset({.sampleRate = 56000}));
     for (int frame = 0; frame < 30; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
     ASSERT_EQ(log.Warnings().size(), 1u);  // the file keeps its rate, once said
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the file takes its name only once it is whole";
+    ASSERT_TRUE(capture->Finish(&error)) << error;
   }
   SF_INFO info{};
   SNDFILE* wav = sf_open(file.c_str(), SFM_READ, &info);

@@ -79,7 +79,7 @@ TEST_F(EffectReuseTest, AUsedAgainBurstAndSplashLookLikeFreshCopiesAndNoCopiesPi
     const auto& sparks = Shown("burstTemplate").GetComponent<engine::ParticleSystem>()->particles();
     ASSERT_EQ(sparks.size(), 12u);
     std::vector<float> fade;
-    for (int frame = 0; frame < 20; ++frame) {
+    for (int frame = 0; frame < 63; ++frame) {
       fade.push_back(SplashAlpha());
       RunFrames(1);
     }
@@ -91,6 +91,13 @@ TEST_F(EffectReuseTest, AUsedAgainBurstAndSplashLookLikeFreshCopiesAndNoCopiesPi
       EXPECT_EQ(sparks[i].velocity, firstSparks[i].velocity) << "hit " << hit << ", spark " << i;
     EXPECT_EQ(fade, firstFade) << "hit " << hit;
     EXPECT_EQ(fade.front(), kFirstAlpha);
+    // Its own fade, from the frame after it is switched on (when it is first active): 0.1 after
+    // 0.1 s (7 frames of 1/64 s), then on toward 0 at 1.1 s, so it is all but gone when it
+    // switches itself off at 1 s; the template keeps its colour.
+    EXPECT_NEAR(fade[1 + 7], 0.1f, 1e-6f) << "hit " << hit;
+    EXPECT_LT(fade.back(), 0.02f) << "hit " << hit;
+    EXPECT_EQ(effects().blockEffect->GetComponent<engine::MeshRenderer>()->material().GetColor(BlockDisapear::kTintColor).a,
+              kFirstAlpha);
     RunUntil([&] { return Copies("burstTemplate", true).empty() && Copies("splashTemplate", true).empty(); });
   }
   EXPECT_EQ(Copies("burstTemplate", false).size(), burstsMade);

@@ -1,0 +1,104 @@
+#include "scene/panels/PausePanelBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIText.h"
+#include "match/MenuController.h"
+#include "match/TutorialManager.h"
+#include "music/MusicManager.h"
+#include "scene/panels/MenuKeys.h"
+#include "scene/panels/PanelParts.h"
+#include "scene/panels/PauseMenu.h"
+#include "scene/panels/QuitQuestion.h"
+#include "scene/panels/SettingsPanel.h"
+#include "scene/visuals/UIPanel.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kCardButton{320.0f, 76.0f};
+constexpr engine::Color kSettingsFill = engine::Color::FromBytes(70, 90, 140);
+
+void BuildCard(engine::Scene& scene, PauseMenu& pause) {
+  GameObject& root = PanelParts::Canvas(scene, "pause", PausePanelBuilder::kOrder);
+  PanelParts::Backdrop(scene, "pauseVeil", root, engine::Color::FromBytes(6, 10, 30, 170));
+  GameObject& card = PanelParts::Panel(scene, "pauseCard", root, Vec2(0.5f), Vec2(0.0f), {440.0f, 560.0f},
+                                       PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
+  PanelParts::Text(scene, "pauseTitle", card, {0.5f, 0.0f}, {0.0f, 70.0f}, {400.0f, 60.0f}, "PAUSED", 52,
+                   PanelParts::kGold);
+  GameObject& self = pause.gameObject();
+  PanelParts::Button(scene, "Resume", card, {0.5f, 0.0f}, {0.0f, 170.0f}, kCardButton, "RESUME",
+                     PanelParts::kPlayGreen, 34)
+      .onClick.Add(self, &PauseMenu::Resume);
+  PanelParts::Button(scene, "Restart", card, {0.5f, 0.0f}, {0.0f, 270.0f}, kCardButton, "RESTART", PanelParts::kTeal,
+                     30)
+      .onClick.Add(self, &PauseMenu::Restart);
+  PanelParts::Button(scene, "PauseSettings", card, {0.5f, 0.0f}, {0.0f, 370.0f}, kCardButton, "SETTINGS",
+                     kSettingsFill, 30)
+      .onClick.Add(self, &PauseMenu::OpenSettings);
+  PanelParts::Button(scene, "Songs", card, {0.5f, 0.0f}, {0.0f, 470.0f}, kCardButton, "SONGS", kSettingsFill, 30)
+      .onClick.Add(self, &PauseMenu::Songs);
+  root.SetActive(false);
+  pause.card = &root;
+}
+
+void BuildCountdown(engine::Scene& scene, PauseMenu& pause) {
+  GameObject& root = PanelParts::Canvas(scene, "resumeCountdown", PausePanelBuilder::kOrder);
+  // No press reaches the court while the numbers count.
+  PanelParts::Backdrop(scene, "resumeCountdownVeil", root, engine::Color::FromBytes(6, 10, 30, 60));
+  GameObject& ring = PanelParts::Panel(scene, "resumeCountdownRing", root, {0.5f, 0.45f}, Vec2(0.0f), {180.0f, 180.0f},
+                                       PanelParts::kInk, 90.0f, PanelParts::kGold, 4.0f);
+  pause.countdownText = &PanelParts::Text(scene, "resumeCountdownText", ring, Vec2(0.5f), Vec2(0.0f),
+                                          {180.0f, 180.0f}, "", 110);
+  root.SetActive(false);
+  pause.countdown = &root;
+}
+
+QuitQuestion& BuildQuitQuestion(engine::Scene& scene) {
+  GameObject& root = PanelParts::Canvas(scene, "quit", PausePanelBuilder::kQuitOrder);
+  PanelParts::Backdrop(scene, "quitVeil", root, engine::Color::FromBytes(6, 10, 30, 190));
+  GameObject& card = PanelParts::Panel(scene, "quitCard", root, Vec2(0.5f), Vec2(0.0f), {440.0f, 300.0f},
+                                       PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
+  PanelParts::Text(scene, "quitTitle", card, {0.5f, 0.0f}, {0.0f, 90.0f}, {400.0f, 60.0f}, "Quit Rally Beat?", 40,
+                   PanelParts::kGold);
+  auto& question = root.AddComponent<QuitQuestion>();
+  PanelParts::Button(scene, "QuitYes", card, {0.5f, 0.0f}, {-100.0f, 210.0f}, {170.0f, 76.0f}, "YES",
+                     engine::Color::FromBytes(200, 70, 70), 32)
+      .onClick.Add(root, &QuitQuestion::Yes);
+  PanelParts::Button(scene, "QuitNo", card, {0.5f, 0.0f}, {100.0f, 210.0f}, {170.0f, 76.0f}, "NO",
+                     PanelParts::kPlayGreen, 32)
+      .onClick.Add(root, &QuitQuestion::No);
+  root.SetActive(false);
+  return question;
+}
+
+}  // namespace
+
+PauseMenu& PausePanelBuilder::Build(engine::Scene& scene, GameObject& hud, MenuController& menu) {
+  // On an object of its own that never goes inactive: the countdown runs on it.
+  GameObject& keeper = scene.CreateObject("pauseMenu");
+  auto& pause = keeper.AddComponent<PauseMenu>();
+  pause.tutorial = scene.FindOne<Halvex::TutorialManager>();
+  pause.music = scene.FindOne<MusicManager>();
+  pause.menu = &menu;
+  pause.settings = scene.FindOne<SettingsPanel>();
+  BuildCard(scene, pause);
+  BuildCountdown(scene, pause);
+
+  // In the HUD's corner, under the top bar, where the play area's presses do not reach it.
+  auto& button = PanelParts::Button(scene, "PauseButton", hud, {1.0f, 0.0f}, {-44.0f, 182.0f}, {60.0f, 60.0f}, "II",
+                                    PanelParts::kInk, 28);
+  button.onClick.Add(keeper, &PauseMenu::Pause);
+  button.gameObject().SetActive(false);
+  pause.pauseButton = &button.gameObject();
+
+  auto& keys = keeper.AddComponent<MenuKeys>();
+  keys.pause = &pause;
+  keys.quit = &BuildQuitQuestion(scene);
+  keys.settings = pause.settings;
+  keys.songList = menu.songLiist;
+  return pause;
+}
