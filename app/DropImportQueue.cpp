@@ -68,7 +68,7 @@ std::string DropImportQueue::Refusal(const fs::path& file) {
 void DropImportQueue::Add(const fs::path& file) {
   if (std::string refusal = Refusal(file); !refusal.empty()) {
     std::lock_guard lock(mutex_);
-    finished_.push_back({file, TitleFor(file), false, {}, nullptr, std::move(refusal)});
+    finished_.push_back({file, TitleFor(file), false, {}, nullptr, std::move(refusal), {tools::ImportProblem::other}});
     return;
   }
   {
@@ -113,7 +113,8 @@ void DropImportQueue::Work() {
     } catch (const ImportAbandoned&) {
     } catch (const std::bad_alloc&) {
       // The importer refuses in words when memory runs out; loading the new song may still.
-      result = Finished{file, TitleFor(file), false, {}, nullptr, file.filename().string() + ": not enough memory to import it"};
+      result = Finished{file, TitleFor(file), false, {}, nullptr, file.filename().string() + ": not enough memory to import it",
+                        {tools::ImportProblem::outOfMemory}};
     }
     lock.lock();
     current_.reset();
@@ -136,11 +137,11 @@ DropImportQueue::Finished DropImportQueue::Import(const fs::path& file) {
     }
   };
   const tools::ImportOutcome outcome = tools::SongImporter::Import(request, progress);
-  if (!outcome.ok) return {file, request.title, false, {}, nullptr, WithFileName(outcome.error, file)};
+  if (!outcome.ok) return {file, request.title, false, {}, nullptr, WithFileName(outcome.error, file), outcome.refusal};
   // Loaded as the game lists the player's songs, so the song the list shows is the one it will play.
   SongLoader::Result loaded = SongLoader::Load(outcome.folder, SongTypeId::UserSong);
-  if (!loaded) return {file, request.title, false, outcome.folder, nullptr, loaded.error};
-  return {file, request.title, true, outcome.folder, std::move(loaded.song), {}};
+  if (!loaded) return {file, request.title, false, outcome.folder, nullptr, loaded.error, {tools::ImportProblem::other}};
+  return {file, request.title, true, outcome.folder, std::move(loaded.song), {}, {}};
 }
 
 }  // namespace app

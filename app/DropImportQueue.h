@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "music/SongData.h"
+#include "tools/import/SongImporter.h"
 
 namespace app {
 
@@ -41,6 +42,7 @@ class DropImportQueue {
     std::filesystem::path folder;  // the new song's folder, when ok
     Halvex::SongDataRef song;      // the new song, loaded from it, when ok
     std::string error;             // one line, when not ok
+    tools::ImportRefusal refusal;  // its kind, for the player's words, when not ok
   };
 
   explicit DropImportQueue(Settings settings);

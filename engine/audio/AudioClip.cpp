@@ -72,6 +72,11 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
     problem = "bad header (" + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz)";
     return nullptr;
   }
+  if (info.samplerate < AudioClip::kLowestRate || info.samplerate > AudioClip::kHighestRate) {
+    problem = "its sample rate of " + std::to_string(info.samplerate) + " Hz is outside what the game plays (" +
+              std::to_string(AudioClip::kLowestRate) + " to " + std::to_string(AudioClip::kHighestRate) + " Hz)";
+    return nullptr;
+  }
   if (info.frames <= 0) {
     problem = "it holds no audio";
     return nullptr;

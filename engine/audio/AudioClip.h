@@ -20,6 +20,12 @@ class AudioStream;
 
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
+  // The sample rates a file may have (Hz): outside them converting to the output's rate would
+  // ask for absurd amounts of memory, or make a sound nobody hears. Files at other rates are
+  // refused as unreadable.
+  static constexpr int kLowestRate = 8000;
+  static constexpr int kHighestRate = 384000;
+
   // Decodes WAV, OGG, FLAC, MP3 (whatever libsndfile reads). A missing, unreadable, empty or
   // truncated file logs one "AUDIO:" warning and gives an empty clip that plays silence.
   static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -43,6 +44,14 @@ fs::path FreeFolder(const fs::path& root, const std::string& title) {
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
+}
+
+// The refusal of a file that holds `frames` of the `promised` frames its header promises.
+std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t promised, int rate, ImportRefusal* problem) {
+  const double held = static_cast<double>(frames) / rate, promisedSeconds = static_cast<double>(promised) / rate;
+  if (problem) *problem = {ImportProblem::cutOff, held, promisedSeconds};
+  return name + ": cut off: it holds " + Seconds(held) + " of the " + Seconds(promisedSeconds) +
+         " of audio its header promises";
 }
 
 bool Inside(const fs::path& folder, const fs::path& root) {
@@ -134,31 +143,51 @@ double SongImporter::RallySeconds(const std::vector<OnsetPoint>& onsets, double 
 }
 
 std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const OnsetSettings& onsets,
-                                                  const SongAnalyzer::Progress& progress, std::string* error) {
+                                                  const SongAnalyzer::Progress& progress, std::string* error,
+                                                  ImportRefusal* problem) {
   const auto started = std::chrono::steady_clock::now();
   if (progress) progress("decoding", 0.0);
   std::string readError;
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  auto decoding = std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores); });
+  ReadFailure readFailure;
+  auto decoding =
+      std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores, &readFailure); });
   // The analysers, FFT plans and all, are made while the song decodes, when its header promises
   // a song long enough to import; otherwise only once the decoded song has passed every check.
   std::unique_ptr<SongAnalyzer> analyzer;
   const std::optional<AudioFormat> format = AudioFile::Format(audio);
-  if (format && static_cast<double>(format->frames) >= kShortestSong * format->sampleRate)
+  std::error_code sizeError;
+  const auto bytes = fs::file_size(audio, sizeError);
+  if (format && !sizeError && static_cast<double>(format->frames) >= kShortestSong * format->sampleRate &&
+      format->frames <= AudioFile::MostFrames(bytes, format->channels))
     analyzer = std::make_unique<SongAnalyzer>(format->sampleRate, static_cast<std::size_t>(format->frames), onsets);
   // And the game's own check that it can play the file.
   std::string unplayable;
   const bool playable = engine::AudioClip::Readable(audio, &unplayable);
   std::optional<DecodedAudio> decoded = decoding.get();
   const auto decodedAt = std::chrono::steady_clock::now();
+  const std::string name = audio.string();
   if (!decoded) {
     *error = readError;
+    if (readFailure.outOfMemory) throw std::bad_alloc();
+    // Damaged data before the promised end: what a cut-off file mostly shows.
+    if (readFailure.promisedFrames > readFailure.framesDecoded && readFailure.sampleRate > 0)
+      *error = CutOff(name, readFailure.framesDecoded, readFailure.promisedFrames, readFailure.sampleRate, problem);
     return std::nullopt;
   }
-  const std::string name = audio.string();
   if (decoded->Frames() == 0) {
     *error = name + ": the file holds no audio (0 samples)";
     return std::nullopt;
+  }
+  // A file that ends before its header says it does was cut off (a download or a copy that
+  // stopped): its song would end in silence the rally still plays to. MP3's length is an
+  // estimate from its bit rate, good to a frame or two of padding.
+  if (const std::int64_t promised = decoded->promisedFrames; promised > 0) {
+    const std::int64_t slack = decoded->estimatedLength ? promised / 100 : 0;
+    if (decoded->Frames() + slack < promised) {
+      *error = CutOff(name, decoded->Frames(), promised, decoded->sampleRate, problem);
+      return std::nullopt;
+    }
   }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
@@ -178,7 +207,8 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
     return std::nullopt;
   }
-  if (!analyzer || format->sampleRate != song.sampleRate)
+  const bool asPromised = format && std::llabs(format->frames - decoded->Frames()) <= format->frames / 100;
+  if (!analyzer || format->sampleRate != song.sampleRate || !asPromised)
     analyzer = std::make_unique<SongAnalyzer>(song.sampleRate, song.mono.size(), onsets);
   song.tracks = analyzer->Run(song.mono, progress);
   const auto analysedAt = std::chrono::steady_clock::now();
@@ -205,12 +235,15 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
   // Memory or threads running out, on whichever thread the import runs, refuse the import in
   // one line; nothing has been written by then, or what was is removed on the way out.
   try {
-    return Attempt(request, progress);
+    ImportOutcome outcome = Attempt(request, progress);
+    if (!outcome.ok && outcome.refusal.kind == ImportProblem::none) outcome.refusal.kind = ImportProblem::other;
+    return outcome;
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {  // a thread the system could not start
   }
   ImportOutcome outcome;
   outcome.error = request.audio.string() + ": not enough memory to import it";
+  outcome.refusal.kind = ImportProblem::outOfMemory;
   return outcome;
 }
 
@@ -240,7 +273,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
 
   std::string error;
-  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error);
+  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error, &outcome.refusal);
   if (!song) {
     outcome.error = error;
     return outcome;

@@ -37,9 +37,20 @@ struct AnalysedSong {
   SongTracks tracks;
 };
 
+// What kind of refusal an import met, for whoever words it for a player; `other` is said in
+// the refusal's line alone.
+enum class ImportProblem { none, other, cutOff, outOfMemory };
+
+struct ImportRefusal {
+  ImportProblem kind = ImportProblem::none;
+  double heldSeconds = 0.0;      // cutOff: the audio the file holds
+  double promisedSeconds = 0.0;  // cutOff: the audio its header promises
+};
+
 struct ImportOutcome {
   bool ok = false;
   std::string error;  // one line, when not ok
+  ImportRefusal refusal;  // when not ok and the kind is known
   std::vector<std::string> warnings;
   std::filesystem::path folder;  // the song's folder, when ok
   AnalysedSong song;
@@ -54,10 +65,12 @@ class SongImporter {
   static constexpr double kLongestFlight = 4.0;  // seconds
   static constexpr double kRallyShare = 0.5;
 
-  // Decodes and analyses, or nullopt with `error` saying why the audio cannot make a song
-  // (unreadable, empty, silent, too short, no onset found, too few onsets to carry a rally).
+  // Decodes the whole file and analyses it, or nullopt with `error` saying why the audio cannot
+  // make a song (unreadable, cut off, empty, silent, too short, no onset found, too few onsets
+  // to carry a rally) and `problem`, when given, its kind where it is known.
   static std::optional<AnalysedSong> Analyse(const std::filesystem::path& audio, const OnsetSettings& onsets,
-                                             const SongAnalyzer::Progress& progress, std::string* error);
+                                             const SongAnalyzer::Progress& progress, std::string* error,
+                                             ImportRefusal* problem = nullptr);
 
   // Seconds of a song of `length` seconds that flights between these onsets can fill.
   static double RallySeconds(const std::vector<OnsetPoint>& onsets, double length);
