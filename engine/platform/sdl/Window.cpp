@@ -22,6 +22,9 @@ float PressAge(std::uint32_t polledAt, std::uint32_t eventAt) {
 
 // The drivers that show a window on the desktop the environment names, most native first.
 const char* DesktopDrivers() {
+#if defined(__EMSCRIPTEN__)
+  return "emscripten";  // the page's canvas
+#endif
   const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
   const bool x11 = std::getenv("DISPLAY") != nullptr;
   if (wayland && x11) return "wayland,x11";
