@@ -7,6 +7,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/PicturesDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
@@ -19,6 +20,7 @@
 #include "match/GameStateManager.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
+#include "scene/panels/Toast.h"
 #include "scene/panels/PauseMenu.h"
 
 namespace app {
@@ -26,6 +28,7 @@ namespace app {
 WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
     : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
   renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
+  loop_.UseManualClock(options_.manualFrameSeconds);
   // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
   // rest would only draw it again; the GPU's present waits for the display, so it draws on.
   renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
@@ -120,6 +123,22 @@ void WindowGame::OnFocusChanged(bool focused) {
   pause->Pause();
 }
 
+void WindowGame::TakeScreenshotIfAsked(const engine::InputFrame& input) {
+  // The frame is written as the next one is shown, before the notice is in it.
+  if (const auto saved = target_.TakeCaptureResult(); saved && playerShot_) {
+    Toast::Show(session_.scene(), *saved ? "Screenshot saved" : "Screenshot not saved", kNoticeSeconds);
+    playerShot_ = false;
+  }
+  if (!input.keysDown.Has(engine::Key::F12)) return;
+  const std::filesystem::path folder = engine::PicturesDirectory::Find("Rally Beat");
+  if (folder.empty()) {
+    Toast::Show(session_.scene(), "Screenshot not saved", kNoticeSeconds);
+    return;
+  }
+  target_.CaptureNextFrame((folder / engine::PicturesDirectory::TimestampedName("Rally Beat")).string());
+  playerShot_ = true;
+}
+
 void WindowGame::ShowStoreNoticeIfNeeded() {
   const engine::PreferenceStore& store = session_.store();
   if (storeNoticeShown_ || store.Problem().empty()) return;
@@ -169,6 +188,7 @@ void WindowGame::Step() {
 
   StepMatch(frame, delta);
   ShowStoreNoticeIfNeeded();
+  TakeScreenshotIfAsked(frame);
   const double position = SongPosition();
   if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
     samples_.positionJitter.push_back((position - *lastPosition_) - delta);

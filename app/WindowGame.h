@@ -2,7 +2,8 @@
 // window's mouse, touch and keyboard as input (developer shortcuts only in developer mode, or
 // the autoplayer's drag when asked), the renderer draws each frame into the window and the
 // sound goes to the session's audio output. Losing focus during a match pauses it on the pause
-// card (RESUME lets it run on); on the song list and in the menus it changes nothing. The player goes through the game's
+// card (RESUME lets it run on); on the song list and in the menus it changes nothing. F12 saves
+// the window's frame into the player's pictures folder and says "Screenshot saved". The player goes through the game's
 // screens with the mouse or a finger: the song list, the continue offer (its ad on a full-screen
 // card), the result screen and back; with the autoplayer the real pointer still reaches the
 // screens' controls whenever it is pressed. With quitAtEnd the window closes a few seconds after
@@ -41,6 +42,9 @@ struct WindowGameOptions {
   bool autoplay = false;
   float missRate = 0.0f;
   std::uint64_t seed = 1;
+  // When above 0: every frame counts this many seconds of game time, whatever it took (the
+  // session then needs the virtual audio output, which keeps to that clock).
+  double manualFrameSeconds = 0.0;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
   // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
@@ -66,6 +70,8 @@ class WindowGame {
   using Options = WindowGameOptions;
   // How long the last frame stays up with quitAtEnd.
   static constexpr double kQuitAtEndSeconds = 3.0;
+  // How long "Screenshot saved" shows.
+  static constexpr double kNoticeSeconds = 2.0;
 
   // `session` must be started; the window must be open. Both outlive this.
   WindowGame(GameSession& session, engine::Window& window, const Options& options);
@@ -96,6 +102,9 @@ class WindowGame {
   // Runs the session's frame and follows its screens.
   void StepMatch(const engine::InputFrame& input, double delta);
   void CaptureScreensAsAsked(double position);
+  // F12: the next frame into the pictures folder (see PicturesDirectory), then "Screenshot saved"
+  // for kNoticeSeconds.
+  void TakeScreenshotIfAsked(const engine::InputFrame& input);
   // Once the preference store reports trouble: a small line at the bottom of the window that stays.
   void ShowStoreNoticeIfNeeded();
 
@@ -120,6 +129,7 @@ class WindowGame {
   bool screenshotAsked_ = false;
   bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
+  bool playerShot_ = false;  // an F12 picture is on its way
   WindowGameSamples samples_;
 };
 

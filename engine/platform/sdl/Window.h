@@ -4,7 +4,8 @@
 // the engine's input: the mouse and one finger drive the pointer, in pixels of the game area
 // (clamped to it, so a drag into the bars keeps going along the edge; a press that starts on
 // the bars is dropped), whose size is the screen size the game reads; the mouse wheel gives
-// the frame's wheel notches; keys map to engine::Key. Losing focus releases everything held
+// the frame's wheel notches; keys map to engine::Key, and game controllers plugged in at any time
+// give the Pad keys (see Gamepads). Losing focus releases everything held
 // and raises onFocusChanged(false), so the game can hold the match. A file dropped on the window
 // raises onFileDropped with its path.
 //
@@ -19,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "engine/events/Event.h"
 #include "engine/input/InputCollector.h"
 #include "engine/input/Key.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/base/Rect.h"
 #include "engine/render/sdl/SdlHandles.h"
 
@@ -39,6 +42,14 @@ struct WindowOptions {
   bool vsync = true;
   // Draw in memory on the window's surface even where a GPU would draw.
   bool drawInMemory = false;
+  // The name the desktop knows the program by: the window's class on X11 (WM_CLASS) and its app
+  // id on Wayland, as its desktop entry's StartupWMClass and file name say. Empty: SDL's own
+  // (the executable's name). SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS still win.
+  std::string appId;
+  // The window's icon, when given (the window keeps no reference to it).
+  SDL_Surface* icon = nullptr;
+  // A file of game-controller mappings read on top of SDL's own (none when empty or missing).
+  std::string controllerMappings;
 };
 
 class Window {
@@ -55,6 +66,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   bool isOpen() const { return renderer_ != nullptr; }
+  // The game controllers; null when the window did not open.
+  const Gamepads* gamepads() const { return gamepads_.get(); }
   // Why the window did not open, in one line; empty when it is open.
   const std::string& error() const { return error_; }
   // The refresh rate of the window's display, 0 when the display does not say.
@@ -102,7 +115,7 @@ class Window {
   // A point in window units to drawable pixels.
   Vec2 ToDrawable(float windowX, float windowY) const;
   void SetFocus(bool focused, InputCollector& input);
-  bool StartVideo();
+  bool StartVideo(const Options& options);
   // Makes the renderer WindowDrawing chooses; false with error() set when none can be made.
   bool MakeRenderer(const Options& options);
   void Fail(std::string why);
@@ -111,6 +124,7 @@ class Window {
   std::string error_;
   SdlHandle<SDL_Window> window_;
   SdlHandle<SDL_Renderer> renderer_;  // after window_: it draws into it, so it goes first
+  std::unique_ptr<Gamepads> gamepads_;
   bool vsync_ = false;
   bool inMemory_ = false;
   bool quit_ = false;
