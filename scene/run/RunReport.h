@@ -45,8 +45,11 @@ struct RunReport {
     int stars = 0;
   };
   enum class EndReason { none, completed, failed };
-  // Whether the preference store writes to its file, or keeps this run's saves in memory only.
-  enum class StoreStatus { persistent, memoryOnly };
+  // What became of this run's saves: every one reached the store's file (persistent); the store
+  // opened but a save failed (saveFailed: a full disk, a lock held elsewhere); the file could be
+  // read but not written (readOnly); or the file could not be used and saves last only for this
+  // run (memoryOnly).
+  enum class StoreStatus { persistent, saveFailed, readOnly, memoryOnly };
 
   std::string song;
   std::uint64_t seed = 0;
