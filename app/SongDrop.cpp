@@ -90,7 +90,7 @@ void SongDrop::ShowProgress() {
 
 void SongDrop::ShowNotice(const std::string& line, const engine::Color& color) {
   if (noticeObject_) session_.scene().Destroy(*noticeObject_);
-  noticeObject_ = &DropPanelBuilder::BuildNotice(session_.scene(), line, color);
+  noticeObject_ = &DropPanelBuilder::BuildNotice(session_.scene(), "dropNotice", line, color);
   noticeLine_ = line;
   noticeLeft_ = kNoticeSeconds;
 }

@@ -11,10 +11,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UIText.h"
+#include "scene/panels/DropPanelBuilder.h"
 #include "scene/run/CatalogSnapshot.h"
 #include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
@@ -143,20 +140,8 @@ void WindowGame::ShowStoreNoticeIfNeeded() {
   const engine::PreferenceStore& store = session_.store();
   if (storeNoticeShown_ || store.Problem().empty()) return;
   storeNoticeShown_ = true;
-  engine::Scene& scene = session_.scene();
-  engine::GameObject& canvas = scene.CreateObject("storeNoticeCanvas");
-  canvas.AddComponent<engine::Canvas>(100);  // over everything the match draws
-  // A dark strip along the bottom edge keeps the line readable over the floor.
-  engine::GameObject& strip = scene.CreateObject("storeNotice", &canvas.transform());
-  strip.AddComponent<engine::RectTransform>(engine::Vec2(0.5f, 1.0f), engine::Vec2(0.0f),
-                                            engine::Vec2(engine::Canvas::kReferenceWidth, 46.0f),
-                                            engine::Vec2(0.5f, 1.0f));
-  strip.AddComponent<engine::UIImage>().SetColor(engine::kBlack.WithAlpha(0.6f));
-  engine::GameObject& line = scene.CreateObject("storeNoticeText", &strip.transform());
-  line.AddComponent<engine::RectTransform>(engine::Vec2(0.5f, 0.5f), engine::Vec2(0.0f),
-                                           engine::Vec2(engine::Canvas::kReferenceWidth - 16.0f, 40.0f));
-  auto& text = line.AddComponent<engine::UIText>("Progress is not being saved: " + store.Problem(), 13);
-  text.SetColor(engine::Color::FromBytes(255, 190, 90));
+  DropPanelBuilder::BuildNotice(session_.scene(), "storeNotice", "Progress is not being saved: " + store.Problem(),
+                                DropPanelBuilder::kTroubleColor);
 }
 
 void WindowGame::Run() {

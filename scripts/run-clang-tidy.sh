@@ -36,7 +36,7 @@ log=$(mktemp)
 status=0
 printf '%s\n' "${sources[@]}" |
   xargs -P "${RALLYBEAT_JOBS:-$(nproc)}" -n 4 "$tidy" -p build/release --quiet > "$log" 2>&1 || status=$?
-grep -E ': (error|warning): ' "$log" | sort -u || true
+sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E ': (error|warning): ' | sort -u || true
 [ $status -eq 0 ] || { grep -E 'error' "$log" | head -5 >&2; }
 echo "run-clang-tidy: ${#sources[@]} files in $((SECONDS - start)) s, $( [ $status -eq 0 ] && echo clean || echo 'findings above')"
 rm -f "$log"

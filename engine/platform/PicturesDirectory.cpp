@@ -31,7 +31,7 @@ std::filesystem::path PicturesDirectory::Find(const std::string& appFolder) {
   const std::string xdg = XdgPicturesFolder();
   if (!xdg.empty() && fs::is_directory(xdg, ec) && !(home && fs::equivalent(xdg, home, ec))) return xdg;
   if (!home || !*home) return {};
-  const fs::path folder = fs::path(home) / "Pictures" / appFolder;
+  fs::path folder = fs::path(home) / "Pictures" / appFolder;
   fs::create_directories(folder, ec);
   return folder;
 }

@@ -37,18 +37,19 @@ DropPanelBuilder::ImportPanel DropPanelBuilder::BuildImport(engine::Scene& scene
   return {&panel, &title, &stage, &bar};
 }
 
-GameObject& DropPanelBuilder::BuildNotice(engine::Scene& scene, const std::string& line, const engine::Color& color) {
-  GameObject& canvas = PanelParts::Canvas(scene, "dropNotice", kNoticeOrder);
+GameObject& DropPanelBuilder::BuildNotice(engine::Scene& scene, const std::string& name, const std::string& line,
+                                          const engine::Color& color) {
+  GameObject& canvas = PanelParts::Canvas(scene, name, kNoticeOrder);
   // A solid strip along the bottom edge, edged in the notice's colour: nothing behind it (the
   // match's landing map sits in that corner) shows through or competes with the line.
-  GameObject& strip = PanelParts::Element(scene, "dropNoticeStrip", canvas, {0.5f, 1.0f}, Vec2(0.0f),
+  GameObject& strip = PanelParts::Element(scene, name + "Strip", canvas, {0.5f, 1.0f}, Vec2(0.0f),
                                           {engine::Canvas::kReferenceWidth, kNoticeHeight}, {0.5f, 1.0f});
   strip.AddComponent<engine::UIImage>().SetColor(kNoticeFill);
-  PanelParts::Element(scene, "dropNoticeEdge", strip, {0.5f, 0.0f}, Vec2(0.0f), {engine::Canvas::kReferenceWidth, 2.0f},
+  PanelParts::Element(scene, name + "Edge", strip, {0.5f, 0.0f}, Vec2(0.0f), {engine::Canvas::kReferenceWidth, 2.0f},
                       {0.5f, 0.0f})
       .AddComponent<engine::UIImage>()
       .SetColor(color);
-  PanelParts::Text(scene, "dropNoticeText", strip, Vec2(0.5f), Vec2(0.0f),
+  PanelParts::Text(scene, name + "Text", strip, Vec2(0.5f), Vec2(0.0f),
                    {engine::Canvas::kReferenceWidth - 20.0f, kNoticeHeight - 8.0f}, line, 16, color);
   return canvas;
 }

@@ -1,8 +1,8 @@
 // Builds what the song list shows of a song file dropped on the window: the panel of the song
 // being imported (its title, what the importer is doing, a progress bar), the same size as a
 // song's panel so it takes the new song's place in the list, and a one-line notice along the
-// bottom of the screen for a file that cannot become a song, or a song that is ready. Main
-// thread only.
+// bottom of the screen for a file that cannot become a song, or a song that is ready; the
+// window's notice that progress is not being saved is built the same way. Main thread only.
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ class DropPanelBuilder {
   static constexpr int kNoticeOrder = 90;
   static constexpr engine::Color kRefusedColor = engine::Color::FromBytes(255, 170, 90);
   static constexpr engine::Color kReadyColor = engine::Color::FromBytes(120, 230, 160);
+  // The preference store in trouble: progress is not being saved.
+  static constexpr engine::Color kTroubleColor = engine::Color::FromBytes(255, 190, 90);
   // The notice's strip, opaque.
   static constexpr engine::Color kNoticeFill = engine::Color::FromBytes(10, 14, 30);
 
@@ -35,6 +37,8 @@ class DropPanelBuilder {
   };
   // The panel of the import, under `content` (the song list's scrolling content).
   static ImportPanel BuildImport(engine::Scene& scene, engine::GameObject& content);
-  // The notice as a root canvas object of its own.
-  static engine::GameObject& BuildNotice(engine::Scene& scene, const std::string& line, const engine::Color& color);
+  // The notice as a root canvas object of its own named `name`, its parts named after it
+  // (name + "Strip", "Edge", "Text").
+  static engine::GameObject& BuildNotice(engine::Scene& scene, const std::string& name, const std::string& line,
+                                         const engine::Color& color);
 };
