@@ -39,6 +39,11 @@ void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
   if (applyPending_) ApplyToScene();
 }
 
+void SettingsSystem::OnSceneUnloaded() {
+  applyPending_ = true;
+  if (store_) settings_ = PlayerSettings::Read(*store_);
+}
+
 void SettingsSystem::ApplyToScene() {
   engine::Scene* scene = engine_.scene();
   if (!scene) return;
