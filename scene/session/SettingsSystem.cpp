@@ -26,6 +26,8 @@ void SettingsSystem::Change(const PlayerSettings& settings) {
 }
 
 void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
+  if (rereadPending_ && store_) settings_ = PlayerSettings::Read(*store_);
+  rereadPending_ = false;
   if (engine_.input().GetKeyDown(engine::Key::F11)) {
     PlayerSettings flipped = settings_;
     flipped.fullscreen = !flipped.fullscreen;
@@ -40,8 +42,9 @@ void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
 }
 
 void SettingsSystem::OnSceneUnloaded() {
+  // Read when the next scene runs: the store may be going away with the session now.
   applyPending_ = true;
-  if (store_) settings_ = PlayerSettings::Read(*store_);
+  rereadPending_ = true;
 }
 
 void SettingsSystem::ApplyToScene() {

@@ -48,4 +48,5 @@ class SettingsSystem : public engine::EngineSystem {
   PlayerSettings settings_;
   bool applyPending_ = true;
   bool soundOff_ = false;
+  bool rereadPending_ = false;
 };
