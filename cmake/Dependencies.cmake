@@ -1,4 +1,9 @@
-# Every library comes from Debian's packages (deps/debian-packages.txt).
+# Every library comes from Debian's packages (deps/debian-packages.txt); for the browser, from
+# Debian's source packages built by deps/web-deps.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
@@ -31,5 +36,7 @@ else()
   target_link_libraries(rb_aubio INTERFACE PkgConfig::AUBIO)
 endif()
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+# Unicode: case folding, normalisation, display widths and transliteration of titles.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

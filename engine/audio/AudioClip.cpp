@@ -8,9 +8,11 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/Resampler.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -53,7 +55,7 @@ std::optional<std::string> HeaderClaimsMoreData(SNDFILE* file) {
 // Opens a sound file and checks its header; null with `problem` set when it cannot be used.
 SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::string& problem) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!std::filesystem::exists(path, error)) {
     problem = "no such file";
     return nullptr;
   }
@@ -62,7 +64,14 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
     return nullptr;
   }
   info = SF_INFO{};
-  SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+  // Opened by us, without waiting and only as a regular file: libsndfile would wait for ever
+  // on a FIFO nobody writes.
+  const int fd = RegularFile::Open(path, &problem);
+  if (fd < 0) {
+    problem = problem.substr(std::min(problem.size(), path.string().size() + 2));
+    return nullptr;
+  }
+  SndFilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
   if (!file) {
     problem = std::string("not a readable sound file (") + sf_strerror(nullptr) + ")";
     return nullptr;
@@ -101,6 +110,15 @@ AudioClip::AudioClip(std::vector<float> interleaved, int channels, int sampleRat
       frames_(static_cast<std::int64_t>(samples_.size()) / channels),
       name_(std::move(name)) {}
 
+AudioClip::AudioClip(std::filesystem::path file, std::shared_ptr<AudioStream> stream, int channels, int sampleRate,
+                     std::int64_t frames, std::string name)
+    : file_(std::move(file)),
+      stream_(std::move(stream)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frames_(frames),
+      name_(std::move(name)) {}
+
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<float> interleaved, int channels, int sampleRate,
                                                         std::string name) {
   RB_ASSERT(channels > 0 && sampleRate > 0, "AudioClip::FromSamples needs channels > 0 and a sample rate > 0");
@@ -114,6 +132,7 @@ std::shared_ptr<const AudioClip> AudioClip::Empty(std::string name) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::AtRate(int rate) const {
+  RB_ASSERT(!streamed(), "AudioClip::AtRate of the streamed clip '" + name_ + "' (it plays through OpenStream)");
   if (rate == sampleRate_) return shared_from_this();
   if (!converted_ || converted_->sampleRate() != rate) {
     ++conversions_;
@@ -166,6 +185,40 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
 
   return std::shared_ptr<const AudioClip>(
       new AudioClip(std::move(samples), info.channels, info.samplerate, path.filename().string()));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<const AudioClip> AudioClip::Open(const std::filesystem::path& path) {
+  SF_INFO info{};
+  std::string problem;
+  SndFilePtr file = OpenChecked(path, info, problem);
+  if (!file) return Reject(path, problem);
+  sf_count_t frames = info.frames;
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    // An MPEG header's frame count comes from the bitrate: the true length is what decodes.
+    std::vector<float> block(static_cast<std::size_t>(16384) * static_cast<std::size_t>(info.channels));
+    sf_count_t got = 0, read = 0;
+    while ((got = sf_readf_float(file.get(), block.data(), 16384)) > 0) read += got;
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+      return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
+    if (read == 0) return Reject(path, "it holds no audio");
+    if (read + info.frames / 100 < info.frames)
+      return Reject(path, "truncated (read " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames)");
+    frames = read;
+  }
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(path, nullptr, info.channels, info.samplerate, frames, path.filename().string()));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::OpenStream(int rate) const {
+  if (!streamed() || stream_) return nullptr;
+  auto stream = AudioStream::Open(file_, frames_, rate);
+  if (!stream) return nullptr;
+  const std::int64_t frames = stream->frames();
+  return std::shared_ptr<const AudioClip>(new AudioClip(file_, std::move(stream), channels_, rate, frames, name_));
 }
 
 }  // namespace engine

@@ -47,13 +47,22 @@ bool AudioPlayer::IsPaused() const { return Transport() == Mixer::Transport::Pau
 
 void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
   ++moves_;
+  if (!clip || !clip->streamed()) streamSource_ = stream_ = nullptr;  // the old song's stream goes with it
   clip_ = clip;
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
   transportAt_ = positionAt_ = Send(Mixer::Op::SetClip, [&](Mixer::Command& c) {
-    if (clip) c.clip = mixer_->Prepare(clip);
+    if (clip) c.clip = clip->streamed() ? StreamOf(clip) : mixer_->Prepare(clip);
     c.source = std::move(clip);
   });
+}
+
+std::shared_ptr<const AudioClip> AudioPlayer::StreamOf(const std::shared_ptr<const AudioClip>& clip) {
+  if (clip != streamSource_ || !stream_ || stream_->sampleRate() != mixer_->OutputRate()) {
+    streamSource_ = clip;
+    stream_ = mixer_->OpenStream(clip);
+  }
+  return stream_;
 }
 
 void AudioPlayer::Play() {
@@ -106,6 +115,11 @@ double AudioPlayer::Position() const {
     if (position < 0.0) position += length;
   }
   return std::clamp(position, 0.0, length);
+}
+
+double AudioPlayer::MixedPosition() const {
+  const Mixer::PlayerState state = mixer_->ReadPlayer(slot_);
+  return state.applied < positionAt_ ? position_ : state.position;
 }
 
 void AudioPlayer::SetPosition(double seconds) {

@@ -49,6 +49,10 @@ class AudioPlayer {
   // Counts the game's own moves of this player (clip, play, pause, resume, stop, seek): the
   // heard position jumps only when this changes.
   std::uint64_t Moves() const { return moves_; }
+  // Seconds in the clip as last mixed (what the game asked for, until the device has caught up):
+  // without the player's heard offset or the output's latency, so on an engine-clocked device
+  // it is where the mix written so far stands in the clip.
+  double MixedPosition() const;
   // Clamped into [0, clip length]; allowed in any state.
   void SetPosition(double seconds);
 
@@ -77,6 +81,9 @@ class AudioPlayer {
 
  private:
   Mixer::Transport Transport() const;
+  // The stream the mixer reads a streamed clip through: the one it has, while it is the same
+  // clip at the same rate, so that setting a clip again does not open its file again.
+  std::shared_ptr<const AudioClip> StreamOf(const std::shared_ptr<const AudioClip>& clip);
   std::uint64_t Send(Mixer::Op op);
   template <typename Fill>
   std::uint64_t Send(Mixer::Op op, Fill fill);
@@ -87,6 +94,7 @@ class AudioPlayer {
   std::uint64_t addedAt_;  // sequence of the Add: published data older than it is not ours
 
   std::shared_ptr<const AudioClip> clip_;
+  std::shared_ptr<const AudioClip> streamSource_, stream_;
   float volume_ = 1.0f;
   bool loop_ = false;
   // What the game asked for, answered until the device has caught up with it.

@@ -60,6 +60,7 @@
 #include "services/ApplicationActions.h"
 #include "services/GameIntaller.h"
 #include "services/NotificationsManager.h"
+#include "services/GlobalInfos.h"
 #include "services/ProjectInstaller.h"
 #include "services/RemoteConfigManager.h"
 #include "services/ServiceAssetContext.h"
@@ -385,6 +386,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& managers = scene.CreateObject("managers");
   auto& gameStateManager = managers.AddComponent<Halvex::GameStateManager>();
   auto& music = managers.AddComponent<MusicManager>();
+  // The list read only the songs' index entries: the song about to be played is read whole now.
+  GlobalInfos::currentSongData = assets.gameConfig->Complete(GlobalInfos::currentSongData);
   music.allSongsDataArray = assets.gameConfig->songsList;
   managers.AddComponent<Halvex::RhythmizationManager>();
   auto& spawner = managers.AddComponent<Halvex::SpawnManager>();

@@ -130,6 +130,7 @@ bool GameSession::Load(std::string* error) {
 
 bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   RB_ASSERT(loaded_ && song, "GameSession started before a successful Load, or with no song");
+  song = gameConfig_.Complete(song);  // listed from the song index: read whole now
   const auto audio = SongLoader::Audio(*song);
   if (audio->empty()) {
     if (error) *error = "the audio of '" + song->title + "' (" + song->audioPath.string() + ") does not decode";

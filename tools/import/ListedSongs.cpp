@@ -1,5 +1,7 @@
 #include "tools/import/ListedSongs.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/UnicodeText.h"
 #include "engine/platform/JsonFile.h"
 
 namespace tools {
@@ -65,12 +68,10 @@ class TitleReader : public nlohmann::json_sax<nlohmann::json> {
 };
 
 std::optional<std::string> TitleIn(const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::is_regular_file(folder / "song.json", ec)) return std::nullopt;
-  std::ifstream in(folder / "song.json", std::ios::binary);
-  if (!in) return std::nullopt;
+  const auto text = engine::RegularFile::Read(folder / "song.json", engine::RegularFile::kMostJsonBytes, nullptr);
+  if (!text) return std::nullopt;
   TitleReader reader;
-  nlohmann::json::sax_parse(in, &reader);
+  nlohmann::json::sax_parse(*text, &reader);
   return reader.title;
 }
 
@@ -102,9 +103,11 @@ std::vector<ListedSong> ListedSongs::In(const fs::path& songsFolder) {
 }
 
 bool ListedSongs::SameTitle(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return engine::UnicodeText::SameIgnoringCase(a, b);
+}
+
+bool ListedSongs::LookAlike(const std::string& a, const std::string& b) {
+  return engine::UnicodeText::LookAlikeKey(a) == engine::UnicodeText::LookAlikeKey(b);
 }
 
 }  // namespace tools

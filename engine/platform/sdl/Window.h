@@ -43,6 +43,12 @@ struct WindowOptions {
   bool vsync = true;
   // Draw in memory on the window's surface even where a GPU would draw.
   bool drawInMemory = false;
+  // The name the desktop knows the program by: the window's class on X11 (WM_CLASS) and its app
+  // id on Wayland, as its desktop entry's StartupWMClass and file name say. Empty: SDL's own
+  // (the executable's name). SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS still win.
+  std::string appId;
+  // The window's icon, when given (the window keeps no reference to it).
+  SDL_Surface* icon = nullptr;
   // A file of game-controller mappings read on top of SDL's own (none when empty or missing).
   std::string controllerMappings;
   // Open where WindowPlacement chooses (the remembered placement, else 9:16 fitted to the
@@ -123,7 +129,7 @@ class Window {
   void SetMinimized(bool minimized);
   // A window made smaller than the minimum (by a window manager that ignores the hint) grows back.
   void KeepMinimumSize();
-  bool StartVideo();
+  bool StartVideo(const Options& options);
   // Makes the renderer WindowDrawing chooses; false with error() set when none can be made.
   bool MakeRenderer(const Options& options);
   void Fail(std::string why);
