@@ -76,6 +76,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
   out["simulatedSeconds"] = simulatedSeconds;
   out["frames"] = frames;
   out["wallSeconds"] = wallSeconds;
+  out["playToFirstNoteWallSeconds"] = OrNull(playToFirstNoteWallSeconds);
   return out;
 }
 
