@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/StorageSync.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -248,6 +250,7 @@ int PreferenceStore::CarryOver(const std::filesystem::path& source) {
       }
     }
     sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    StorageSync::AfterWrite();
   }
   return static_cast<int>(carried.size());
 }
@@ -288,8 +291,14 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
   }
 
   // Write-ahead logging with a full sync on every commit: a commit is on disk when the write
-  // returns, and a reader never sees half of one.
-  const std::pair<const char*, const char*> setup[] = {{"PRAGMA journal_mode = WAL", "write-ahead log"},
+  // returns, and a reader never sees half of one. A browser's files live in memory, copied to
+  // IndexedDB after each commit, with no shared memory for the log's index: a rollback journal.
+#if defined(__EMSCRIPTEN__)
+  constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
+#else
+  constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
+#endif
+  const std::pair<const char*, const char*> setup[] = {{kJournalMode, "journal mode"},
                                                        {"PRAGMA synchronous = FULL", "sync mode"},
                                                        {kCreateTable, "creating the table"}};
   for (const auto& [sql, doing] : setup) {
@@ -425,7 +434,10 @@ bool PreferenceStore::UpdateString(const std::string& key, const Change& change)
   }
   if (written) {
     rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+      StorageSync::AfterWrite();
+      return true;
+    }
     WriteFailed("updating " + key, rc);
   }
   if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -436,7 +448,10 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const std::string* key, 
   if (key) BindText(statement, 1, *key);
   // Outside a transaction each statement is its own commit, synced before step returns.
   const int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (sqlite3_get_autocommit(db_.get())) StorageSync::AfterWrite();  // a commit of its own
+    return true;
+  }
   WriteFailed(what, rc);
   return false;
 }
