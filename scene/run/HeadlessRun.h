@@ -146,6 +146,8 @@ class HeadlessRun {
   void OnSceneLoaded();
   void ApplyStopRules();
   void Stop(RunReport::EndReason reason);
+  // While the song plays into the mix file: where its time 0 lies in the file.
+  void NoteSongStartInAudioOut();
 
   HeadlessOptions options_;
   std::string audioOutError_;
@@ -181,5 +183,6 @@ class HeadlessRun {
   // wall_ when the song was chosen on the list, and when it was first heard after that.
   std::optional<double> chosenWall_, firstNoteWall_;
   std::optional<double> audioEndedAt_;
+  std::optional<double> audioOutSongStart_;  // see RunReport::audioOutSongStart
   double runLimitSeconds_ = 0.0;  // set with the song
 };
