@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/UnicodeText.h"
 #include "music/SongIndex.h"
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
@@ -95,12 +96,11 @@ void GameConfig::AddSong(const fs::path& folder, const std::string& songType, So
     }
     if (index) index->Remember(*loaded.song);
   }
-  // Two songs of one title would share one saved record: the first listed keeps the title.
+  // Two songs of one title would share one saved record, and two whose titles only look alike
+  // could not be told apart in the list: the first listed keeps the title.
+  const std::string key = engine::UnicodeText::LookAlikeKey(loaded.song->title);
   const auto sameTitle = [&](const Halvex::SongDataRef& listed) {
-    const std::string& a = listed->title;
-    const std::string& b = loaded.song->title;
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return engine::UnicodeText::LookAlikeKey(listed->title) == key;
   };
   if (const auto first = std::find_if(songsList.begin(), songsList.end(), sameTitle); first != songsList.end()) {
     engine::Log::Warning("SONGS: " + folder.string() + " is titled \"" + loaded.song->title +

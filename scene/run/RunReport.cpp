@@ -76,6 +76,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
   for (const CatalogEntry& entry : catalog)
     catalogList.push_back(Json{{"title", entry.title}, {"unlocked", entry.unlocked}, {"stars", entry.stars}});
   out["catalog"] = std::move(catalogList);
+  out["audioOutSongStart"] = OrNull(audioOutSongStart);
   out["simulatedSeconds"] = simulatedSeconds;
   out["frames"] = frames;
   out["wallSeconds"] = wallSeconds;

@@ -25,7 +25,9 @@ struct RunReport {
     // Audio position at arrival; none for a flight that was cut short.
     std::optional<double> arrivalAudioTime;
 
-    double aimedAudioTime() const { return startAudioTime + duration; }
+    // The song position the flight was aimed to land at, as its start carried it.
+    double aimed = 0.0;
+    double aimedAudioTime() const { return aimed; }
   };
   struct Failure {
     double audioTime = 0.0;
@@ -69,6 +71,9 @@ struct RunReport {
   // "result", "ad"), and the song list when it first showed (empty when it never did).
   std::vector<std::string> screens;
   std::vector<CatalogEntry> catalog;
+  // With --audio-out: where the song's time 0 lies in the mix file, in seconds of the file, as
+  // the song last played (after its last move); none when the song never played into it.
+  std::optional<double> audioOutSongStart;
   double simulatedSeconds = 0.0;
   long frames = 0;
   double wallSeconds = 0.0;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/UnicodeText.h"
 #include "engine/platform/JsonFile.h"
 
 namespace tools {
@@ -104,9 +105,11 @@ std::vector<ListedSong> ListedSongs::In(const fs::path& songsFolder) {
 }
 
 bool ListedSongs::SameTitle(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return engine::UnicodeText::SameIgnoringCase(a, b);
+}
+
+bool ListedSongs::LookAlike(const std::string& a, const std::string& b) {
+  return engine::UnicodeText::LookAlikeKey(a) == engine::UnicodeText::LookAlikeKey(b);
 }
 
 }  // namespace tools

@@ -47,7 +47,7 @@ std::string Seconds(double s) {
 fs::path FreeFolder(const fs::path& root, const std::string& title) {
   const std::string base = SongTitle::FolderName(title);
   for (int n = 1;; ++n) {
-    const fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
+    fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
@@ -102,6 +102,20 @@ std::string TakenElsewhere(const ImportRequest& request, const fs::path& root) {
   };
   if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled", true); !taken.empty()) return taken;
   return check(ListedSongs::In(SongImporter::UserSongsFolder(request.dataDir, request.assetsDir)), "your own", false);
+}
+
+// Why the title would pass for another song's that the game lists (the same but for white
+// space, width or compatibility forms: "Low Tide " or "Ｌｏｗ Ｔｉｄｅ" beside "Low Tide"), or
+// empty. A player could not tell the two apart in the list; not even --force takes it.
+std::string LooksLikeAnother(const ImportRequest& request, const fs::path& root) {
+  std::vector<ListedSong> songs = ListedSongs::Bundled(request.assetsDir);
+  for (const fs::path& folder : {root, SongImporter::UserSongsFolder(request.dataDir, request.assetsDir)})
+    for (ListedSong& song : ListedSongs::In(folder)) songs.push_back(std::move(song));
+  for (const auto& song : songs)
+    if (!ListedSongs::SameTitle(song.title, request.title) && ListedSongs::LookAlike(song.title, request.title))
+      return "it looks like the title of the song \"" + song.title + "\" (" + song.folder.string() +
+             ") but is not the same; choose another title";
+  return "";
 }
 
 // The copy keeps the file's extension, lowercased, when it is a plain one (letters and digits);
@@ -290,6 +304,10 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     outcome.warnings.push_back(warning);
 
   const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
+  if (std::string alike = LooksLikeAnother(request, root); !alike.empty()) {
+    outcome.error = "title \"" + request.title + "\" refused: " + alike;
+    return outcome;
+  }
   if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + taken;
     return outcome;
