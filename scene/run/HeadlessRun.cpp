@@ -346,7 +346,7 @@ void HeadlessRun::ApplyStopRules() {
   }
   const auto* player = songPlayer();
   const double length = player && player->Clip() ? player->Clip()->length() : 0.0;
-  if (!audioEndedAt_ && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
+  if (!audioEndedAt_ && player && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
   const bool audioLongEnded = audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds;
   if ((audioLongEnded && !shotHolds) || simulated_ >= runLimitSeconds_) Stop(RunReport::EndReason::none);
 }

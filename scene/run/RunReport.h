@@ -25,7 +25,9 @@ struct RunReport {
     // Audio position at arrival; none for a flight that was cut short.
     std::optional<double> arrivalAudioTime;
 
-    double aimedAudioTime() const { return startAudioTime + duration; }
+    // The song position the flight was aimed to land at, as its start carried it.
+    double aimed = 0.0;
+    double aimedAudioTime() const { return aimed; }
   };
   struct Failure {
     double audioTime = 0.0;
