@@ -76,8 +76,10 @@ void GameConfig::AddSongsFrom(const fs::path& folder, const std::string& songTyp
   std::vector<fs::path> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
-    // Anything named song.json counts, so that the loader says what is wrong with one that is no file.
-    if (fs::exists(it->path() / SongLoader::songFile, fileError)) found.push_back(it->path());
+    // Anything named song.json counts, so that the loader says what is wrong with one that is no
+    // file; a hidden folder is an import putting a song together, never a song.
+    if (!it->path().filename().string().starts_with(".") && fs::exists(it->path() / SongLoader::songFile, fileError))
+      found.push_back(it->path());
   }
   if (ec) engine::Log::Warning("SONGS: cannot list " + folder.string() + ": " + ec.message());
   std::sort(found.begin(), found.end());

@@ -94,7 +94,9 @@ std::vector<ListedSong> ListedSongs::Bundled(const fs::path& assetsDir) {
 std::vector<ListedSong> ListedSongs::In(const fs::path& songsFolder) {
   std::vector<fs::path> folders;
   std::error_code ec;
-  for (fs::directory_iterator it(songsFolder, ec), end; !ec && it != end; it.increment(ec)) folders.push_back(it->path());
+  // Hidden folders are an import's staging, never a song.
+  for (fs::directory_iterator it(songsFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (!it->path().filename().string().starts_with(".")) folders.push_back(it->path());
   std::sort(folders.begin(), folders.end());
   std::vector<ListedSong> songs;
   for (const auto& folder : folders)
