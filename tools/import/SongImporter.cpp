@@ -134,7 +134,8 @@ double SongImporter::RallySeconds(const std::vector<OnsetPoint>& onsets, double 
 }
 
 std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const OnsetSettings& onsets,
-                                                  const SongAnalyzer::Progress& progress, std::string* error) {
+                                                  const SongAnalyzer::Progress& progress, std::string* error,
+                                                  ImportProblem* problem) {
   const auto started = std::chrono::steady_clock::now();
   if (progress) progress("decoding", 0.0);
   std::string readError;
@@ -151,24 +152,28 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   const bool playable = engine::AudioClip::Readable(audio, &unplayable);
   std::optional<DecodedAudio> decoded = decoding.get();
   const auto decodedAt = std::chrono::steady_clock::now();
+  const auto fail = [problem](ImportProblem why) {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
   if (!decoded) {
     *error = readError;
-    return std::nullopt;
+    return fail(ImportProblem::unreadable);
   }
   const std::string name = audio.string();
   if (decoded->Frames() == 0) {
     *error = name + ": the file holds no audio (0 samples)";
-    return std::nullopt;
+    return fail(ImportProblem::unreadable);
   }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
   if (!playable) {
     *error = name + ": the game cannot play it: " + unplayable;
-    return std::nullopt;
+    return fail(ImportProblem::unreadable);
   }
   if (decoded->Seconds() < kShortestSong) {
     *error = name + ": too short (" + Seconds(decoded->Seconds()) + "); a song needs at least " + Seconds(kShortestSong);
-    return std::nullopt;
+    return fail(ImportProblem::tooShort);
   }
   AnalysedSong song;
   song.sampleRate = decoded->sampleRate;
@@ -176,7 +181,7 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.mono = std::move(decoded->samples);
   if (decoded->peak < kSilentPeak) {
     *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
-    return std::nullopt;
+    return fail(ImportProblem::nothingToPlayTo);
   }
   if (!analyzer || format->sampleRate != song.sampleRate)
     analyzer = std::make_unique<SongAnalyzer>(song.sampleRate, song.mono.size(), onsets);
@@ -186,17 +191,17 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.analysisSeconds = std::chrono::duration<double>(analysedAt - decodedAt).count();
   if (song.tracks.onsets.empty()) {
     *error = name + ": no onset found (no note or beat starts anywhere in it), nothing to play to";
-    return std::nullopt;
+    return fail(ImportProblem::nothingToPlayTo);
   }
   if (const double rally = RallySeconds(song.tracks.onsets, song.seconds); rally < kRallyShare * song.seconds) {
     *error = name + ": cannot carry a rally: its onsets (" + std::to_string(song.tracks.onsets.size()) +
              " found) give the ball something to land on for only " + Seconds(rally) + " of its " +
              Seconds(song.seconds) + "; a song needs a beat or notes that keep starting";
-    return std::nullopt;
+    return fail(ImportProblem::nothingToPlayTo);
   }
   if (song.tracks.chromas.empty()) {
     *error = name + ": no pitch found anywhere in it";
-    return std::nullopt;
+    return fail(ImportProblem::nothingToPlayTo);
   }
   return song;
 }
@@ -218,6 +223,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   ImportOutcome outcome;
   if (const std::string problem = SongTitle::Problem(request.title); !problem.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + problem;
+    outcome.problem = ImportProblem::badTitle;
     return outcome;
   }
   if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
@@ -226,6 +232,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
   if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + taken;
+    outcome.problem = ImportProblem::titleTaken;
     return outcome;
   }
   const std::vector<ListedSong> here = ListedSongs::In(root);
@@ -235,16 +242,19 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (existing && !request.force) {
     outcome.error = "a song titled \"" + same->title + "\" is already in " + same->folder.string() +
                     "; use --force to replace it";
+    outcome.problem = ImportProblem::songExists;
     return outcome;
   }
   const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
 
   std::string error;
-  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error);
+  outcome.problem = ImportProblem::other;  // until the song is written, or a problem is named
+  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error, &outcome.problem);
   if (!song) {
     outcome.error = error;
     return outcome;
   }
+  outcome.problem = ImportProblem::cannotWrite;  // until the song's folder stands
 
   SongInfo info;
   info.title = request.title;
@@ -292,6 +302,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
+  outcome.problem = ImportProblem::none;
   outcome.folder = folder;
   outcome.song = std::move(*song);
   return outcome;

@@ -37,9 +37,24 @@ struct AnalysedSong {
   SongTracks tracks;
 };
 
+// What kept the audio from becoming a song, for a caller that words it its own way (the game's
+// drop of a file); `error` says it precisely.
+enum class ImportProblem {
+  none,
+  badTitle,         // the title cannot be a song's
+  titleTaken,       // another song the game lists (a bundled one, say) has the title
+  songExists,       // a song of the songs folder has the title (force replaces it)
+  unreadable,       // not audio the game can decode and play
+  tooShort,         // shorter than kShortestSong
+  nothingToPlayTo,  // silent, or no beat or notes that keep starting, or no pitch
+  cannotWrite,      // the song's folder could not be written
+  other,
+};
+
 struct ImportOutcome {
   bool ok = false;
   std::string error;  // one line, when not ok
+  ImportProblem problem = ImportProblem::none;
   std::vector<std::string> warnings;
   std::filesystem::path folder;  // the song's folder, when ok
   AnalysedSong song;
@@ -57,7 +72,8 @@ class SongImporter {
   // Decodes and analyses, or nullopt with `error` saying why the audio cannot make a song
   // (unreadable, empty, silent, too short, no onset found, too few onsets to carry a rally).
   static std::optional<AnalysedSong> Analyse(const std::filesystem::path& audio, const OnsetSettings& onsets,
-                                             const SongAnalyzer::Progress& progress, std::string* error);
+                                             const SongAnalyzer::Progress& progress, std::string* error,
+                                             ImportProblem* problem = nullptr);
 
   // Seconds of a song of `length` seconds that flights between these onsets can fill.
   static double RallySeconds(const std::vector<OnsetPoint>& onsets, double length);

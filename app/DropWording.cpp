@@ -1,0 +1,31 @@
+#include "app/DropWording.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string DropWording::NotReadable(const fs::path& file) {
+  return file.filename().string() + " is not an audio file we can read";
+}
+
+std::string DropWording::AlreadyThere(const std::string& title) { return title + " is already in your songs"; }
+
+std::string DropWording::Refused(tools::ImportProblem problem, const fs::path& file, const std::string& title) {
+  const std::string name = file.filename().string();
+  switch (problem) {
+    case tools::ImportProblem::unreadable: return NotReadable(file);
+    case tools::ImportProblem::tooShort:
+      return name + " is too short to play: a song needs at least " +
+             std::to_string(static_cast<int>(tools::SongImporter::kShortestSong)) + " seconds";
+    case tools::ImportProblem::nothingToPlayTo: return "This track has no beat to play to";
+    case tools::ImportProblem::badTitle: return "Rename " + name + " first: its name cannot be a song's title";
+    case tools::ImportProblem::titleTaken:
+    case tools::ImportProblem::songExists: return AlreadyThere(title);
+    case tools::ImportProblem::cannotWrite: return title + " could not be saved with your songs";
+    case tools::ImportProblem::none:
+    case tools::ImportProblem::other: break;
+  }
+  return name + " could not be made into a song";
+}
+
+}  // namespace app
