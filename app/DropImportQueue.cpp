@@ -64,7 +64,7 @@ void DropImportQueue::Add(const fs::path& file) { Add(file, Choice{}); }
 void DropImportQueue::Add(const fs::path& file, Choice choice) {
   if (std::string refusal = Refusal(file); !refusal.empty()) {
     std::lock_guard lock(mutex_);
-    finished_.push_back({file, TitleFor(file), false, {}, nullptr, refusal, tools::ImportProblem::other, refusal});
+    finished_.push_back({file, TitleFor(file), false, {}, nullptr, refusal, {tools::ImportProblem::other}, refusal});
     return;
   }
   if (choice.title.empty()) choice.title = TitleFor(file);
@@ -112,7 +112,8 @@ void DropImportQueue::Work() {
       // The importer refuses in words when memory runs out; loading the new song may still.
       const fs::path& file = waiting.file;
       result = Finished{file,    waiting.choice.title, false, {}, nullptr, file.filename().string() + ": not enough memory to import it",
-                        tools::ImportProblem::other, file.filename().string() + " is too large to make into a song here"};
+                        {tools::ImportProblem::outOfMemory},
+                        DropWording::Refused({tools::ImportProblem::outOfMemory}, file, waiting.choice.title)};
     }
     lock.lock();
     current_.reset();
@@ -138,14 +139,14 @@ DropImportQueue::Finished DropImportQueue::Import(const Waiting& waiting) {
   };
   const tools::ImportOutcome outcome = tools::SongImporter::Import(request, progress);
   if (!outcome.ok)
-    return {file,          request.title,   false, {}, nullptr, outcome.error,
-            outcome.problem, DropWording::Refused(outcome.problem, file, request.title)};
+    return {file,           request.title, false, {}, nullptr, outcome.error,
+            outcome.refusal, DropWording::Refused(outcome.refusal, file, request.title)};
   // Loaded as the game lists the player's songs, so the song the list shows is the one it will play.
   SongLoader::Result loaded = SongLoader::Load(outcome.folder, SongTypeId::UserSong);
   if (!loaded)
-    return {file,          request.title, false, outcome.folder, nullptr, loaded.error, tools::ImportProblem::other,
-            DropWording::Refused(tools::ImportProblem::other, file, request.title)};
-  return {file, request.title, true, outcome.folder, std::move(loaded.song), {}, tools::ImportProblem::none, {}};
+    return {file,          request.title, false, outcome.folder, nullptr, loaded.error, {tools::ImportProblem::other},
+            DropWording::Refused({tools::ImportProblem::other}, file, request.title)};
+  return {file, request.title, true, outcome.folder, std::move(loaded.song), {}, {}, {}};
 }
 
 }  // namespace app

@@ -50,7 +50,7 @@ class DropImportQueue {
     std::filesystem::path folder;  // the new song's folder, when ok
     Halvex::SongDataRef song;      // the new song, loaded from it, when ok
     std::string error;             // the precise reason, one line, when not ok
-    tools::ImportProblem problem = tools::ImportProblem::none;
+    tools::ImportRefusal refusal;  // its kind, for the player's words, when not ok
     std::string sentence;          // what the player is told, when not ok
   };
 

@@ -1,5 +1,7 @@
 #include "app/DropWording.h"
 
+#include <cmath>
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -10,9 +12,14 @@ std::string DropWording::NotReadable(const fs::path& file) {
 
 std::string DropWording::AlreadyThere(const std::string& title) { return title + " is already in your songs"; }
 
-std::string DropWording::Refused(tools::ImportProblem problem, const fs::path& file, const std::string& title) {
+std::string DropWording::Refused(const tools::ImportRefusal& refusal, const fs::path& file, const std::string& title) {
   const std::string name = file.filename().string();
-  switch (problem) {
+  const auto seconds = [](double s) { return std::to_string(static_cast<int>(std::lround(s))) + " s"; };
+  switch (refusal.kind) {
+    case tools::ImportProblem::cutOff:
+      return name + " is cut off: only " + seconds(refusal.heldSeconds) + " of its " +
+             seconds(refusal.promisedSeconds) + " are there";
+    case tools::ImportProblem::outOfMemory: return name + " is too large to make into a song here";
     case tools::ImportProblem::unreadable: return NotReadable(file);
     case tools::ImportProblem::tooShort:
       return name + " is too short to play: a song needs at least " +

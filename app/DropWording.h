@@ -18,8 +18,9 @@ class DropWording {
   static std::string NotReadable(const std::filesystem::path& file);
   // "Low Tide is already in your songs"
   static std::string AlreadyThere(const std::string& title);
-  // The sentence for an import of `file` as `title` that stopped on `problem`.
-  static std::string Refused(tools::ImportProblem problem, const std::filesystem::path& file, const std::string& title);
+  // The sentence for an import of `file` as `title` that was refused so.
+  static std::string Refused(const tools::ImportRefusal& refusal, const std::filesystem::path& file,
+                             const std::string& title);
 };
 
 }  // namespace app

@@ -53,8 +53,8 @@ void SongDrop::OnAnimate(double /*gameDelta*/, double realDelta) {
       ShowNotice("\"" + finished.title + "\" is in the song list: press PLAY", DropPanelBuilder::kReadyColor);
     } else {
       engine::Log::Info("DROP: refused: " + finished.error);
-      const bool taken = finished.problem == tools::ImportProblem::songExists ||
-                         finished.problem == tools::ImportProblem::titleTaken;
+      const bool taken = finished.refusal.kind == tools::ImportProblem::songExists ||
+                         finished.refusal.kind == tools::ImportProblem::titleTaken;
       if (taken)
         Ask(finished);
       else
@@ -127,7 +127,7 @@ void SongDrop::ShowNotice(const std::string& line, const engine::Color& color) {
 void SongDrop::Ask(const DropImportQueue::Finished& finished) {
   CloseQuestion();
   // Only a song of the player's own can be replaced; a bundled one stays.
-  const bool replaceable = finished.problem == tools::ImportProblem::songExists;
+  const bool replaceable = finished.refusal.kind == tools::ImportProblem::songExists;
   const DropPanelBuilder::Question question =
       DropPanelBuilder::BuildQuestion(session_.scene(), finished.sentence, replaceable);
   questionObject_ = question.canvas;

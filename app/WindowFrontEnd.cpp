@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "cli/CommandLine.h"
 #include "app/RunSummary.h"
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/sdl/Window.h"
 #include "scene/session/SettingsSystem.h"
 #include "scene/session/SongFinder.h"
@@ -31,6 +33,11 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   engine::WindowOptions windowOptions;
   windowOptions.vsync = run.vsync;
   windowOptions.drawInMemory = run.drawInMemory;
+  // A player's own controller mappings (SDL's gamecontrollerdb.txt format) in the data folder.
+  const std::filesystem::path mappings =
+      engine::DataDirectory::Resolve(sessionOptions.dataDir.string()) / "gamecontrollerdb.txt";
+  std::error_code missing;
+  if (std::filesystem::is_regular_file(mappings, missing)) windowOptions.controllerMappings = mappings.string();
   engine::Window window(windowOptions);
   if (!window.isOpen()) {
     if (noWindow) *noWindow = window.error();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/PicturesDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
@@ -19,6 +20,7 @@
 #include "match/GameStateManager.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
+#include "scene/panels/Toast.h"
 #include "scene/panels/PauseMenu.h"
 
 namespace app {
@@ -26,6 +28,9 @@ namespace app {
 WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
     : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
   renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
+  // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
+  // rest would only draw it again; the GPU's present waits for the display, so it draws on.
+  renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
   if (options_.autoplay) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
     autoplayer_->Attach(session_.scene());
@@ -117,6 +122,22 @@ void WindowGame::OnFocusChanged(bool focused) {
   pause->Pause();
 }
 
+void WindowGame::TakeScreenshotIfAsked(const engine::InputFrame& input) {
+  // The frame is written as the next one is shown, before the notice is in it.
+  if (const auto saved = target_.TakeCaptureResult(); saved && playerShot_) {
+    Toast::Show(session_.scene(), *saved ? "Screenshot saved" : "Screenshot not saved", kNoticeSeconds);
+    playerShot_ = false;
+  }
+  if (!input.keysDown.Has(engine::Key::F12)) return;
+  const std::filesystem::path folder = engine::PicturesDirectory::Find("Rally Beat");
+  if (folder.empty()) {
+    Toast::Show(session_.scene(), "Screenshot not saved", kNoticeSeconds);
+    return;
+  }
+  target_.CaptureNextFrame((folder / engine::PicturesDirectory::TimestampedName("Rally Beat")).string());
+  playerShot_ = true;
+}
+
 void WindowGame::ShowStoreNoticeIfNeeded() {
   const engine::PreferenceStore& store = session_.store();
   if (storeNoticeShown_ || store.Problem().empty()) return;
@@ -166,6 +187,7 @@ void WindowGame::Step() {
 
   StepMatch(frame, delta);
   ShowStoreNoticeIfNeeded();
+  TakeScreenshotIfAsked(frame);
   const double position = SongPosition();
   if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
     samples_.positionJitter.push_back((position - *lastPosition_) - delta);
@@ -174,6 +196,8 @@ void WindowGame::Step() {
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;
+  samples_.framesLeftOut = renderer_->framesLeftOut();
+  samples_.drawingThreads = renderer_->bands().threadsMade();
   samples_.frameDelta.push_back(delta);
   samples_.frameWork.push_back(std::chrono::duration<double>(Clock::now() - start.at).count());
   loop_.EndFrame();
@@ -209,7 +233,9 @@ void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostrea
       << "song position step minus frame delta, |ms| over " << jitter.size() << " frames: median "
       << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
       << 1e3 * Percentile(jitter, 1.0) << "\n"
-      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n";
+      << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n"
+      << "frames left out (picture unchanged): " << samples.framesLeftOut << "; drawing threads made: "
+      << samples.drawingThreads << "\n";
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // window's mouse, touch and keyboard as input (developer shortcuts only in developer mode, or
 // the autoplayer's drag when asked), the renderer draws each frame into the window and the
 // sound goes to the session's audio output. Losing focus during a match pauses it on the pause
-// card (RESUME lets it run on); on the song list and in the menus it changes nothing. The player goes through the game's
+// card (RESUME lets it run on); on the song list and in the menus it changes nothing. F12 saves
+// the window's frame into the player's pictures folder and says "Screenshot saved". The player goes through the game's
 // screens with the mouse or a finger: the song list, the continue offer (its ad on a full-screen
 // card), the result screen and back; with the autoplayer the real pointer still reaches the
 // screens' controls whenever it is pressed. With quitAtEnd the window closes a few seconds after
@@ -57,6 +58,8 @@ struct WindowGameSamples {
   std::vector<double> frameWork;   // seconds the frame took, drawing and presenting included
   // Song position change minus frame delta, for frames where the song ran on both sides.
   std::vector<double> positionJitter;
+  std::uint64_t framesLeftOut = 0;  // frames whose picture was the one shown: not drawn
+  int drawingThreads = 0;           // threads made to share out frames drawn in memory
 };
 
 class WindowGame {
@@ -64,6 +67,8 @@ class WindowGame {
   using Options = WindowGameOptions;
   // How long the last frame stays up with quitAtEnd.
   static constexpr double kQuitAtEndSeconds = 3.0;
+  // How long "Screenshot saved" shows.
+  static constexpr double kNoticeSeconds = 2.0;
 
   // `session` must be started; the window must be open. Both outlive this.
   WindowGame(GameSession& session, engine::Window& window, const Options& options);
@@ -94,6 +99,9 @@ class WindowGame {
   // Runs the session's frame and follows its screens.
   void StepMatch(const engine::InputFrame& input, double delta);
   void CaptureScreensAsAsked(double position);
+  // F12: the next frame into the pictures folder (see PicturesDirectory), then "Screenshot saved"
+  // for kNoticeSeconds.
+  void TakeScreenshotIfAsked(const engine::InputFrame& input);
   // Once the preference store reports trouble: a small line at the bottom of the window that stays.
   void ShowStoreNoticeIfNeeded();
 
@@ -118,6 +126,7 @@ class WindowGame {
   bool screenshotAsked_ = false;
   bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
+  bool playerShot_ = false;  // an F12 picture is on its way
   WindowGameSamples samples_;
 };
 

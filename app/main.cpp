@@ -19,6 +19,7 @@
 #include "app/SongListing.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/platform/AssetDirectory.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
       ->check(percent);
   cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock (0.001 to 0.1)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(0.001, 0.1).description(""));
+      ->check(CLI::Range(engine::InputRecording::kShortestFrame, engine::InputRecording::kLongestFrame).description(""));
   cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S L Q B T R E G) reach the game");
   cli.add_flag("--quit-at-end", game.quitAtEnd, "window: close a few seconds after the match has stopped");
   cli.add_option("--frames", game.maxFrames, "window: close after N frames")->type_name("N");

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/UIText.h"
 #include "music/RhythmizationManager.h"
+#include "music/SongLoader.h"
 #include "progress/CustomUserData.h"
 #include "progress/StarRule.h"
 #include "progress/StarsController.h"
@@ -46,6 +47,14 @@ void EndGameScreen::OnGameEndEvent(const EndGameData& data) {
     return;
   }
   const std::string& title = GlobalInfos::currentSongData->title;
+  // Audio that ended before the onsets did was silence the rally played to: no result of it.
+  const auto& onsets = GlobalInfos::currentSongData->onsets;
+  if (!onsets.empty() && onsets.back().timestamp > GlobalInfos::musicLength + SongLoader::kEndTolerance) {
+    engine::Log::Warning("RESULT: the audio of '" + title + "' ends at " + AssetJson::NumberText(GlobalInfos::musicLength) +
+                         " s, before its onsets do (the last at " + AssetJson::NumberText(onsets.back().timestamp) +
+                         " s): the " + std::to_string(stars) + " stars are not stored");
+    return;
+  }
   const int bestBefore = CustomUserData::GetBestSongPrefs(title).stars;
   CustomUserData::SaveSongInfo(title, stars);
   ShowBest(stars, bestBefore);

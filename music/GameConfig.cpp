@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "music/SongIndex.h"
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
 #include "services/AssetJson.h"
@@ -47,12 +48,28 @@ std::optional<GameConfig> GameConfig::Load(const fs::path& configFile, const fs:
       engine::Log::Warning("SONGS: " + where + "unknown member '" + name + "' ignored");
   }
 
-  for (const auto& folder : folders) config.AddSong(folder, SongTypeId::EmbededSong);
-  if (!userDataDir.empty()) config.AddSongsFrom(userDataDir / "songs", SongTypeId::UserSong);
+  std::optional<SongIndex> index;
+  if (!userDataDir.empty()) index.emplace(userDataDir / SongIndex::fileName);
+  SongIndex* listing = index ? &*index : nullptr;
+  for (const auto& folder : folders) config.AddSong(folder, SongTypeId::EmbededSong, listing);
+  if (!userDataDir.empty()) config.AddSongsFrom(userDataDir / "songs", SongTypeId::UserSong, listing);
+  if (index) index->Save();
   return config;
 }
 
-void GameConfig::AddSongsFrom(const fs::path& folder, const std::string& songType) {
+Halvex::SongDataRef GameConfig::Complete(const Halvex::SongDataRef& song) {
+  if (!song || !song->listedOnly) return song;
+  auto loaded = SongLoader::Load(song->folder, song->songType);
+  if (!loaded) {
+    engine::Log::Warning("SONGS: " + loaded.error + "; the song stays as it was listed");
+    return song;
+  }
+  for (auto& listed : songsList)
+    if (listed == song) listed = loaded.song;
+  return loaded.song;
+}
+
+void GameConfig::AddSongsFrom(const fs::path& folder, const std::string& songType, SongIndex* index) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;  // no songs imported yet
   std::vector<fs::path> found;
@@ -63,14 +80,18 @@ void GameConfig::AddSongsFrom(const fs::path& folder, const std::string& songTyp
   }
   if (ec) engine::Log::Warning("SONGS: cannot list " + folder.string() + ": " + ec.message());
   std::sort(found.begin(), found.end());
-  for (const auto& songFolder : found) AddSong(songFolder, songType);
+  for (const auto& songFolder : found) AddSong(songFolder, songType, index);
 }
 
-void GameConfig::AddSong(const fs::path& folder, const std::string& songType) {
-  auto loaded = SongLoader::Load(folder, songType);
+void GameConfig::AddSong(const fs::path& folder, const std::string& songType, SongIndex* index) {
+  SongLoader::Result loaded{index ? index->Listed(folder, songType) : nullptr, ""};
   if (!loaded) {
-    engine::Log::Warning("SONGS: " + loaded.error + "; song left out");
-    return;
+    loaded = SongLoader::Load(folder, songType);
+    if (!loaded) {
+      engine::Log::Warning("SONGS: " + loaded.error + "; song left out");
+      return;
+    }
+    if (index) index->Remember(*loaded.song);
   }
   // Two songs of one title would share one saved record: the first listed keeps the title.
   const auto sameTitle = [&](const Halvex::SongDataRef& listed) {

@@ -57,6 +57,9 @@ struct SongData {
   std::filesystem::path folder;
   std::filesystem::path audioPath;
   std::string songType = "song_list";
+  // Only what the song list needs was read (from the song index): no tracks yet. The song is
+  // read whole when it is chosen (GameConfig::Complete).
+  bool listedOnly = false;
 };
 
 using SongDataRef = std::shared_ptr<const SongData>;

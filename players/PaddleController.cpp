@@ -39,9 +39,20 @@ void PaddleController::OnMouseButtonDown() {
 
 void PaddleController::OnMouseButtonUp() {
   dragging = false;
+  SteerStopped();
+}
+
+void PaddleController::SteerStopped() {
   RB_ASSERT(characterAnimation != nullptr,
             "PaddleController.characterAnimation not set on '" + gameObject().name() + "'");
   characterAnimation->IfPointUp();
+}
+
+void PaddleController::SteerBy(float dx) {
+  engine::Transform& paddle = transform();
+  const float range = Settings().GetPaddleMoveRange();
+  paddle.SetLocalPosition({std::fmin(std::fmax(paddle.localPosition().x + dx, -range), range), 0.0f, 0.0f});
+  KeepInRangeAndReport();
 }
 
 float PaddleController::GetPaddleXPositionRelativeToScreen(float pos) const {
@@ -60,6 +71,12 @@ void PaddleController::DragStep() {
   // press puts it inside the range again.
   if (std::fabs(paddle.localPosition().x) <= range)
     paddle.SetLocalPosition({(finger - savedPosDown) * range * sensitivity + savedLocalPosX, 0.0f, 0.0f});
+  KeepInRangeAndReport();
+}
+
+void PaddleController::KeepInRangeAndReport() {
+  const float range = Settings().GetPaddleMoveRange();
+  engine::Transform& paddle = transform();
   if (paddle.localPosition().x > range) paddle.SetLocalPosition({range, 0.0f, 0.0f});
   if (paddle.localPosition().x < -range) paddle.SetLocalPosition({-range, 0.0f, 0.0f});
 

@@ -30,6 +30,11 @@ class PaddleController : public engine::Component {
 
   void OnMouseButtonDown();
   void OnMouseButtonUp();
+  // Moves the paddle sideways by `dx` (world units), never past the range, and reports it as a
+  // drag frame does: the keys' and the controller's way of steering.
+  void SteerBy(float dx);
+  // The steering keys were let go: the character stops running, as when the finger goes up.
+  void SteerStopped();
   // 0 at the left bound of the range, 2 at the centre, 4 at the right bound.
   float GetPaddleXPositionRelativeToScreen(float pos) const;
 
@@ -37,6 +42,8 @@ class PaddleController : public engine::Component {
 
  private:
   void DragStep();
+  // Brings the paddle back inside the range and reports where it stands.
+  void KeepInRangeAndReport();
 
   bool dragging = false;
   float savedPosDown = 0.0f;

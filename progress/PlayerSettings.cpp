@@ -2,18 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
+
+namespace {
+
+// The int under `key`, or `fallback` when there is none; a value that is no whole number, or
+// lies outside [lowest, highest], is said in one "PREFS:" line and replaced by the fallback or
+// brought into the range.
+int ReadInt(const engine::PreferenceStore& store, const char* key, int fallback, int lowest, int highest) {
+  std::string odd;
+  const int value = store.GetInt(key, fallback, &odd);
+  if (!odd.empty()) {
+    engine::Log::Warning(std::string("PREFS: ") + key + " held " + odd + ", not a whole number the game reads; using " +
+                         std::to_string(fallback));
+    return fallback;
+  }
+  const int kept = std::clamp(value, lowest, highest);
+  if (kept != value)
+    engine::Log::Warning(std::string("PREFS: ") + key + " held " + std::to_string(value) + ", outside " +
+                         std::to_string(lowest) + " to " + std::to_string(highest) + "; using " + std::to_string(kept));
+  return kept;
+}
+
+}  // namespace
 
 PlayerSettings PlayerSettings::Read(const engine::PreferenceStore& store) {
   const PlayerSettings defaults;
   PlayerSettings read;
-  read.musicVolume = store.GetInt(kMusicVolumeKey, defaults.musicVolume);
-  read.effectsVolume = store.GetInt(kEffectsVolumeKey, defaults.effectsVolume);
-  read.effectsMuted = store.GetInt(kEffectsMutedKey, defaults.effectsMuted ? 1 : 0) != 0;
-  read.fullscreen = store.GetInt(kFullscreenKey, defaults.fullscreen ? 1 : 0) != 0;
-  read.audioOffsetMs = store.GetInt(kAudioOffsetKey, defaults.audioOffsetMs);
-  return read.Clamped();
+  read.musicVolume = ReadInt(store, kMusicVolumeKey, defaults.musicVolume, 0, 100);
+  read.effectsVolume = ReadInt(store, kEffectsVolumeKey, defaults.effectsVolume, 0, 100);
+  read.effectsMuted = ReadInt(store, kEffectsMutedKey, defaults.effectsMuted ? 1 : 0, 0, 1) != 0;
+  read.fullscreen = ReadInt(store, kFullscreenKey, defaults.fullscreen ? 1 : 0, 0, 1) != 0;
+  read.audioOffsetMs = ReadInt(store, kAudioOffsetKey, defaults.audioOffsetMs, -kLargestOffset, kLargestOffset);
+  return read;
 }
 
 void PlayerSettings::Write(engine::PreferenceStore& store) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/Resampler.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -71,6 +72,11 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
     problem = "bad header (" + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz)";
     return nullptr;
   }
+  if (info.samplerate < AudioClip::kLowestRate || info.samplerate > AudioClip::kHighestRate) {
+    problem = "its sample rate of " + std::to_string(info.samplerate) + " Hz is outside what the game plays (" +
+              std::to_string(AudioClip::kLowestRate) + " to " + std::to_string(AudioClip::kHighestRate) + " Hz)";
+    return nullptr;
+  }
   if (info.frames <= 0) {
     problem = "it holds no audio";
     return nullptr;
@@ -96,6 +102,15 @@ AudioClip::AudioClip(std::vector<float> interleaved, int channels, int sampleRat
       frames_(static_cast<std::int64_t>(samples_.size()) / channels),
       name_(std::move(name)) {}
 
+AudioClip::AudioClip(std::filesystem::path file, std::shared_ptr<AudioStream> stream, int channels, int sampleRate,
+                     std::int64_t frames, std::string name)
+    : file_(std::move(file)),
+      stream_(std::move(stream)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frames_(frames),
+      name_(std::move(name)) {}
+
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<float> interleaved, int channels, int sampleRate,
                                                         std::string name) {
   RB_ASSERT(channels > 0 && sampleRate > 0, "AudioClip::FromSamples needs channels > 0 and a sample rate > 0");
@@ -109,6 +124,7 @@ std::shared_ptr<const AudioClip> AudioClip::Empty(std::string name) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::AtRate(int rate) const {
+  RB_ASSERT(!streamed(), "AudioClip::AtRate of the streamed clip '" + name_ + "' (it plays through OpenStream)");
   if (rate == sampleRate_) return shared_from_this();
   if (!converted_ || converted_->sampleRate() != rate) {
     ++conversions_;
@@ -161,6 +177,40 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
 
   return std::shared_ptr<const AudioClip>(
       new AudioClip(std::move(samples), info.channels, info.samplerate, path.filename().string()));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<const AudioClip> AudioClip::Open(const std::filesystem::path& path) {
+  SF_INFO info{};
+  std::string problem;
+  SndFilePtr file = OpenChecked(path, info, problem);
+  if (!file) return Reject(path, problem);
+  sf_count_t frames = info.frames;
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    // An MPEG header's frame count comes from the bitrate: the true length is what decodes.
+    std::vector<float> block(static_cast<std::size_t>(16384) * static_cast<std::size_t>(info.channels));
+    sf_count_t got = 0, read = 0;
+    while ((got = sf_readf_float(file.get(), block.data(), 16384)) > 0) read += got;
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+      return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
+    if (read == 0) return Reject(path, "it holds no audio");
+    if (read + info.frames / 100 < info.frames)
+      return Reject(path, "truncated (read " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames)");
+    frames = read;
+  }
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(path, nullptr, info.channels, info.samplerate, frames, path.filename().string()));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::OpenStream(int rate) const {
+  if (!streamed() || stream_) return nullptr;
+  auto stream = AudioStream::Open(file_, frames_, rate);
+  if (!stream) return nullptr;
+  const std::int64_t frames = stream->frames();
+  return std::shared_ptr<const AudioClip>(new AudioClip(file_, std::move(stream), channels_, rate, frames, name_));
 }
 
 }  // namespace engine

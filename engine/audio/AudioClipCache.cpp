@@ -21,7 +21,7 @@ std::shared_ptr<const AudioClip> AudioClipCache::Get(const std::filesystem::path
   Clips& cache = Cache();
   std::shared_ptr<const AudioClip> clip = cache.byPath[path].lock();
   if (!clip) {
-    clip = AudioClip::Load(path);
+    clip = AudioClip::Open(path);
     if (clip->empty()) {
       cache.byPath.erase(path);
       return clip;

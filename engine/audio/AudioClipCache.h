@@ -1,7 +1,7 @@
-// Decoded audio files, shared: asking twice for a file gives the same clip, decoded once. Only
-// the clip asked for last is kept when nothing else holds it, so a game with many long songs
-// keeps one of them in memory (the one playing, ready again for a replay) and frees the others
-// once their players let them go. Main thread only.
+// Songs' audio files, shared: asking twice for a file gives the same clip, opened once. The clips
+// are streamed (AudioClip::Open): only their format and length are read here, and each player
+// reads the file as it plays, so a long song costs no more memory than a short one. Only the
+// clip asked for last is kept when nothing else holds it. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +15,8 @@ class AudioClipCache {
  public:
   AudioClipCache() = delete;
 
-  // The file's clip, decoded now unless it is still held somewhere; a file that does not
-  // decode gives an empty clip (with Load's warning), which is not kept.
+  // The file's clip, opened now unless it is still held somewhere; a file that cannot be used
+  // gives an empty clip (with Open's warning), which is not kept.
   static std::shared_ptr<const AudioClip> Get(const std::filesystem::path& path);
   // Forgets every clip (those still held elsewhere live on with their holders).
   static void Clear();

@@ -51,9 +51,17 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
   transportAt_ = positionAt_ = Send(Mixer::Op::SetClip, [&](Mixer::Command& c) {
-    if (clip) c.clip = mixer_->Prepare(clip);
+    if (clip) c.clip = clip->streamed() ? StreamOf(clip) : mixer_->Prepare(clip);
     c.source = std::move(clip);
   });
+}
+
+std::shared_ptr<const AudioClip> AudioPlayer::StreamOf(const std::shared_ptr<const AudioClip>& clip) {
+  if (clip != streamSource_ || !stream_ || stream_->sampleRate() != mixer_->OutputRate()) {
+    streamSource_ = clip;
+    stream_ = mixer_->OpenStream(clip);
+  }
+  return stream_;
 }
 
 void AudioPlayer::Play() {

@@ -77,6 +77,9 @@ class AudioPlayer {
 
  private:
   Mixer::Transport Transport() const;
+  // The stream the mixer reads a streamed clip through: the one it has, while it is the same
+  // clip at the same rate, so that setting a clip again does not open its file again.
+  std::shared_ptr<const AudioClip> StreamOf(const std::shared_ptr<const AudioClip>& clip);
   std::uint64_t Send(Mixer::Op op);
   template <typename Fill>
   std::uint64_t Send(Mixer::Op op, Fill fill);
@@ -87,6 +90,7 @@ class AudioPlayer {
   std::uint64_t addedAt_;  // sequence of the Add: published data older than it is not ours
 
   std::shared_ptr<const AudioClip> clip_;
+  std::shared_ptr<const AudioClip> streamSource_, stream_;
   float volume_ = 1.0f;
   bool loop_ = false;
   // What the game asked for, answered until the device has caught up with it.

@@ -40,8 +40,11 @@ class AudioSystem final : public EngineSystem {
 
   // Converts a clip to the output rate now, when it is loaded, and again at every later change
   // of the rate for as long as the clip lives, so that it plays at once, without a conversion
-  // on the game thread when it is first played. Playing a clip prepares it too.
-  void Prepare(const std::shared_ptr<const AudioClip>& clip) { mixer_->Prepare(clip); }
+  // on the game thread when it is first played. Playing a clip prepares it too. A streamed clip
+  // needs nothing: it is converted as it plays.
+  void Prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip && !clip->streamed()) mixer_->Prepare(clip);
+  }
 
   // The running output's configuration (its real sample rate).
   AudioConfiguration GetConfiguration() const;

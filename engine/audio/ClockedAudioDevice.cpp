@@ -31,6 +31,7 @@ void ClockedAudioDevice::Advance(double realSeconds) {
   const std::int64_t due = std::llround(elapsed_ * sampleRate_);
   while (rendered_ < due) {
     const auto frames = static_cast<int>(std::min(kChunkFrames, due - rendered_));
+    mixer_->FeedStreams();
     mixer_->Render(buffer_.data(), frames);
     Consume(std::span<const float>(buffer_.data(), static_cast<std::size_t>(2 * frames)));
     rendered_ += frames;

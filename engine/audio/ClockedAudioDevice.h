@@ -1,7 +1,8 @@
 // An output driven by the engine's own clock instead of a sound card: each Advance renders
 // exactly the frames due, so that the total rendered is always llround(total seconds * rate)
 // and positions never drift from the engine's clock, however many frames run. It renders on the
-// game thread and has no latency. What happens to the samples is up to the subclass.
+// game thread and has no latency, and fills the mixer's streams there before each block, so a
+// streamed song is always ready when it is mixed. What happens to the samples is up to the subclass.
 #pragma once
 
 #include <cstdint>

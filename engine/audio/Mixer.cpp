@@ -32,6 +32,7 @@ Mixer::~Mixer() = default;
 
 std::shared_ptr<const AudioClip> Mixer::Prepare(const std::shared_ptr<const AudioClip>& clip) {
   if (!clip) return nullptr;
+  if (clip->streamed()) return OpenStream(clip);
   const auto same = [&](const std::weak_ptr<const AudioClip>& known) {
     return !known.owner_before(clip) && !clip.owner_before(known);
   };
@@ -40,6 +41,13 @@ std::shared_ptr<const AudioClip> Mixer::Prepare(const std::shared_ptr<const Audi
     prepared_.push_back(clip);
   }
   return clip->AtRate(outputRate_);
+}
+
+std::shared_ptr<const AudioClip> Mixer::OpenStream(const std::shared_ptr<const AudioClip>& streamed) {
+  auto clip = streamed->OpenStream(outputRate_);
+  if (!clip) return AudioClip::Empty(streamed->name());
+  feeder_.Add(clip->sharedStream());
+  return clip;
 }
 
 void Mixer::ConvertPrepared(int rate) {
@@ -52,17 +60,18 @@ void Mixer::SetOutputRate(int rate) {
   RB_ASSERT(rate > 0, "Mixer needs an output rate > 0");
   ApplyQueued();
   ConvertPrepared(rate);
+  outputRate_ = rate;
   auto convert = [&](Voice& voice) {
     if (!voice.source) return;
+    if (voice.clip && voice.clip->stream() && voice.clip->sampleRate() == rate) return;  // its stream goes on
     const double seconds = PositionSeconds(voice);
-    voice.clip = voice.source->AtRate(rate);
+    voice.clip = voice.source->streamed() ? OpenStream(voice.source) : voice.source->AtRate(rate);
     const double frames = seconds * rate;
-    voice.frame = static_cast<std::int64_t>(std::floor(frames));
-    voice.fraction = frames - static_cast<double>(voice.frame);
+    const auto frame = static_cast<std::int64_t>(std::floor(frames));
+    MoveTo(voice, frame, frames - static_cast<double>(frame));
   };
   for (auto& track : tracks_) convert(track.music);
   for (auto& shot : oneShots_) convert(shot.voice);
-  outputRate_ = rate;
   limiter_.SetSampleRate(rate);
 }
 
@@ -165,6 +174,7 @@ void Mixer::SetDevice(const AudioDevice* device) {
   device_ = device;
   latencySeconds_ = device ? device->LatencySeconds() : 0.0;
   realTime_ = device && device->IsRealTime();
+  if (realTime_) feeder_.StartThread();
 }
 
 double Mixer::HeardLagSeconds(const PlayerState& state) const {
@@ -189,6 +199,11 @@ void Mixer::Render(float* out, int frames) {
   RetireFinishedOneShots();
   deviceFrames_ += frames;
   Publish(MonotonicSeconds(), frames);
+}
+
+void Mixer::FeedStreams() {
+  ApplyCommands();
+  feeder_.FillAll();
 }
 
 bool Mixer::Retire(std::shared_ptr<const AudioClip>& clip) {
@@ -233,14 +248,12 @@ void Mixer::Apply(Command& command) {
     case Op::SetClip:
       Retire(track.music);
       track.music = Voice{std::move(command.clip), std::move(command.source), 0, 0.0};
+      MoveTo(track.music, 0, 0.0);  // a stream handed over again starts from its beginning
       track.transport = Transport::Stopped;
       break;
     case Op::Play:
       if (track.transport != Transport::Playing) {
-        if (track.music.clip && track.music.frame >= track.music.clip->frames()) {
-          track.music.frame = 0;
-          track.music.fraction = 0.0;
-        }
+        if (track.music.clip && track.music.frame >= track.music.clip->frames()) MoveTo(track.music, 0, 0.0);
         track.transport = Transport::Playing;
       }
       break;
@@ -252,8 +265,7 @@ void Mixer::Apply(Command& command) {
       break;
     case Op::Stop:
       track.transport = Transport::Stopped;
-      track.music.frame = 0;
-      track.music.fraction = 0.0;
+      MoveTo(track.music, 0, 0.0);
       CutOneShots(command.slot);
       break;
     case Op::Seek: Seek(track.music, command.seconds); break;
@@ -332,8 +344,12 @@ void Mixer::MixTrack(int slot, float* out, int frames) {
     if (!sounding) std::fill(scratch, scratch + 2 * frames, 0.0f);
     sounding = true;
     float* from = scratch + 2 * offset;
-    return voice.clip->channels() > 1 ? RenderVoice<true>(voice, from, frames - offset, gain, loop)
-                                      : RenderVoice<false>(voice, from, frames - offset, gain, loop);
+    const bool stereo = voice.clip->channels() > 1;
+    if (voice.clip->stream())
+      return stereo ? RenderStream<true>(voice, from, frames - offset, gain, loop)
+                    : RenderStream<false>(voice, from, frames - offset, gain, loop);
+    return stereo ? RenderVoice<true>(voice, from, frames - offset, gain, loop)
+                  : RenderVoice<false>(voice, from, frames - offset, gain, loop);
   };
   if (track.transport == Transport::Playing && track.music.clip && !render(track.music, 1.0f, track.loop, 0))
     track.transport = Transport::Stopped;
@@ -384,6 +400,42 @@ bool Mixer::RenderVoice(Voice& voice, float* scratch, int frames, float gain, bo
   return true;
 }
 
+template <bool Stereo>
+bool Mixer::RenderStream(Voice& voice, float* scratch, int frames, float gain, bool loop) {
+  AudioStream& stream = *voice.clip->stream();
+  const std::int64_t length = voice.clip->frames();
+  const int channels = voice.clip->channels();
+  std::int64_t frame = voice.frame;
+  // Only what the stream has: a stream that has not caught up holds the voice where it is.
+  std::int64_t wanted = std::min<std::int64_t>(frames, std::min(length - frame, stream.Readable(frame)));
+  for (int i = 0; wanted > 0;) {
+    std::int64_t run = wanted;
+    const float* at = stream.Frames(frame, &run);
+    for (std::int64_t k = 0; k < run; ++k, ++i, at += channels) {
+      scratch[2 * i] += at[0] * gain;
+      scratch[2 * i + 1] += (Stereo ? at[1] : at[0]) * gain;
+    }
+    frame += run;
+    wanted -= run;
+  }
+  voice.frame = frame;
+  stream.Release(frame);
+  if (frame < length) return true;
+  if (!loop) {
+    voice.frame = length;  // ended: the position rests at the clip's length
+    voice.fraction = 0.0;
+    return false;
+  }
+  MoveTo(voice, 0, 0.0);  // a looping stream starts over (after a short silence while it refills)
+  return true;
+}
+
+void Mixer::MoveTo(Voice& voice, std::int64_t frame, double fraction) {
+  voice.frame = frame;
+  voice.fraction = fraction;
+  if (voice.clip && voice.clip->stream()) voice.clip->stream()->SeekTo(frame);
+}
+
 void Mixer::WriteHistory(int slot, const float* samples, int frames, float gain) {
   Published& p = published_[static_cast<std::size_t>(slot)];
   const int keep = std::min(frames, kHistoryFrames);
@@ -428,8 +480,8 @@ void Mixer::Seek(Voice& voice, double seconds) const {
   if (!voice.clip) return;
   const double length = voice.clip->length();
   const double frames = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, length) * voice.clip->sampleRate();
-  voice.frame = std::min(static_cast<std::int64_t>(frames), voice.clip->frames());
-  voice.fraction = voice.frame < voice.clip->frames() ? frames - static_cast<double>(voice.frame) : 0.0;
+  const std::int64_t frame = std::min(static_cast<std::int64_t>(frames), voice.clip->frames());
+  MoveTo(voice, frame, frame < voice.clip->frames() ? frames - static_cast<double>(frame) : 0.0);
 }
 
 double Mixer::PositionSeconds(const Voice& voice) const {

@@ -5,6 +5,10 @@
 // may wait for another player's clip to reach a moment: it then begins on the very output
 // sample that carries that moment of the other clip, so both are heard together.
 //
+// A streamed clip (a song) is read through an AudioStream of each player's own, which the
+// feeder keeps filled ahead of the mixer; a stream that has not caught up yet (just after a far
+// seek) holds its player where it is, silent, rather than skip what it has not got.
+//
 // Everything mixed passes the master bus's limiter (see Limiter), so several loud players together
 // never take the output past full scale.
 //
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStreamFeeder.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Seqlock.h"
 #include "engine/audio/SpscQueue.h"
@@ -72,8 +77,12 @@ class Mixer {
   int OutputRate() const { return outputRate_; }
   // The clip at the output rate, converted now if it is not yet (see AudioClip::AtRate). The
   // clip is remembered while it lives, so every later rate change converts it again up front
-  // (ConvertPrepared) and playing it never has to wait for a conversion.
+  // (ConvertPrepared) and playing it never has to wait for a conversion. A streamed clip gets a
+  // new stream at the output rate (OpenStream).
   std::shared_ptr<const AudioClip> Prepare(const std::shared_ptr<const AudioClip>& clip);
+  // A new stream of a streamed clip at the output rate, kept filled from now on; an empty clip
+  // (silence) when its file cannot be opened now.
+  std::shared_ptr<const AudioClip> OpenStream(const std::shared_ptr<const AudioClip>& streamed);
   // Converts every prepared clip that is still alive to `rate`, ahead of a change to it.
   void ConvertPrepared(int rate);
   // Only while no device is running (between Stop and Start): applies every command still
@@ -117,6 +126,10 @@ class Mixer {
   // --- device thread ---
   // Fills `frames` interleaved stereo frames.
   void Render(float* out, int frames);
+  // Engine-clocked devices only, before each Render (on the game thread, which is their device
+  // thread): applies what the game asked for and fills every stream, so the next block finds
+  // all it needs. A real-time device never calls it: a thread of the mixer's own fills them.
+  void FeedStreams();
 
  private:
   static constexpr int kBlockFrames = 1024;
@@ -179,6 +192,10 @@ class Mixer {
   void MixTrack(int slot, float* out, int frames);
   template <bool Stereo>
   static bool RenderVoice(Voice& voice, float* scratch, int frames, float gain, bool loop);
+  template <bool Stereo>
+  static bool RenderStream(Voice& voice, float* scratch, int frames, float gain, bool loop);
+  // Puts the voice's read head on `frame` (and its stream's, when it has one).
+  static void MoveTo(Voice& voice, std::int64_t frame, double fraction);
   void WriteHistory(int slot, const float* samples, int frames, float gain);
   void ClearHistory(int slot);
   void RetireFinishedOneShots();
@@ -219,6 +236,9 @@ class Mixer {
   bool realTime_ = false;
   const AudioDevice* device_ = nullptr;
   double heldAt_ = 0;  // HoldHeardPositions' moment
+
+  // Last, so its thread stops before anything it fills goes.
+  AudioStreamFeeder feeder_;
 };
 
 }  // namespace engine

@@ -6,8 +6,17 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+std::uint64_t NextCreationOrder() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
+}  // namespace
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), creationOrder_(NextCreationOrder()), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
   transform_.DetachFromParent();

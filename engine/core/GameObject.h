@@ -2,6 +2,7 @@
 // Objects are created, copied and destroyed through their Scene. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -37,6 +38,8 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return *scene_; }
+  // Grows with every object made in this run: a scene lists its objects in this order.
+  std::uint64_t creationOrder() const { return creationOrder_; }
 
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args);
@@ -62,6 +65,7 @@ class GameObject {
   static std::uint8_t CallbacksOf();
 
   Scene* scene_;
+  std::uint64_t creationOrder_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;

@@ -1,7 +1,6 @@
 #include "engine/core/WorkerPool.h"
 
 #include <algorithm>
-#include <chrono>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -10,17 +9,9 @@
 namespace engine {
 namespace {
 
-// Pauses between looks at the clock while waiting awake.
-constexpr int kPausesPerLook = 32;
-
 std::uint32_t GenerationOf(std::uint64_t state) { return static_cast<std::uint32_t>(state >> 32); }
 std::uint32_t PartsOf(std::uint64_t state) { return static_cast<std::uint32_t>(state >> 16) & 0xffffu; }
 std::uint32_t PartOf(std::uint64_t state) { return static_cast<std::uint32_t>(state) & 0xffffu; }
-
-std::int64_t NowNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -33,14 +24,6 @@ int WorkerPool::CoresToRunOn() {
   if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
 #endif
   return static_cast<int>(std::thread::hardware_concurrency());
-}
-
-void WorkerPool::Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
 }
 
 int WorkerPool::WorkersFor(int most) { return std::clamp(CoresToRunOn() - 1, 0, std::max(most, 0)); }
@@ -58,26 +41,11 @@ WorkerPool::~WorkerPool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::StayAwake(double seconds) {
-  const std::int64_t until = NowNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
-  std::int64_t current = awakeUntil_.load(std::memory_order_relaxed);
-  while (current < until && !awakeUntil_.compare_exchange_weak(current, until, std::memory_order_relaxed)) {
-  }
-}
-
-void WorkerPool::Wake() {
-  if (threads_.empty()) return;
-  StayAwake(kAwakeAfterWakeSeconds);
-  alarms_.fetch_add(1);
-  alarms_.notify_all();
-}
-
 void WorkerPool::StartParts(int parts, Call call, void* context) {
   parts = std::clamp(parts, 0, kMostParts);
   call_ = call;
   context_ = context;
   unfinished_.store(parts, std::memory_order_relaxed);
-  StayAwake(kAwakeAfterJobSeconds);
   const std::uint32_t generation = GenerationOf(state_.load(std::memory_order_relaxed)) + 1;
   state_.store(std::uint64_t{generation} << 32 | static_cast<std::uint64_t>(parts) << 16);
   if (!threads_.empty()) {
@@ -88,7 +56,9 @@ void WorkerPool::StartParts(int parts, Call call, void* context) {
 
 void WorkerPool::Finish() {
   TakeParts(GenerationOf(state_.load(std::memory_order_relaxed)));
-  while (unfinished_.load(std::memory_order_acquire) > 0) Pause();
+  for (int left = unfinished_.load(std::memory_order_acquire); left > 0;
+       left = unfinished_.load(std::memory_order_acquire))
+    unfinished_.wait(left, std::memory_order_acquire);
 }
 
 void WorkerPool::TakeParts(std::uint32_t generation) {
@@ -98,29 +68,19 @@ void WorkerPool::TakeParts(std::uint32_t generation) {
     if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire))
       continue;
     call_(context_, static_cast<int>(PartOf(state)));
-    unfinished_.fetch_sub(1, std::memory_order_release);
+    // The last part wakes the caller, who may be asleep in Finish.
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
     state = state_.load(std::memory_order_acquire);
   }
-}
-
-std::uint64_t WorkerPool::AwaitAwake(std::uint32_t done) {
-  std::uint64_t state = state_.load(std::memory_order_acquire);
-  while (GenerationOf(state) == done && NowNanoseconds() < awakeUntil_.load(std::memory_order_relaxed)) {
-    for (int i = 0; i < kPausesPerLook && GenerationOf(state) == done; ++i) {
-      Pause();
-      state = state_.load(std::memory_order_acquire);
-    }
-  }
-  return state;
 }
 
 void WorkerPool::Work() {
   std::uint32_t done = 0;  // the last generation this thread has seen
   for (;;) {
     const std::uint32_t alarms = alarms_.load();
-    std::uint64_t state = AwaitAwake(done);
+    const std::uint64_t state = state_.load(std::memory_order_acquire);
     if (GenerationOf(state) == done) {
-      // Asleep until a job or a Wake: either bumps the alarms after it is set.
+      // Asleep until a job: it bumps the alarms after it is set.
       alarms_.wait(alarms);
       continue;
     }

@@ -2,10 +2,9 @@
 // Run(parts, job) calls job(part) once for each part in [0, parts), each on whichever thread
 // takes it first (the caller's among them), and returns when every part is done; Start hands
 // a job over and returns at once, for the caller to do other work until Finish, where it helps
-// with what is left and waits for the rest. Nothing is
-// allocated per job, so a frame can hand its work over. A thread woken from sleep takes a
-// while to start, so a caller that will soon hand jobs over says so first (Wake): the threads
-// then wait for them awake, for a little while. Otherwise they sleep. One thread hands jobs over.
+// with what is left and waits for the rest. Between jobs the threads sleep on a futex, and the
+// caller sleeps the same way in Finish while the last parts are done: nobody spins. Nothing is
+// allocated per job, so a frame can hand its work over. One thread hands jobs over.
 #pragma once
 
 #include <atomic>
@@ -17,10 +16,6 @@ namespace engine {
 
 class WorkerPool {
  public:
-  // How long the threads wait awake after Wake, and after a job, for the next one.
-  static constexpr double kAwakeAfterWakeSeconds = 0.001;
-  static constexpr double kAwakeAfterJobSeconds = 0.0005;
-
   // Parts a job can have.
   static constexpr int kMostParts = 0xffff;
 
@@ -34,12 +29,6 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   int workers() const { return static_cast<int>(threads_.size()); }
-
-  // Jobs are coming: the threads wake and wait for them awake.
-  void Wake();
-
-  // A moment's pause in a loop that waits for another thread, easy on a core it shares.
-  static void Pause();
 
   template <typename Job>
   void Run(int parts, Job& job) {
@@ -60,18 +49,13 @@ class WorkerPool {
   void Work();
   // Does parts of the job of `generation` until none is left untaken.
   void TakeParts(std::uint32_t generation);
-  // Keeps the threads awake until `seconds` from now (or later, if they already are).
-  void StayAwake(double seconds);
-  // Waits awake for a job after `done` while the threads are to stay awake; the state then.
-  std::uint64_t AwaitAwake(std::uint32_t done);
 
   // The job's generation (high 32 bits), its number of parts and the next part to take (16 bits
   // each), in one word: a thread late from one job, which read the word before the next job
   // was handed over, reads that job's parts in it too, and can take none of the next job's.
   std::atomic<std::uint64_t> state_{0};
   std::atomic<std::uint32_t> alarms_{0};  // bumped to wake sleeping threads
-  std::atomic<std::int64_t> awakeUntil_{0};  // steady clock, nanoseconds
-  std::atomic<int> unfinished_{0};
+  std::atomic<int> unfinished_{0};        // parts not done yet; Finish sleeps on it
   std::atomic<bool> stopping_{false};
   Call call_ = nullptr;
   void* context_ = nullptr;

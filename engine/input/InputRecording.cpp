@@ -79,7 +79,13 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
     if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
   };
-  if (!std::getline(in, line)) return fail("empty recording");
+  // A line as written on any system: its CR before the LF is no part of it.
+  const auto next = [&] {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  };
+  if (!next()) return fail("empty recording");
   ++lineNo;
   {
     std::istringstream head(line);
@@ -88,7 +94,7 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
     if (!(head >> magic >> version) || magic != kMagic) return fail("not an input recording");
     if (version != kVersion) return fail("unsupported version " + std::to_string(version));
   }
-  while (std::getline(in, line)) {
+  while (next()) {
     ++lineNo;
     if (line.empty()) continue;
     std::istringstream fields(line);
@@ -109,6 +115,11 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
             f.input.screenHeight >> held >> down))
         return fail("bad frame");
       if (!(f.delta >= 0.0) || flags < 0 || flags > 7) return fail("bad frame values");
+      if (!(f.delta >= kShortestFrame && f.delta <= kLongestFrame)) {
+        std::ostringstream why;
+        why << "a frame of " << f.delta << " s; a frame lasts " << kShortestFrame << " to " << kLongestFrame << " s";
+        return fail(why.str());
+      }
       f.input.pointerPressed = flags & 1;
       f.input.pointerDown = flags & 2;
       f.input.pointerUp = flags & 4;

@@ -1,7 +1,7 @@
 // A run's input, frame by frame, with the random seed it was played with: replaying the same
 // frames with the same seed reproduces the run exactly.
 //
-// The file is text, one record per line:
+// The file is text, one record per line (a line may end in CR LF, as an editor may have saved it):
 //   rallybeat-input 1                       format and version
 //   seed 42
 //   meta <key> <value...>                   free text the recorder adds (song, options)
@@ -32,6 +32,10 @@ class InputRecording {
   // The most frames a recording read from text may hold: over 18 hours at 60 frames a second,
   // more than any run of the game, and a few hundred MB at most.
   static constexpr std::size_t kMaxFrames = 4'000'000;
+  // The frame durations a recording may hold (seconds): those a manual clock runs at. A shorter
+  // one (0 s above all) would replay without the clock ever reaching the song's end.
+  static constexpr double kShortestFrame = 0.001;
+  static constexpr double kLongestFrame = 0.1;
 
   std::uint64_t seed = 0;
   std::map<std::string, std::string> meta;

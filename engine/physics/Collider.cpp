@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 namespace {
@@ -28,6 +30,18 @@ Collider::Collider() : id_(NextId()) {}
 
 Collider::Collider(const Collider& other)
     : Component(other), center_(other.center_), id_(NextId()) {}
+
+void Collider::OnEnable() {
+  if (auto* physics = engine().GetSystem<PhysicsSystem>()) physics->Add(*this);
+}
+
+void Collider::OnDisable() {
+  if (auto* physics = engine().GetSystem<PhysicsSystem>()) physics->Remove(*this);
+}
+
+void Collider::OnDestroy() {
+  if (auto* physics = engine().GetSystem<PhysicsSystem>()) physics->Forget(*this);
+}
 
 Vec3 Collider::worldCenter() const { return transform().TransformPoint(center_); }
 

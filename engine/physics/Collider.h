@@ -1,7 +1,8 @@
 // The base of the trigger volumes the PhysicsSystem tests against each other. A collider is
 // placed by its object's Transform (world position, rotation of the centre offset, and lossy
 // scale); when two begin to overlap, every live component on both objects hears
-// OnTriggerEnter(other collider). Colliders only detect; nothing is pushed apart. Main thread only.
+// OnTriggerEnter(other collider). Colliders only detect; nothing is pushed apart. While live, a
+// collider is listed with the engine's PhysicsSystem (if it has one). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,11 @@ class Collider : public Component {
   // Whether the two volumes overlap (touching counts).
   static bool Overlap(const Volume& a, const Volume& b);
   static bool Overlap(const Collider& a, const Collider& b) { return Overlap(a.worldVolume(), b.worldVolume()); }
+
+  // A live collider is on its engine's PhysicsSystem's list; the system tests only that list.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  protected:
   Collider();

@@ -18,6 +18,47 @@ void Tell(GameObject& object, Collider& other) {
 
 }  // namespace
 
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(&engine) {
+  if (Scene* scene = engine.scene())
+    for (const auto& object : scene->objects())
+      for (const auto& component : object->components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->IsLive()) Add(*collider);
+}
+
+void PhysicsSystem::Add(Collider& collider) {
+  colliders_.push_back({&collider, 0, 0});
+  unsorted_ = true;
+}
+
+void PhysicsSystem::Remove(Collider& collider) {
+  std::erase_if(colliders_, [&](const Listed& listed) { return listed.collider == &collider; });
+}
+
+void PhysicsSystem::Forget(const Collider& collider) {
+  std::erase_if(overlapping_, [id = collider.id()](const Pair& p) { return p.first == id || p.second == id; });
+}
+
+void PhysicsSystem::OnSceneUnloaded() {
+  overlapping_.clear();
+  colliders_.clear();
+}
+
+void PhysicsSystem::SortColliders() {
+  for (Listed& listed : colliders_) {
+    const GameObject& object = listed.collider->gameObject();
+    const auto& components = object.components();
+    listed.objectOrder = object.creationOrder();
+    listed.place = static_cast<std::size_t>(
+        std::find_if(components.begin(), components.end(),
+                     [&](const auto& c) { return c.get() == listed.collider; }) -
+        components.begin());
+  }
+  std::sort(colliders_.begin(), colliders_.end(), [](const Listed& a, const Listed& b) {
+    return a.objectOrder != b.objectOrder ? a.objectOrder < b.objectOrder : a.place < b.place;
+  });
+  unsorted_ = false;
+}
+
 PhysicsSystem::Pair PhysicsSystem::KeyOf(const Collider& a, const Collider& b) {
   return std::minmax(a.id(), b.id());
 }
@@ -27,14 +68,9 @@ bool PhysicsSystem::AreOverlapping(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsSystem::CheckTriggers() {
-  Scene* scene = engine_->scene();
-  if (!scene) return;
+  if (unsorted_) SortColliders();
   live_.clear();
-  // Straight through the scene's objects: a list of colliders made every step would allocate.
-  for (const auto& object : scene->objects())
-    for (const auto& component : object->components())
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->IsLive())
-        live_.push_back({collider, collider->worldVolume()});
+  for (const Listed& listed : colliders_) live_.push_back({listed.collider, listed.collider->worldVolume()});
 
   next_.clear();
   entered_.clear();
@@ -63,14 +99,6 @@ void PhysicsSystem::CheckTriggers() {
     Tell(b->gameObject(), *a);
   }
   entered_.clear();
-}
-
-void PhysicsSystem::OnObjectDestroyed(GameObject& object) {
-  for (const auto& component : object.components()) {
-    const auto* collider = dynamic_cast<const Collider*>(component.get());
-    if (!collider) continue;
-    std::erase_if(overlapping_, [id = collider->id()](const Pair& p) { return p.first == id || p.second == id; });
-  }
 }
 
 }  // namespace engine

@@ -329,13 +329,35 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return FindString(key).value_or(fallback);
 }
 
-int PreferenceStore::GetInt(const std::string& key, int fallback) const {
+int PreferenceStore::GetInt(const std::string& key, int fallback, std::string* odd) const {
+  if (odd) odd->clear();
   if (!find_) return fallback;
   const ResetOnExit reset(find_.get());
   if (!Find(key) || sqlite3_column_int(find_.get(), 0) != kNumber) return fallback;
-  // A hand-edited file may hold a number an int cannot; that is no value of ours.
-  const sqlite3_int64 number = sqlite3_column_int64(find_.get(), 2);
-  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return fallback;
+  // A hand-edited file may hold anything in the number column; SQLite would read it as 0 or
+  // cut it to an int, and nothing of that is a value of ours.
+  sqlite3_stmt* found = find_.get();
+  const auto said = [&](std::string what) {
+    if (odd) *odd = std::move(what);
+    return fallback;
+  };
+  switch (sqlite3_column_type(found, 2)) {
+    case SQLITE_INTEGER: break;
+    case SQLITE_NULL: return said("NULL");
+    case SQLITE_FLOAT: {
+      std::ostringstream text;
+      text << sqlite3_column_double(found, 2);
+      return said(text.str());
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(found, 2));
+      return said("text '" + std::string(text ? text : "").substr(0, 40) + "'");
+    }
+    default: return said("a blob");
+  }
+  const sqlite3_int64 number = sqlite3_column_int64(found, 2);
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    return said(std::to_string(number));
   return static_cast<int>(number);
 }
 

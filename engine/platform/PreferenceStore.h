@@ -38,9 +38,12 @@ class PreferenceStore {
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  // A key holds either a string or an int; asking for the other kind gives the fallback.
+  // A key holds either a string or an int; asking for the other kind gives the fallback. A
+  // number the file holds that is no int (NULL, a real such as 2.5, text, a number too large:
+  // what an older build or a hand edit may leave) also gives the fallback, and `odd`, when
+  // given, says what it was ("NULL", "2.5", "text 'loud'"); otherwise `odd` is left empty.
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
-  int GetInt(const std::string& key, int fallback = 0) const;
+  int GetInt(const std::string& key, int fallback = 0, std::string* odd = nullptr) const;
   void SetString(const std::string& key, const std::string& value);
   void SetInt(const std::string& key, int value);
   bool HasKey(const std::string& key) const;

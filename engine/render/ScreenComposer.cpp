@@ -82,7 +82,11 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
   const float margin = std::max(gameArea.width, gameArea.height);
   guard_ = {gameArea.x - margin, gameArea.y - margin, gameArea.width + 2 * margin, gameArea.height + 2 * margin};
 
-  if (view) {
+  // Under a backdrop over the whole canvas nothing shows: the world and the items before it
+  // are left out, and the picture is the same.
+  bool covered = false;
+  const std::size_t firstShown = CoveringItem(list, covered);
+  if (view && !covered) {
     ComposeTriangles(list, *view);
     ComposePictures(list, *view);
     // Drawn by rank, then far to near; pieces of equal rank and depth keep the order they were
@@ -95,7 +99,37 @@ void ScreenComposer::Compose(const DrawList& list, const CameraView* view, const
       Push(p.texture, p.blend, staging_.data() + p.first, p.count);
     }
   }
-  ComposeCanvas(list, gameArea);
+  ComposeCanvas(list, gameArea, firstShown);
+}
+
+std::size_t ScreenComposer::CoveringItem(const DrawList& list, bool& found) {
+  found = false;
+  const auto& items = list.uiItems();
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (items[i].kind != DrawList::UIKind::Shape) continue;
+    const DrawList::UIShape& shape = list.uiShapes()[items[i].index];
+    if (shape.texture || shape.color.ToBytes()[3] < 255 || shape.count != 6) continue;
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (std::size_t k = shape.first; k < shape.first + shape.count; ++k) {
+      low = glm::min(low, list.uiVertices()[k].position);
+      high = glm::max(high, list.uiVertices()[k].position);
+    }
+    if (low.x > 0.0f || low.y > 0.0f || high.x < Canvas::kReferenceWidth || high.y < Canvas::kReferenceHeight) continue;
+    // Two triangles with every corner on the box's corners: the box itself, all of it.
+    bool box = true;
+    for (std::size_t k = shape.first; k < shape.first + shape.count; ++k) {
+      const Vec2 p = list.uiVertices()[k].position;
+      box &= (p.x == low.x || p.x == high.x) && (p.y == low.y || p.y == high.y);
+    }
+    auto area = [](Vec2 a, Vec2 b, Vec2 c) { return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)); };
+    const auto& u = list.uiVertices();
+    const float covered = area(u[shape.first].position, u[shape.first + 1].position, u[shape.first + 2].position) +
+                          area(u[shape.first + 3].position, u[shape.first + 4].position, u[shape.first + 5].position);
+    if (!box || covered < (high.x - low.x) * (high.y - low.y) * 0.999f) continue;
+    found = true;
+    return i;
+  }
+  return 0;
 }
 
 // The piece's rank (layer, then sorting order) and its depth, far first, as unsigned numbers
@@ -322,11 +356,12 @@ void ScreenComposer::Push(const std::shared_ptr<const Texture>* texture, bool bl
   commands_.back().count += count;
 }
 
-void ScreenComposer::ComposeCanvas(const DrawList& list, const Rect& gameArea) {
+void ScreenComposer::ComposeCanvas(const DrawList& list, const Rect& gameArea, std::size_t first) {
   const Vec2 origin = gameArea.position();
   const Vec2 scale = gameArea.size() / Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
   std::vector<Vertex>& out = canvasStaging_;
-  for (const DrawList::UIItem& item : list.uiItems()) {
+  for (std::size_t at = first; at < list.uiItems().size(); ++at) {
+    const DrawList::UIItem& item = list.uiItems()[at];
     if (item.kind == DrawList::UIKind::Text) {
       const DrawList::Text& text = list.texts()[item.index];
       const Vec2 p = origin + text.rect.position() * scale;

@@ -93,7 +93,11 @@ class ScreenComposer {
 
   void ComposeTriangles(const DrawList& list, const CameraView& view);
   void ComposePictures(const DrawList& list, const CameraView& view);
-  void ComposeCanvas(const DrawList& list, const Rect& gameArea);
+  // Canvas items from `first` on.
+  void ComposeCanvas(const DrawList& list, const Rect& gameArea, std::size_t first);
+  // The last canvas item that hides everything under it (an opaque flat shape over the whole
+  // canvas, as a menu's backdrop), so nothing before it need be drawn; 0 when there is none.
+  static std::size_t CoveringItem(const DrawList& list, bool& found);
   int CutsFor(const ViewTriangle& t, const CameraView& view) const;
   bool OutsideView(const ViewVertex* v, int count, const CameraView& view) const;
   // Clips at the near plane, projects, clips to the guard band and appends whole triangles to

@@ -40,6 +40,7 @@
 #include "scene/builders/CourtLayout.h"
 #include "scene/builders/EffectsSceneBuilder.h"
 #include "scene/builders/MenusBuilder.h"
+#include "scene/builders/PaddleKeys.h"
 #include "scene/builders/ScreenCover.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/TouchSurface.h"
@@ -59,6 +60,7 @@
 #include "services/ApplicationActions.h"
 #include "services/GameIntaller.h"
 #include "services/NotificationsManager.h"
+#include "services/GlobalInfos.h"
 #include "services/ProjectInstaller.h"
 #include "services/RemoteConfigManager.h"
 #include "services/ServiceAssetContext.h"
@@ -384,6 +386,8 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& managers = scene.CreateObject("managers");
   auto& gameStateManager = managers.AddComponent<Halvex::GameStateManager>();
   auto& music = managers.AddComponent<MusicManager>();
+  // The list read only the songs' index entries: the song about to be played is read whole now.
+  GlobalInfos::currentSongData = assets.gameConfig->Complete(GlobalInfos::currentSongData);
   music.allSongsDataArray = assets.gameConfig->songsList;
   managers.AddComponent<Halvex::RhythmizationManager>();
   auto& spawner = managers.AddComponent<Halvex::SpawnManager>();
@@ -463,11 +467,15 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   starTracker.onStarReach.Subscribe(&starTracker, 0,
                                     [view = &boardView](int) { view->Invoke(&BoardViev::ChangePlayerScore, 0.0); });
 
+  auto& keys = court.paddle->AddComponent<PaddleKeys>();
+  keys.paddle = &paddle;
+  keys.tutorial = &tutorial;
+
   // One press both lets play run and starts the drag; the release ends both.
   surface.onPointerDown = {[&tutorial] { tutorial.OnButtonDown(); }, [&paddle] { paddle.OnMouseButtonDown(); }};
   surface.onPointerUp = {[&tutorial] { tutorial.OnButtonUp(); }, [&paddle] { paddle.OnMouseButtonUp(); }};
 
-  PausePanelBuilder::Build(scene, *scene.FindObject("hud"), *managers.GetComponent<MenuController>());
+  keys.pause = &PausePanelBuilder::Build(scene, *scene.FindObject("hud"), *managers.GetComponent<MenuController>());
 
   Bind(scene, installers, assets);
 }

@@ -8,6 +8,7 @@
 #include "match/CountDown.h"
 #include "match/CountDownAnimation.h"
 #include "match/NoThanks.h"
+#include "scene/panels/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -41,6 +42,7 @@ GameObject& ContinuePanelBuilder::Build(engine::Scene& scene) {
                                              "CONTINUE", PanelParts::kPlayGreen, 36);
   continueControl.gameObject().AddComponent<ContinueButton>();
   continueControl.onClick.Add(continueControl.gameObject(), &ContinueButton::OnContinueClicked);
+  continueControl.gameObject().SetTag(MenuFocus::kDefaultTag);
 
   auto& noThanksControl = PanelParts::Button(scene, "NoThanks", card, {0.5f, 0.0f}, {0.0f, 530.0f}, {260.0f, 64.0f},
                                              "NO THANKS", engine::Color::FromBytes(90, 100, 130), 26);

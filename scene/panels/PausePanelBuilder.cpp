@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "match/MenuController.h"
 #include "match/TutorialManager.h"
 #include "music/MusicManager.h"
+#include "scene/panels/FocusRingLook.h"
+#include "scene/panels/MenuFocus.h"
 #include "scene/panels/MenuKeys.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/PauseMenu.h"
@@ -30,9 +34,10 @@ void BuildCard(engine::Scene& scene, PauseMenu& pause) {
   PanelParts::Text(scene, "pauseTitle", card, {0.5f, 0.0f}, {0.0f, 70.0f}, {400.0f, 60.0f}, "PAUSED", 52,
                    PanelParts::kGold);
   GameObject& self = pause.gameObject();
-  PanelParts::Button(scene, "Resume", card, {0.5f, 0.0f}, {0.0f, 170.0f}, kCardButton, "RESUME",
-                     PanelParts::kPlayGreen, 34)
-      .onClick.Add(self, &PauseMenu::Resume);
+  auto& resume = PanelParts::Button(scene, "Resume", card, {0.5f, 0.0f}, {0.0f, 170.0f}, kCardButton, "RESUME",
+                                    PanelParts::kPlayGreen, 34);
+  resume.onClick.Add(self, &PauseMenu::Resume);
+  resume.gameObject().SetTag(MenuFocus::kDefaultTag);
   PanelParts::Button(scene, "Restart", card, {0.5f, 0.0f}, {0.0f, 270.0f}, kCardButton, "RESTART", PanelParts::kTeal,
                      30)
       .onClick.Add(self, &PauseMenu::Restart);
@@ -68,11 +73,36 @@ QuitQuestion& BuildQuitQuestion(engine::Scene& scene) {
   PanelParts::Button(scene, "QuitYes", card, {0.5f, 0.0f}, {-100.0f, 210.0f}, {170.0f, 76.0f}, "YES",
                      engine::Color::FromBytes(200, 70, 70), 32)
       .onClick.Add(root, &QuitQuestion::Yes);
-  PanelParts::Button(scene, "QuitNo", card, {0.5f, 0.0f}, {100.0f, 210.0f}, {170.0f, 76.0f}, "NO",
-                     PanelParts::kPlayGreen, 32)
-      .onClick.Add(root, &QuitQuestion::No);
+  auto& no = PanelParts::Button(scene, "QuitNo", card, {0.5f, 0.0f}, {100.0f, 210.0f}, {170.0f, 76.0f}, "NO",
+                                PanelParts::kPlayGreen, 32);
+  no.onClick.Add(root, &QuitQuestion::No);
+  no.gameObject().SetTag(MenuFocus::kDefaultTag);  // a stray Enter does not quit
   root.SetActive(false);
   return question;
+}
+
+// The ring around the focused control, over every screen: four gold edges, so the control
+// shows through.
+engine::RectTransform& BuildFocusRing(engine::Scene& scene) {
+  GameObject& root = PanelParts::Canvas(scene, "focusRing", PausePanelBuilder::kFocusOrder);
+  GameObject& ring = PanelParts::Element(scene, "focusRingFrame", root, Vec2(0.0f), Vec2(0.0f), Vec2(10.0f), Vec2(0.0f));
+  constexpr float kEdge = 5.0f;
+  const struct {
+    const char* name;
+    Vec2 anchor, size;
+    bool stretchX;
+  } edges[] = {{"focusRingTop", {0.5f, 0.0f}, {0.0f, kEdge}, true},
+               {"focusRingBottom", {0.5f, 1.0f}, {0.0f, kEdge}, true},
+               {"focusRingLeft", {0.0f, 0.5f}, {kEdge, 0.0f}, false},
+               {"focusRingRight", {1.0f, 0.5f}, {kEdge, 0.0f}, false}};
+  auto& look = ring.AddComponent<FocusRingLook>();
+  for (const auto& edge : edges) {
+    GameObject& bar = PanelParts::Element(scene, edge.name, ring, edge.anchor, Vec2(0.0f), edge.size, edge.anchor);
+    bar.AddComponent<engine::UIImage>().SetColor(PanelParts::kGold);
+    (edge.stretchX ? look.acrossEdges : look.downEdges).push_back(bar.GetComponent<engine::RectTransform>());
+  }
+  ring.SetActive(false);
+  return *ring.GetComponent<engine::RectTransform>();
 }
 
 }  // namespace
@@ -100,5 +130,6 @@ PauseMenu& PausePanelBuilder::Build(engine::Scene& scene, GameObject& hud, MenuC
   keys.quit = &BuildQuitQuestion(scene);
   keys.settings = pause.settings;
   keys.songList = menu.songLiist;
+  keeper.AddComponent<MenuFocus>().ring = &BuildFocusRing(scene);
   return pause;
 }

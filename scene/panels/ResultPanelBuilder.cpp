@@ -7,6 +7,7 @@
 #include "match/EndGameScreen.h"
 #include "match/MenuController.h"
 #include "progress/StarsController.h"
+#include "scene/panels/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/SuggestionsPanelBuilder.h"
 
@@ -34,6 +35,7 @@ GameObject& ResultPanelBuilder::Build(engine::Scene& scene, MenuController& menu
   auto& replay = PanelParts::Button(scene, "Replay", card, {0.5f, 0.0f}, {-105.0f, 355.0f}, {190.0f, 78.0f}, "REPLAY",
                                     PanelParts::kPlayGreen, 30);
   replay.onClick.Add(menu.gameObject(), &MenuController::OnReplayClick);
+  replay.gameObject().SetTag(MenuFocus::kDefaultTag);
   auto& home = PanelParts::Button(scene, "Home", card, {0.5f, 0.0f}, {105.0f, 355.0f}, {190.0f, 78.0f}, "HOME",
                                   PanelParts::kTeal, 30);
   home.onClick.Add(menu.gameObject(), &MenuController::ResetMainMenu);

@@ -7,6 +7,7 @@
 #include "progress/CheckIfSongUnlocked.h"
 #include "progress/SongPanel.h"
 #include "progress/StarsController.h"
+#include "scene/panels/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/SongPanelControls.h"
 
@@ -34,6 +35,7 @@ GameObject& SongPanelBuilder::Build(engine::Scene& scene, const std::string& nam
   auto& songPanel = panel.AddComponent<SongPanel>();
   songPanel.songTitle = &title;
   play.onClick.Add(panel, &SongPanel::PlayClicked);
+  play.gameObject().SetTag(MenuFocus::kDefaultTag);
   unlock.onClick.Add(panel, &SongPanel::AdsClicked);
 
   auto& check = panel.AddComponent<CheckIfSongUnlocked>();

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/core/GameObject.h"
@@ -278,6 +279,13 @@ void HeadlessRun::Play() {
 bool HeadlessRun::Step() {
   double delta = 0.0;
   const engine::InputFrame input = NextInput(delta);
+  // A replay's clock must move on, or the run would never reach its end: a recording read from
+  // a file has no shorter frames, one put together in code may.
+  if (replay_ && !stopped_ && !(delta >= engine::InputRecording::kShortestFrame)) {
+    engine::Log::Warning("REPLAY: a frame of " + std::to_string(delta) + " s does not move the clock on; the replay stops");
+    Stop(RunReport::EndReason::none);
+    return false;
+  }
   return Step(input, delta);
 }
 

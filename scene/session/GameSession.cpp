@@ -7,6 +7,7 @@
 #include "engine/base/Assert.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "match/GameStateManager.h"
 #include "music/MusicManager.h"
@@ -129,6 +130,7 @@ bool GameSession::Load(std::string* error) {
 
 bool GameSession::Start(Halvex::SongDataRef song, std::string* error) {
   RB_ASSERT(loaded_ && song, "GameSession started before a successful Load, or with no song");
+  song = gameConfig_.Complete(song);  // listed from the song index: read whole now
   const auto audio = SongLoader::Audio(*song);
   if (audio->empty()) {
     if (error) *error = "the audio of '" + song->title + "' (" + song->audioPath.string() + ") does not decode";
@@ -188,10 +190,24 @@ void GameSession::FindSceneParts() {
 }
 
 void GameSession::TakeCurrentSong() {
+  const auto audio = SongLoader::Audio(*GlobalInfos::currentSongData);
+  // A song whose audio ends before its onsets do (cut off after it was listed, or damaged past
+  // its header) is refused as Start refuses it: back to the song list, no run, no result.
+  if (std::string problem = SongLoader::CheckPlayable(*GlobalInfos::currentSongData, audio ? audio->length() : 0.0,
+                                                      gameData_.serveDelay);
+      !problem.empty()) {
+    engine::Log::Warning("SONGS: " + problem);
+    refusedSong_ = GlobalInfos::currentSongData;
+    refusal_ = std::move(problem);
+    GlobalInfos::currentSongData = nullptr;
+    song_ = nullptr;
+    songSeconds_ = 0.0;
+    engine_.LoadScene(MatchSceneBuilder::kSceneName);
+    return;
+  }
   song_ = GlobalInfos::currentSongData;
-  const auto audio = SongLoader::Audio(*song_);
-  songSeconds_ = audio ? audio->length() : 0.0;
-  if (audio) PrepareSound(audio);
+  songSeconds_ = audio->length();
+  PrepareSound(audio);
 }
 
 void GameSession::Frame(const engine::InputFrame& input, double delta) {

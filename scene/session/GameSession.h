@@ -109,6 +109,10 @@ class GameSession {
   const Halvex::SongDataRef& song() const { return song_; }
   // The player of the song's audio in the current scene; null before Start.
   const engine::AudioPlayer* songPlayer() const;
+  // The last song chosen in the song list that could not be played, and why (one line), for
+  // the player to be told; null and empty when none was.
+  const Halvex::SongDataRef& refusedSong() const { return refusedSong_; }
+  const std::string& refusal() const { return refusal_; }
   // The length of the song's audio, in seconds (0 before Start).
   double songSeconds() const { return songSeconds_; }
   // The song progress of the current scene, 0 to 1 (0 before Start).
@@ -144,6 +148,8 @@ class GameSession {
   GameConfig gameConfig_;
   MatchSceneAssets assets_;
   Halvex::SongDataRef song_;
+  Halvex::SongDataRef refusedSong_;
+  std::string refusal_;
   MusicManager* music_ = nullptr;
   bool loaded_ = false;
   double songSeconds_ = 0.0;

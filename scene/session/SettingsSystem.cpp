@@ -8,6 +8,7 @@
 #include "music/MusicManager.h"
 #include "presentation/SFXManager.h"
 #include "rally/GameSettings.h"
+#include "scene/panels/Toast.h"
 
 SettingsSystem::SettingsSystem(engine::Engine& engine, engine::PreferenceStore* store, FullscreenSwitch setFullscreen)
     : engine_(engine), store_(store), setFullscreen_(std::move(setFullscreen)) {
@@ -30,6 +31,11 @@ void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
     flipped.fullscreen = !flipped.fullscreen;
     Change(flipped);
   }
+  if (engine_.input().GetKeyDown(engine::Key::M)) {
+    soundOff_ = !soundOff_;
+    ApplyToScene();
+    if (engine_.scene()) Toast::Show(*engine_.scene(), soundOff_ ? "Sound off" : "Sound on", kNoticeSeconds);
+  }
   if (applyPending_) ApplyToScene();
 }
 
@@ -38,8 +44,8 @@ void SettingsSystem::ApplyToScene() {
   if (!scene) return;
   applyPending_ = false;
   if (auto* music = scene->FindOne<MusicManager>(); music && music->delayedAudioSource)
-    music->delayedAudioSource->SetVolume(settings_.MusicGain());
-  if (auto* sfx = scene->FindOne<SFXManager>()) sfx->effectsVolume = settings_.EffectsVolumeGain();
+    music->delayedAudioSource->SetVolume(soundOff_ ? 0.0f : settings_.MusicGain());
+  if (auto* sfx = scene->FindOne<SFXManager>()) sfx->effectsVolume = soundOff_ ? 0.0f : settings_.EffectsVolumeGain();
   // The tuning asset's switch is the mute: flipped through its own front, which shows the HUD's
   // "SFX OFF" while the effects are off.
   if (auto* gameSettings = scene->FindOne<GameSettings>(); gameSettings && gameSettings->gameData) {

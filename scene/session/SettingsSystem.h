@@ -1,7 +1,9 @@
 // Holds the player's settings for a session in a window and keeps the game in line with them:
 // the music and effects volumes go to the scene's players every time the scene is rebuilt
 // and at once when they change, the effects' mute is the tuning asset's sound-effects switch,
-// and fullscreen goes to the window through the front-end's callback (F11 flips it too). Every
+// and fullscreen goes to the window through the front-end's callback (F11 flips it too). M turns
+// all the sound (music and effects) off and on again for the session, with a notice; that is not
+// stored, so the next launch is never silent by surprise. Every
 // change is written to the preference store, when there is one. Headless runs have none of
 // this: they play with the default volumes whatever a player chose. Main thread only.
 #pragma once
@@ -24,7 +26,11 @@ class SettingsSystem : public engine::EngineSystem {
   // stored fullscreen state. `engine` and `store` outlive this.
   SettingsSystem(engine::Engine& engine, engine::PreferenceStore* store, FullscreenSwitch setFullscreen);
 
+  static constexpr double kNoticeSeconds = 2.0;
+
   const PlayerSettings& settings() const { return settings_; }
+  // M has turned every sound off.
+  bool soundOff() const { return soundOff_; }
   // Takes the new settings (brought into range), stores them and applies them now.
   void Change(const PlayerSettings& settings);
 
@@ -40,4 +46,5 @@ class SettingsSystem : public engine::EngineSystem {
   FullscreenSwitch setFullscreen_;
   PlayerSettings settings_;
   bool applyPending_ = true;
+  bool soundOff_ = false;
 };

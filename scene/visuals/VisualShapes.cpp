@@ -44,6 +44,11 @@ engine::Mat4 VisualShapes::Box(const Vec3& centre, const Vec3& size, const Vec3&
 
 void VisualShapes::RoundedRect(DrawList& list, const engine::Rect& rect, float radius, const Color& color) {
   const float r = std::clamp(radius, 0.0f, 0.5f * std::min(rect.width, rect.height));
+  // Square corners: the rectangle itself, two triangles (a backdrop the renderer sees as one).
+  if (r <= 0.0f) {
+    list.AddUIRect(rect, color);
+    return;
+  }
   // Corner centres clockwise from the top-left (y grows downwards), each with its arc.
   const std::array<Vec2, 4> corners = {Vec2(rect.x + r, rect.y + r), Vec2(rect.x + rect.width - r, rect.y + r),
                                        Vec2(rect.x + rect.width - r, rect.y + rect.height - r),

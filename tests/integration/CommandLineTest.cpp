@@ -96,6 +96,10 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   std::ofstream(pastTheEnd / "song.json") << json.dump();
   const fs::path single = WriteSong("Single", {{2.0f, 1.0f}});
   fs::create_directories(dir / "folder-song" / "song.json");
+  // A recording whose last frame lasts no time replayed for ever at full speed.
+  const fs::path stalled = dir / "stalled.input";
+  std::ofstream(stalled) << "rallybeat-input 1\nseed 1\nmeta song Low Tide\nf 0.016 0 550 0 540 960 - -\n"
+                            "f 0 0 550 0 540 960 - -\n";
   auto songArguments = [&](const fs::path& folder) {
     return "--headless --autoplay --song '" + folder.string() + "' --data-dir '" + (dir / "data").string() + "'";
   };
@@ -107,6 +111,7 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
       {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
       {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
       {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},
+      {"--headless --replay '" + stalled.string() + "'", "line 5: a frame of 0 s; a frame lasts 0.001 to 0.1 s", kFailed},
       {"--headless --song '" + song.string() + "'", "--autoplay", kUsage},
       {SongArguments() + " --settings '" + missing.string() + "'", missing.string(), kFailed},
       {SongArguments() + " --assets '" + missing.string() + "'", missing.string(), kFailed},

@@ -1,13 +1,16 @@
-// The song and the rally's effects are converted to the output's rate once when a match loads:
-// the match scene sets the rate the spectrum analyzer reads at, and they are converted at that
-// rate, not first at the rate the output had before the scene was up.
+// The rally's effects are converted to the output's rate once when a match loads, and the song is
+// streamed at it: the match scene sets the rate the spectrum analyzer reads at, and they play at
+// that rate, not first at the rate the output had before the scene was up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 #include "engine/audio/VirtualAudioDevice.h"
+#include "music/MusicManager.h"
 #include "music/MusicRealTimeAnalyzer.h"
 #include "music/SongLoader.h"
 #include "presentation/SFXManager.h"
@@ -23,7 +26,9 @@ using SongConversionTest = HeadlessRunTest;
 // The rate a sound card may settle on when the game opens it at its usual 48 kHz.
 constexpr int kLaunchRate = 44100;
 
-TEST_F(SongConversionTest, AMatchConvertsItsSongOnceAtTheRateTheSceneSets) {
+// The song is streamed at that rate: never converted whole, and what the spectrum analyzer
+// reads is the stream as it plays.
+TEST_F(SongConversionTest, AMatchStreamsItsSongAtTheRateTheSceneSets) {
   HeadlessRun match(Options(WriteSong("Once", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 8.0f))));
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
@@ -31,12 +36,17 @@ TEST_F(SongConversionTest, AMatchConvertsItsSongOnceAtTheRateTheSceneSets) {
   ASSERT_NE(song->sampleRate(), MusicRealTimeAnalyzer::kOutputRate);
   EXPECT_EQ(match.engine().GetSystem<engine::AudioSystem>()->GetConfiguration().sampleRate,
             MusicRealTimeAnalyzer::kOutputRate);
-  EXPECT_TRUE(song->IsReadyAt(MusicRealTimeAnalyzer::kOutputRate));
-  EXPECT_EQ(song->conversions(), 1);
-  // Playing the song does not convert it again.
-  while (match.report().simulatedSeconds < 3.0 && match.Step()) {
+  EXPECT_TRUE(song->streamed());
+  auto& music = *match.scene().FindOne<MusicManager>()->delayedAudioSource;
+  std::vector<float> bins(engine::FrequencyAnalyzer::kBins);
+  float loudest = 0.0f;
+  while (match.report().simulatedSeconds < 6.0 && match.Step()) {
+    music.GetSpectrumData(bins, 0);
+    loudest = std::max(loudest, *std::max_element(bins.begin(), bins.end()));
   }
-  EXPECT_EQ(song->conversions(), 1);
+  EXPECT_GT(music.Position(), 1.0);
+  EXPECT_GT(loudest, 0.0f) << "the spectrum hears the streamed clicks";
+  EXPECT_EQ(song->conversions(), 0);
 }
 
 // The rally's effects too: converted once, at the match's rate, even when the output first

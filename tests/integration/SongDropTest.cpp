@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DropImportQueue.h"
+#include "app/DropWording.h"
 #include "app/SongDrop.h"
 #include "engine/core/Scene.h"
 #include "engine/base/Log.h"
@@ -65,6 +66,26 @@ TEST(DropImportQueueTest, ATitleComesFromTheFileNameAndOnlyAudioFilesAreTried) {
     EXPECT_EQ(refusal.find(dir.string()), std::string::npos) << refusal;
   }
   fs::remove_all(dir);
+}
+
+// Every refusal the importer names is told with the file's name alone: no folder, no flag.
+TEST(DropWordingTest, EveryRefusalIsAPlayersSentenceWithoutPathOrFlag) {
+  using tools::ImportProblem;
+  const fs::path file = fs::path("/home/someone/Music") / "Night_Walk.mp3";
+  for (ImportProblem kind : {ImportProblem::other, ImportProblem::cutOff, ImportProblem::outOfMemory,
+                             ImportProblem::badTitle, ImportProblem::titleTaken, ImportProblem::songExists,
+                             ImportProblem::unreadable, ImportProblem::tooShort, ImportProblem::nothingToPlayTo,
+                             ImportProblem::cannotWrite}) {
+    const std::string sentence = app::DropWording::Refused({kind, 72.4, 220.0}, file, "Night Walk");
+    SCOPED_TRACE(sentence);
+    EXPECT_FALSE(sentence.empty());
+    EXPECT_EQ(sentence.find("/home"), std::string::npos);
+    EXPECT_EQ(sentence.find("--"), std::string::npos);
+  }
+  EXPECT_EQ(app::DropWording::Refused({ImportProblem::cutOff, 72.4, 220.0}, file, "Night Walk"),
+            "Night_Walk.mp3 is cut off: only 72 s of its 220 s are there");
+  EXPECT_EQ(app::DropWording::Refused({ImportProblem::songExists}, file, "Night Walk"),
+            "Night Walk is already in your songs");
 }
 
 class SongDropTest : public ::testing::Test {

@@ -18,10 +18,32 @@
 #include "scene/session/SongFinder.h"
 #include "scene/panels/PauseMenu.h"
 #include "scene/session/PlayerKeys.h"
+#include "services/GlobalInfos.h"
+#include "scene/session/SettingsSystem.h"
+#include "engine/ui/UIText.h"
+#include "engine/audio/AudioPlayer.h"
 #include "tests/integration/HeadlessRunFixture.h"
+#include "tests/support/VirtualPad.h"
 
 namespace integration {
 namespace {
+
+// A key as the window reads it: down, a frame, up, a frame (`between` runs after the down one).
+template <typename Between>
+void PushKey(app::WindowGame& game, SDL_Keycode key, Between between) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.keysym.sym = key;
+  SDL_PushEvent(&down);
+  game.Step();
+  between();
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  SDL_PushEvent(&up);
+  game.Step();
+}
 
 TEST(DeveloperKeysTest, ShortcutsReachTheGameOnlyInDeveloperMode) {
   engine::InputFrame frame;
@@ -198,21 +220,103 @@ TEST_F(WindowGameTest, WithTheAutoplayerTheKeyboardStillReachesTheGame) {
       game.Step();
     }
     for (const SDL_Keycode key : {SDLK_F11, SDLK_ESCAPE}) {
-      SDL_Event down{};
-      down.type = SDL_KEYDOWN;
-      down.key.state = SDL_PRESSED;
-      down.key.keysym.sym = key;
-      SDL_PushEvent(&down);
-      game.Step();
-      const engine::Key expected = key == SDLK_F11 ? engine::Key::F11 : engine::Key::Escape;
-      EXPECT_TRUE(session.engine().input().GetKeyDown(expected)) << SDL_GetKeyName(key);
-      SDL_Event up = down;
-      up.type = SDL_KEYUP;
-      up.key.state = SDL_RELEASED;
-      SDL_PushEvent(&up);
+      PushKey(game, key, [&] {
+        const engine::Key expected = key == SDLK_F11 ? engine::Key::F11 : engine::Key::Escape;
+        EXPECT_TRUE(session.engine().input().GetKeyDown(expected)) << SDL_GetKeyName(key);
+      });
+    }
+  }
+}
+
+// A controller plugged in while the song list shows (SDL's virtual controller: no device
+// needed): its D-pad shows the focus on the first song's PLAY and its A presses it.
+TEST_F(WindowGameTest, AControllerPluggedInOnTheSongListPressesPlay) {
+  // SDL's dummy video never gives the window focus, and a controller speaks to a focused app only.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  engine::Window window;
+  ASSERT_TRUE(window.isOpen());
+  GameSession session(Options(song));
+  std::string error;
+  ASSERT_TRUE(session.Load(&error)) << error;
+  session.StartAtLaunch();
+  app::WindowGame game(session, window, {});
+  for (int i = 0; i < 60 * 3 && !session.scene().FindObject("songList"); ++i) game.Step();
+  for (int i = 0; i < 30; ++i) game.Step();
+  ASSERT_TRUE(session.scene().FindObject("songList") && session.scene().FindObject("songList")->activeInHierarchy());
+  ASSERT_FALSE(GlobalInfos::currentSongData);
+
+  const int device = testsupport::AttachVirtualPad();
+  ASSERT_GE(device, 0) << SDL_GetError();
+  game.Step();
+  ASSERT_NE(window.gamepads(), nullptr);
+  EXPECT_EQ(window.gamepads()->count(), 1);
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(pad, nullptr);
+  for (const SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}) {
+    for (const Uint8 state : {SDL_PRESSED, SDL_RELEASED}) {
+      SDL_JoystickSetVirtualButton(pad, button, state);
+      SDL_JoystickUpdate();
       game.Step();
     }
   }
+  for (int i = 0; i < 10; ++i) game.Step();
+  ASSERT_TRUE(GlobalInfos::currentSongData);
+  EXPECT_EQ(GlobalInfos::currentSongData->title, session.gameConfig().songsList.front()->title);
+  SDL_JoystickDetachVirtual(device);
+  game.Step();
+  EXPECT_EQ(window.gamepads()->count(), 0);
+}
+
+// F12 writes the window's frame into the pictures folder (here ~/Pictures/Rally Beat/, in a home
+// of the test's own with no desktop folders set up) and says so for two seconds; M turns every
+// sound off and on again.
+TEST_F(WindowGameTest, F12SavesAScreenshotAndMTurnsTheSoundOffAndOn) {
+  const char* realHome = std::getenv("HOME");
+  const std::string home = realHome ? realHome : "";
+  ::setenv("HOME", (dir / "home").string().c_str(), 1);
+  fs::create_directories(dir / "home");
+  engine::Window window;
+  ASSERT_TRUE(window.isOpen());
+  GameSession session(Options(song));
+  LoadAndStart(session);
+  ASSERT_FALSE(HasFatalFailure());
+  auto& settings = session.engine().AddSystem<SettingsSystem>(session.engine(), nullptr, nullptr);
+  app::WindowGameOptions gameOptions;
+  gameOptions.autoplay = true;
+  app::WindowGame game(session, window, gameOptions);
+  for (int i = 0; i < 60; ++i) game.Step();
+  auto press = [&](SDL_Keycode key) { PushKey(game, key, [] {}); };
+  auto notice = [&session]() -> std::string {
+    const engine::GameObject* toast = session.scene().FindObject("toast");
+    if (!toast || !toast->activeInHierarchy()) return "";
+    return session.scene().FindObject("toastText")->GetComponent<engine::UIText>()->text();
+  };
+
+  press(SDLK_F12);
+  game.Step();
+  const fs::path folder = dir / "home" / "Pictures" / "Rally Beat";
+  std::vector<fs::path> shots;
+  if (fs::is_directory(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].extension(), ".png");
+  EXPECT_GT(fs::file_size(shots[0]), 1000u);
+  EXPECT_EQ(notice(), "Screenshot saved");
+  for (int i = 0; i < 60 * 2 + 5; ++i) game.Step();
+  EXPECT_EQ(notice(), "");
+
+  ASSERT_NE(session.songPlayer(), nullptr);
+  const float heard = session.songPlayer()->Volume();
+  EXPECT_GT(heard, 0.0f);
+  press(SDLK_m);
+  EXPECT_TRUE(settings.soundOff());
+  EXPECT_EQ(session.songPlayer()->Volume(), 0.0f);
+  EXPECT_EQ(notice(), "Sound off");
+  press(SDLK_m);
+  EXPECT_FALSE(settings.soundOff());
+  EXPECT_EQ(session.songPlayer()->Volume(), heard);
+  EXPECT_EQ(notice(), "Sound on");
+  ::setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly) {

@@ -159,4 +159,94 @@ TEST(BadAudio, RunningOutOfMemoryRefusesTheImportInOneLine) {
   fs::remove_all(dir);
 }
 
+// Twelve seconds of clicks under a tone, in `format`: a file the importer takes as it stands.
+void WriteClicks(const fs::path& file, int format) {
+  constexpr int kRate = 44100;
+  std::vector<float> pcm(static_cast<std::size_t>(12 * kRate) * 2);
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    const double t = static_cast<double>(i / 2) / kRate, since = std::fmod(t, 0.5);
+    pcm[i] = static_cast<float>(0.8 * std::exp(-since / 0.004) * std::sin(2 * M_PI * 2500 * since) +
+                                0.15 * std::sin(2 * M_PI * 440 * t));
+  }
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 2;
+  info.format = format;
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  for (std::size_t at = 0; at < pcm.size() / 2; at += 4096)
+    sf_writef_float(out, pcm.data() + 2 * at, static_cast<sf_count_t>(std::min<std::size_t>(4096, pcm.size() / 2 - at)));
+  sf_close(out);
+}
+
+void KeepBytes(const fs::path& file, std::uintmax_t bytes) { fs::resize_file(file, bytes); }
+
+struct CutCase {
+  const char* name;
+  int format;
+  double keep;     // the share of the file's bytes kept; 1: all of it
+  int shortBy;     // bytes cut off its end besides
+  double promise;  // the factor the header's length is multiplied by (FLAC only)
+};
+
+// A file cut off anywhere, or whose header promises more than it holds, is refused, saying how
+// much audio was there, and leaves nothing behind; the file whole is a song.
+TEST(BadAudio, ACutOffFileIsNeverASong) {
+  const fs::path dir = TempFolder("cut");
+  constexpr int kFlac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  const CutCase cases[] = {
+      {"whole.flac", kFlac, 1.0, 0, 1.0},      {"whole.mp3", kMp3, 1.0, 0, 1.0},
+      {"tenth.flac", kFlac, 0.1, 0, 1.0},      {"half.flac", kFlac, 0.5, 0, 1.0},
+      {"most.flac", kFlac, 0.9, 0, 1.0},       {"byteshort.flac", kFlac, 1.0, 1, 1.0},
+      {"overstated.flac", kFlac, 1.0, 0, 1.5}, {"half.mp3", kMp3, 0.5, 0, 1.0},
+      {"most.mp3", kMp3, 0.9, 0, 1.0},         {"half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 0, 1.0},
+      {"half.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5, 0, 1.0},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / c.name;
+    WriteClicks(file, c.format);
+    const auto whole = AudioFile::Format(file);
+    ASSERT_TRUE(whole);
+    const auto bytes = fs::file_size(file);
+    KeepBytes(file, static_cast<std::uintmax_t>(static_cast<double>(bytes) * c.keep) - static_cast<std::uintmax_t>(c.shortBy));
+    if (c.promise != 1.0) SetFlacFrames(file, static_cast<std::uint64_t>(static_cast<double>(whole->frames) * c.promise));
+    const fs::path songs = dir / "songs" / c.name;
+    ImportRequest request = RequestIn(dir, file, c.name);
+    request.songsFolder = songs;
+    const ImportOutcome outcome = SongImporter::Import(request);
+    if (c.keep == 1.0 && c.shortBy == 0 && c.promise == 1.0) {
+      EXPECT_TRUE(outcome.ok) << outcome.error;
+      continue;
+    }
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(fs::exists(songs) && !fs::is_empty(songs)) << "something was written for a refused file";
+    if (c.format == kFlac || c.format == kMp3) {
+      EXPECT_EQ(outcome.refusal.kind, ImportProblem::cutOff) << outcome.error;
+      EXPECT_NE(outcome.error.find("cut off: it holds "), std::string::npos) << outcome.error;
+      EXPECT_LT(outcome.refusal.heldSeconds, outcome.refusal.promisedSeconds);
+      EXPECT_NEAR(outcome.refusal.promisedSeconds, 12.0 * c.promise, 0.1);
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// A file at a rate the game cannot play is refused with its reason, however good its audio.
+TEST(BadAudio, ARateTheGameCannotPlayIsRefused) {
+  const fs::path dir = TempFolder("rate");
+  for (const int rate : {1, 4000, 400000}) {
+    SCOPED_TRACE(rate);
+    const fs::path wav = dir / ("rate" + std::to_string(rate) + ".wav");
+    std::vector<float> pcm(static_cast<std::size_t>(rate) * 12);
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = i % 7 == 0 ? 0.9f : -0.1f;
+    ASSERT_TRUE(AudioFile::WriteWav(wav, pcm, rate, 1, nullptr));
+    const ImportOutcome outcome = SongImporter::Import(RequestIn(dir, wav, "Rate " + std::to_string(rate)));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.error.find("its sample rate of " + std::to_string(rate) + " Hz is outside what the game plays"),
+              std::string::npos)
+        << outcome.error;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -121,7 +121,7 @@ std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) 
 }
 
 std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono,
-                                            std::size_t parts) {
+                                            std::size_t parts, ReadFailure* failure) {
   SndfileDecoder in(file);
   if (!in) {
     Fail(error, file.string() + ": cannot be read as audio (" + sf_strerror(nullptr) + ")");
@@ -159,12 +159,18 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
     if (info.frames > 0) writer.ExpectBeyond(static_cast<std::size_t>(std::min<std::int64_t>(info.frames, holds)));
     if (!in.Decode(writer, -1)) {
       Fail(error, file.string() + ": decoding failed (" + in.Problem() + ")");
+      if (failure) {
+        failure->framesDecoded = static_cast<std::int64_t>(writer.beyond().size()) / audio.channels;
+        failure->promisedFrames = audio.promisedFrames;
+        failure->sampleRate = info.samplerate;
+      }
       return std::nullopt;
     }
     audio.peak = writer.peak();
     audio.samples = writer.TakeBeyond();
   } catch (const std::bad_alloc&) {
     Fail(error, file.string() + ": not enough memory to decode it");
+    if (failure) failure->outOfMemory = true;
     return std::nullopt;
   }
   return audio;

@@ -32,6 +32,16 @@ struct AudioFormat {
   std::int64_t frames = 0;  // an estimate for some formats (MP3's, from the bit rate)
 };
 
+// Why a file could not be read, for a caller that words it for a player.
+struct ReadFailure {
+  bool outOfMemory = false;
+  // When decoding stopped on damaged data: the frames decoded before it, of those the header
+  // promised (0 when it does not say), at this rate. A file cut off mostly ends this way.
+  std::int64_t framesDecoded = 0;
+  std::int64_t promisedFrames = 0;
+  int sampleRate = 0;
+};
+
 class AudioFile {
  public:
   // The file's format, without decoding it; nullopt when it cannot be read as audio.
@@ -47,7 +57,8 @@ class AudioFile {
   // halves the memory a long stereo file needs. A long file that can seek is decoded in up to
   // `parts` parts side by side (none shorter than 5 s), each written in place.
   static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error,
-                                          bool mixToMono = false, std::size_t parts = 1);
+                                          bool mixToMono = false, std::size_t parts = 1,
+                                          ReadFailure* failure = nullptr);
 
   // OGG Vorbis at `quality` 0 (smallest) .. 1 (best). The same samples give the same bytes.
   static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -43,6 +44,19 @@ fs::path FreeFolder(const fs::path& root, const std::string& title) {
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
+}
+
+// The refusal of a file that holds `frames` of the `promised` frames its header promises.
+std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t promised, int rate, ImportRefusal* problem) {
+  const double held = static_cast<double>(frames) / rate, promisedSeconds = static_cast<double>(promised) / rate;
+  if (problem) *problem = {ImportProblem::cutOff, held, promisedSeconds};
+  return name + ": cut off: it holds " + Seconds(held) + " of the " + Seconds(promisedSeconds) +
+         " of audio its header promises";
+}
+
+// Names the kind of a refusal, unless a more precise one was named already.
+void Name(ImportRefusal* problem, ImportProblem kind) {
+  if (problem && problem->kind == ImportProblem::none) problem->kind = kind;
 }
 
 bool Inside(const fs::path& folder, const fs::path& root) {
@@ -135,45 +149,64 @@ double SongImporter::RallySeconds(const std::vector<OnsetPoint>& onsets, double 
 
 std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const OnsetSettings& onsets,
                                                   const SongAnalyzer::Progress& progress, std::string* error,
-                                                  ImportProblem* problem) {
+                                                  ImportRefusal* problem) {
   const auto started = std::chrono::steady_clock::now();
   if (progress) progress("decoding", 0.0);
   std::string readError;
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  auto decoding = std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores); });
+  ReadFailure readFailure;
+  auto decoding =
+      std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores, &readFailure); });
   // The analysers, FFT plans and all, are made while the song decodes, when its header promises
   // a song long enough to import; otherwise only once the decoded song has passed every check.
   std::unique_ptr<SongAnalyzer> analyzer;
   const std::optional<AudioFormat> format = AudioFile::Format(audio);
-  if (format && static_cast<double>(format->frames) >= kShortestSong * format->sampleRate)
+  std::error_code sizeError;
+  const auto bytes = fs::file_size(audio, sizeError);
+  if (format && !sizeError && static_cast<double>(format->frames) >= kShortestSong * format->sampleRate &&
+      format->frames <= AudioFile::MostFrames(bytes, format->channels))
     analyzer = std::make_unique<SongAnalyzer>(format->sampleRate, static_cast<std::size_t>(format->frames), onsets);
   // And the game's own check that it can play the file.
   std::string unplayable;
   const bool playable = engine::AudioClip::Readable(audio, &unplayable);
   std::optional<DecodedAudio> decoded = decoding.get();
   const auto decodedAt = std::chrono::steady_clock::now();
-  const auto fail = [problem](ImportProblem why) {
-    if (problem) *problem = why;
-    return std::nullopt;
-  };
+  const std::string name = audio.string();
   if (!decoded) {
     *error = readError;
-    return fail(ImportProblem::unreadable);
+    if (readFailure.outOfMemory) throw std::bad_alloc();
+    // Damaged data before the promised end: what a cut-off file mostly shows.
+    if (readFailure.promisedFrames > readFailure.framesDecoded && readFailure.sampleRate > 0)
+      *error = CutOff(name, readFailure.framesDecoded, readFailure.promisedFrames, readFailure.sampleRate, problem);
+    Name(problem, ImportProblem::unreadable);
+    return std::nullopt;
   }
-  const std::string name = audio.string();
   if (decoded->Frames() == 0) {
     *error = name + ": the file holds no audio (0 samples)";
-    return fail(ImportProblem::unreadable);
+    Name(problem, ImportProblem::unreadable);
+    return std::nullopt;
+  }
+  // A file that ends before its header says it does was cut off (a download or a copy that
+  // stopped): its song would end in silence the rally still plays to. MP3's length is an
+  // estimate from its bit rate, good to a frame or two of padding.
+  if (const std::int64_t promised = decoded->promisedFrames; promised > 0) {
+    const std::int64_t slack = decoded->estimatedLength ? promised / 100 : 0;
+    if (decoded->Frames() + slack < promised) {
+      *error = CutOff(name, decoded->Frames(), promised, decoded->sampleRate, problem);
+      return std::nullopt;
+    }
   }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
   if (!playable) {
     *error = name + ": the game cannot play it: " + unplayable;
-    return fail(ImportProblem::unreadable);
+    Name(problem, ImportProblem::unreadable);
+    return std::nullopt;
   }
   if (decoded->Seconds() < kShortestSong) {
     *error = name + ": too short (" + Seconds(decoded->Seconds()) + "); a song needs at least " + Seconds(kShortestSong);
-    return fail(ImportProblem::tooShort);
+    Name(problem, ImportProblem::tooShort);
+    return std::nullopt;
   }
   AnalysedSong song;
   song.sampleRate = decoded->sampleRate;
@@ -181,9 +214,11 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.mono = std::move(decoded->samples);
   if (decoded->peak < kSilentPeak) {
     *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
-    return fail(ImportProblem::nothingToPlayTo);
+    Name(problem, ImportProblem::nothingToPlayTo);
+    return std::nullopt;
   }
-  if (!analyzer || format->sampleRate != song.sampleRate)
+  const bool asPromised = format && std::llabs(format->frames - decoded->Frames()) <= format->frames / 100;
+  if (!analyzer || format->sampleRate != song.sampleRate || !asPromised)
     analyzer = std::make_unique<SongAnalyzer>(song.sampleRate, song.mono.size(), onsets);
   song.tracks = analyzer->Run(song.mono, progress);
   const auto analysedAt = std::chrono::steady_clock::now();
@@ -191,17 +226,20 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.analysisSeconds = std::chrono::duration<double>(analysedAt - decodedAt).count();
   if (song.tracks.onsets.empty()) {
     *error = name + ": no onset found (no note or beat starts anywhere in it), nothing to play to";
-    return fail(ImportProblem::nothingToPlayTo);
+    Name(problem, ImportProblem::nothingToPlayTo);
+    return std::nullopt;
   }
   if (const double rally = RallySeconds(song.tracks.onsets, song.seconds); rally < kRallyShare * song.seconds) {
     *error = name + ": cannot carry a rally: its onsets (" + std::to_string(song.tracks.onsets.size()) +
              " found) give the ball something to land on for only " + Seconds(rally) + " of its " +
              Seconds(song.seconds) + "; a song needs a beat or notes that keep starting";
-    return fail(ImportProblem::nothingToPlayTo);
+    Name(problem, ImportProblem::nothingToPlayTo);
+    return std::nullopt;
   }
   if (song.tracks.chromas.empty()) {
     *error = name + ": no pitch found anywhere in it";
-    return fail(ImportProblem::nothingToPlayTo);
+    Name(problem, ImportProblem::nothingToPlayTo);
+    return std::nullopt;
   }
   return song;
 }
@@ -210,12 +248,15 @@ ImportOutcome SongImporter::Import(const ImportRequest& request, const SongAnaly
   // Memory or threads running out, on whichever thread the import runs, refuse the import in
   // one line; nothing has been written by then, or what was is removed on the way out.
   try {
-    return Attempt(request, progress);
+    ImportOutcome outcome = Attempt(request, progress);
+    if (!outcome.ok && outcome.refusal.kind == ImportProblem::none) outcome.refusal.kind = ImportProblem::other;
+    return outcome;
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {  // a thread the system could not start
   }
   ImportOutcome outcome;
   outcome.error = request.audio.string() + ": not enough memory to import it";
+  outcome.refusal.kind = ImportProblem::outOfMemory;
   return outcome;
 }
 
@@ -223,7 +264,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   ImportOutcome outcome;
   if (const std::string problem = SongTitle::Problem(request.title); !problem.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + problem;
-    outcome.problem = ImportProblem::badTitle;
+    outcome.refusal.kind = ImportProblem::badTitle;
     return outcome;
   }
   if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
@@ -232,7 +273,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
   if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + taken;
-    outcome.problem = ImportProblem::titleTaken;
+    outcome.refusal.kind = ImportProblem::titleTaken;
     return outcome;
   }
   const std::vector<ListedSong> here = ListedSongs::In(root);
@@ -242,19 +283,18 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (existing && !request.force) {
     outcome.error = "a song titled \"" + same->title + "\" is already in " + same->folder.string() +
                     "; use --force to replace it";
-    outcome.problem = ImportProblem::songExists;
+    outcome.refusal.kind = ImportProblem::songExists;
     return outcome;
   }
   const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
 
   std::string error;
-  outcome.problem = ImportProblem::other;  // until the song is written, or a problem is named
-  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error, &outcome.problem);
+  std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error, &outcome.refusal);
   if (!song) {
     outcome.error = error;
     return outcome;
   }
-  outcome.problem = ImportProblem::cannotWrite;  // until the song's folder stands
+  outcome.refusal.kind = ImportProblem::cannotWrite;  // until the song's folder stands
 
   SongInfo info;
   info.title = request.title;
@@ -302,7 +342,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
-  outcome.problem = ImportProblem::none;
+  outcome.refusal.kind = ImportProblem::none;
   outcome.folder = folder;
   outcome.song = std::move(*song);
   return outcome;

@@ -37,10 +37,13 @@ struct AnalysedSong {
   SongTracks tracks;
 };
 
-// What kept the audio from becoming a song, for a caller that words it its own way (the game's
-// drop of a file); `error` says it precisely.
+// What kind of refusal an import met, for whoever words it for a player; `other` is said in
+// the refusal's line alone.
 enum class ImportProblem {
   none,
+  other,
+  cutOff,           // the file ends before its header says it does
+  outOfMemory,
   badTitle,         // the title cannot be a song's
   titleTaken,       // another song the game lists (a bundled one, say) has the title
   songExists,       // a song of the songs folder has the title (force replaces it)
@@ -48,13 +51,18 @@ enum class ImportProblem {
   tooShort,         // shorter than kShortestSong
   nothingToPlayTo,  // silent, or no beat or notes that keep starting, or no pitch
   cannotWrite,      // the song's folder could not be written
-  other,
+};
+
+struct ImportRefusal {
+  ImportProblem kind = ImportProblem::none;
+  double heldSeconds = 0.0;      // cutOff: the audio the file holds
+  double promisedSeconds = 0.0;  // cutOff: the audio its header promises
 };
 
 struct ImportOutcome {
   bool ok = false;
   std::string error;  // one line, when not ok
-  ImportProblem problem = ImportProblem::none;
+  ImportRefusal refusal;  // when not ok and the kind is known
   std::vector<std::string> warnings;
   std::filesystem::path folder;  // the song's folder, when ok
   AnalysedSong song;
@@ -69,11 +77,12 @@ class SongImporter {
   static constexpr double kLongestFlight = 4.0;  // seconds
   static constexpr double kRallyShare = 0.5;
 
-  // Decodes and analyses, or nullopt with `error` saying why the audio cannot make a song
-  // (unreadable, empty, silent, too short, no onset found, too few onsets to carry a rally).
+  // Decodes the whole file and analyses it, or nullopt with `error` saying why the audio cannot
+  // make a song (unreadable, cut off, empty, silent, too short, no onset found, too few onsets
+  // to carry a rally) and `problem`, when given, its kind where it is known.
   static std::optional<AnalysedSong> Analyse(const std::filesystem::path& audio, const OnsetSettings& onsets,
                                              const SongAnalyzer::Progress& progress, std::string* error,
-                                             ImportProblem* problem = nullptr);
+                                             ImportRefusal* problem = nullptr);
 
   // Seconds of a song of `length` seconds that flights between these onsets can fill.
   static double RallySeconds(const std::vector<OnsetPoint>& onsets, double length);

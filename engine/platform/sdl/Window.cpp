@@ -99,12 +99,21 @@ Window::Window(const Options& options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
-  if (!MakeRenderer(options)) window_.reset();
+  if (!MakeRenderer(options)) {
+    window_.reset();
+    return;
+  }
+  gamepads_ = std::make_unique<Gamepads>(options.controllerMappings);
 }
 
 bool Window::MakeRenderer(const Options& options) {
   std::string name, gl;
-  if (!options.drawInMemory) {
+  const bool gpu = options.drawInMemory || WindowDrawing::HasGpuDevice();
+  if (!options.drawInMemory && gpu) {
+    // Should the OpenGL found rasterise on the CPU after all, it is left at once; Mesa's
+    // llvmpipe then makes none of its drawing threads for the moment it lives.
+    const bool threadsSet = std::getenv("LP_NUM_THREADS") != nullptr;
+    if (!threadsSet) setenv("LP_NUM_THREADS", "0", 0);
     Uint32 wanted = SDL_RENDERER_ACCELERATED;
     if (options.vsync) wanted |= SDL_RENDERER_PRESENTVSYNC;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted));
@@ -112,8 +121,12 @@ bool Window::MakeRenderer(const Options& options) {
       name = RendererName(renderer_.get());
       gl = CurrentGlRenderer(name);
     }
+    if (!threadsSet) unsetenv("LP_NUM_THREADS");
   }
-  const WindowDrawing::Choice choice = WindowDrawing::Choose(options.drawInMemory, name, gl);
+  const WindowDrawing::Choice choice =
+      gpu ? WindowDrawing::Choose(options.drawInMemory, name, gl)
+          : WindowDrawing::Choice{WindowDrawing::Way::InMemory,
+                                  "drawing in memory: the machine has no GPU device (no /dev/dri, NVIDIA or WSL node)"};
   inMemory_ = choice.way == WindowDrawing::Way::InMemory;
   if (inMemory_) {
     renderer_.reset();
@@ -138,6 +151,7 @@ bool Window::MakeRenderer(const Options& options) {
 }
 
 Window::~Window() {
+  gamepads_.reset();
   renderer_.reset();
   window_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -197,6 +211,7 @@ void Window::SetFocus(bool focused, InputCollector& input) {
   focused_ = focused;
   if (!focused) {
     input.ReleaseAll();
+    if (gamepads_) gamepads_->ReleaseAll();
     finger_.reset();
   }
   onFocusChanged.Raise(focused);
@@ -205,12 +220,16 @@ void Window::SetFocus(bool focused, InputCollector& input) {
 void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
   // SDL also reports touches as mouse events; the finger events below already handle them.
   constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
+  if (gamepads_ && gamepads_->HandleEvent(event, input)) return;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        pictureLost_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false, input);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true, input);
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -4,7 +4,8 @@
 // the engine's input: the mouse and one finger drive the pointer, in pixels of the game area
 // (clamped to it, so a drag into the bars keeps going along the edge; a press that starts on
 // the bars is dropped), whose size is the screen size the game reads; the mouse wheel gives
-// the frame's wheel notches; keys map to engine::Key. Losing focus releases everything held
+// the frame's wheel notches; keys map to engine::Key, and game controllers plugged in at any time
+// give the Pad keys (see Gamepads). Losing focus releases everything held
 // and raises onFocusChanged(false), so the game can hold the match. A file dropped on the window
 // raises onFileDropped with its path.
 //
@@ -19,13 +20,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Math.h"
 #include "engine/events/Event.h"
 #include "engine/input/InputCollector.h"
 #include "engine/input/Key.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/base/Rect.h"
 #include "engine/render/sdl/SdlHandles.h"
 
@@ -38,6 +42,8 @@ struct WindowOptions {
   bool vsync = true;
   // Draw in memory on the window's surface even where a GPU would draw.
   bool drawInMemory = false;
+  // A file of game-controller mappings read on top of SDL's own (none when empty or missing).
+  std::string controllerMappings;
 };
 
 class Window {
@@ -54,6 +60,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   bool isOpen() const { return renderer_ != nullptr; }
+  // The game controllers; null when the window did not open.
+  const Gamepads* gamepads() const { return gamepads_.get(); }
   // Why the window did not open, in one line; empty when it is open.
   const std::string& error() const { return error_; }
   // The refresh rate of the window's display, 0 when the display does not say.
@@ -75,6 +83,9 @@ class Window {
 
   // The window was closed (or RequestQuit was called).
   bool quitRequested() const { return quit_; }
+  // Whether the desktop lost what the window showed (it was uncovered, shown again or resized)
+  // since the last call: the next frame must be presented even if its picture is unchanged.
+  bool TakePictureLost() { return std::exchange(pictureLost_, false); }
   void RequestQuit() { quit_ = true; }
   bool focused() const { return focused_; }
   // Fills the screen (at the desktop's resolution, the game area keeping 9:16 with bars) or
@@ -107,9 +118,11 @@ class Window {
   std::string error_;
   SdlHandle<SDL_Window> window_;
   SdlHandle<SDL_Renderer> renderer_;  // after window_: it draws into it, so it goes first
+  std::unique_ptr<Gamepads> gamepads_;
   bool vsync_ = false;
   bool inMemory_ = false;
   bool quit_ = false;
+  bool pictureLost_ = true;
   bool focused_ = true;
   std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer
   std::uint32_t polledAt_ = 0;          // SDL's milliseconds when PollEvents began: presses are timed from it

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -35,6 +37,22 @@ WindowDrawing::Choice WindowDrawing::Choose(bool inMemoryAsked, std::string_view
                                std::string(glRenderer) + ", which rasterises on the CPU"};
   return {Way::Accelerated, "drawing with " + std::string(renderer) +
                                 (glRenderer.empty() ? std::string() : " on " + std::string(glRenderer))};
+}
+
+bool WindowDrawing::HasGpuDevice(const std::string& devices) {
+#if defined(__linux__)
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::exists(fs::path(devices) / "nvidia0", error) || fs::exists(fs::path(devices) / "dxg", error)) return true;
+  for (fs::directory_iterator it(fs::path(devices) / "dri", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+#else
+  (void)devices;
+  return true;
+#endif
 }
 
 }  // namespace engine

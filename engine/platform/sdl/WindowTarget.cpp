@@ -34,6 +34,7 @@ void WindowTarget::Capture() {
   capturePath_.clear();
   SdlHandle<SDL_Surface> shot(SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
   std::string error;
+  captured_ = false;
   if (!shot || SDL_RenderReadPixels(window_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                     shot->pitch) != 0) {
     Log::Warning("WINDOW: could not read the frame for '" + path + "': " + SDL_GetError());
@@ -44,6 +45,7 @@ void WindowTarget::Capture() {
     return;
   }
   Log::Info("WINDOW: saved the frame to '" + path + "'");
+  captured_ = true;
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 // Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/sdl/RenderTarget.h"
@@ -24,15 +26,20 @@ class WindowTarget : public RenderTarget {
   int width() const override { return window_->drawableWidth(); }
   int height() const override { return window_->drawableHeight(); }
   void Present() override;
+  bool WantsFrame() override { return window_->TakePictureLost() || !capturePath_.empty(); }
   // Writes the next presented frame (bars included) to a PNG or JPEG (see ImageFile); a
   // failure warns.
   void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
+  // Whether the last asked-for frame was written, once it has been tried; nothing before (and
+  // after the answer has been taken).
+  std::optional<bool> TakeCaptureResult() { return std::exchange(captured_, std::nullopt); }
 
  private:
   void Capture();
 
   Window* window_;
   std::string capturePath_;
+  std::optional<bool> captured_;
   // The ARGB view of an XRGB window surface, and the surface it views.
   mutable SdlHandle<SDL_Surface> argbView_;
   mutable const SDL_Surface* viewed_ = nullptr;

@@ -1,8 +1,8 @@
 #include "engine/render/sdl/BandedRasterizer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
-#include <thread>
 
 #include "engine/core/WorkerPool.h"
 
@@ -11,18 +11,31 @@ namespace {
 
 int Row(float y) { return static_cast<int>(std::clamp(y, -1e6f, 1e6f)); }
 
-// Rounds over the bands with nothing to draw before a waiting thread lets others run.
-constexpr int kIdleRoundsBeforeYield = 64;
+std::int64_t NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
-BandedRasterizer::BandedRasterizer(int threads) : wantedThreads_(threads) {}
+BandedRasterizer::BandedRasterizer(int threads, double budgetSeconds)
+    : wantedThreads_(threads), budgetSeconds_(budgetSeconds) {}
 
 BandedRasterizer::~BandedRasterizer() { End(); }
 
-int BandedRasterizer::threads() const { return pool_ ? pool_->workers() : 0; }
+int BandedRasterizer::threads() const { return threaded_ ? pool_->workers() : 0; }
 
-bool BandedRasterizer::threaded() const { return threads() > 0; }
+int BandedRasterizer::threadsMade() const { return pool_ ? pool_->workers() : 0; }
+
+void BandedRasterizer::ChooseWay() {
+  if (wantedThreads_ <= 0) return;
+  if (!threaded_ && lastFrameSeconds_ >= budgetSeconds_) {
+    if (!pool_) pool_ = std::make_unique<WorkerPool>(WorkerPool::WorkersFor(wantedThreads_));
+    threaded_ = pool_->workers() > 0;
+  } else if (threaded_ && lastFrameSeconds_ < kBackToOneThread * budgetSeconds_) {
+    threaded_ = false;
+  }
+}
 
 void BandedRasterizer::Begin(SDL_Surface* surface, const SDL_Rect& clip) {
   Flush();
@@ -30,15 +43,11 @@ void BandedRasterizer::Begin(SDL_Surface* surface, const SDL_Rect& clip) {
   if (pieces_.empty()) pieces_.resize(kFirstCapacity);
   reaches_.resize(pieces_.size());
   overflowed_ = false;
-  if (!pool_ && wantedThreads_ > 0) pool_ = std::make_unique<WorkerPool>(WorkerPool::WorkersFor(wantedThreads_));
-  if (threaded()) pool_->Wake();  // the frame's first pieces are a moment away
+  ChooseWay();
+  spentNanos_.store(0, std::memory_order_relaxed);
   whole_.emplace(surface, clip);
   height_ = surface->h;
   bandCount_ = (height_ + kBandRows - 1) / kBandRows;
-  if (bandCount_ > bandCapacity_) {
-    bands_ = std::make_unique<Band[]>(static_cast<std::size_t>(bandCount_));
-    bandCapacity_ = bandCount_;
-  }
 }
 
 BandedRasterizer::Piece& BandedRasterizer::Add(Kind kind, int top, int bottom) {
@@ -46,7 +55,6 @@ BandedRasterizer::Piece& BandedRasterizer::Add(Kind kind, int top, int bottom) {
     overflowed_ = true;
     Flush();
   }
-  if (threaded() && count_ % kShowEvery == 0 && count_ > 0) Show();
   // The band holding the top row, and the first band past the bottom one (rows above the
   // surface divide towards zero, into the first band, as they should).
   auto band = [this](int index) { return static_cast<std::uint16_t>(std::clamp(index, 0, bandCount_)); };
@@ -54,14 +62,6 @@ BandedRasterizer::Piece& BandedRasterizer::Add(Kind kind, int top, int bottom) {
   Piece& piece = pieces_[count_++];
   piece.kind = kind;
   return piece;
-}
-
-void BandedRasterizer::Show() {
-  if (!drawing_) {
-    drawing_ = true;
-    pool_->Start(pool_->workers() + 1, drain_);
-  }
-  shown_.store(count_, std::memory_order_release);
 }
 
 void BandedRasterizer::Clear(const SDL_Color& bars, const SDL_Color& area) {
@@ -121,67 +121,37 @@ void BandedRasterizer::Draw(const SurfaceRasterizer& rasterizer, const Piece& pi
   }
 }
 
-bool BandedRasterizer::DrawBand(int band, std::size_t shown) const {
-  Band& state = bands_[static_cast<std::size_t>(band)];
-  if (state.busy.exchange(true, std::memory_order_acquire)) return false;
-  const std::size_t from = state.drawn.load(std::memory_order_relaxed);
-  if (from < shown) {
-    const int top = band * kBandRows, bottom = std::min(top + kBandRows, height_);
-    const SurfaceRasterizer rows = whole_->Band(top, bottom);
-    for (std::size_t i = from; i < shown; ++i)
-      if (reaches_[i].first <= band && band < reaches_[i].end) Draw(rows, pieces_[i]);
-    state.drawn.store(shown, std::memory_order_release);
-  }
-  state.busy.store(false, std::memory_order_release);
-  return true;
+void BandedRasterizer::DrawBand(int band) const {
+  const int top = band * kBandRows, bottom = std::min(top + kBandRows, height_);
+  const SurfaceRasterizer rows = whole_->Band(top, bottom);
+  for (std::size_t i = 0; i < count_; ++i)
+    if (reaches_[i].first <= band && band < reaches_[i].end) Draw(rows, pieces_[i]);
 }
 
-// Each part starts at a band of its own and goes round them all, drawing any that is behind;
-// it ends once the list is closed and every band has drawn all of it.
-void BandedRasterizer::DrawBands(int part) const {
-  const int parts = pool_->workers() + 1;
-  const int start = part * bandCount_ / parts;
-  for (int idle = 0;;) {
-    const bool closed = closed_.load(std::memory_order_acquire);  // before the count: final once closed
-    const std::size_t shown = shown_.load(std::memory_order_acquire);
-    bool behind = false, drew = false;
-    for (int i = 0; i < bandCount_; ++i) {
-      const int band = (start + i) % bandCount_;
-      if (bands_[static_cast<std::size_t>(band)].drawn.load(std::memory_order_acquire) >= shown) continue;
-      behind = true;
-      drew |= DrawBand(band, shown);
-    }
-    if (closed && !behind) return;
-    idle = drew ? 0 : idle + 1;
-    // Waiting long for pieces: the thread taking them down may need this core.
-    if (idle > kIdleRoundsBeforeYield)
-      std::this_thread::yield();
-    else if (!drew)
-      WorkerPool::Pause();
-  }
+void BandedRasterizer::DrawBands(int /*part*/) const {
+  const std::int64_t start = NowNanos();
+  for (int band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount_;
+       band = nextBand_.fetch_add(1, std::memory_order_relaxed))
+    DrawBand(band);
+  spentNanos_.fetch_add(NowNanos() - start, std::memory_order_relaxed);
 }
 
 void BandedRasterizer::Flush() {
-  if (!whole_) return;
-  if (!threaded()) {
+  if (!whole_ || count_ == 0) return;
+  if (threaded_) {
+    nextBand_.store(0, std::memory_order_relaxed);
+    pool_->Run(pool_->workers() + 1, drain_);
+  } else {
+    const std::int64_t start = NowNanos();
     for (std::size_t i = 0; i < count_; ++i) Draw(*whole_, pieces_[i]);
-    count_ = 0;
-    return;
+    spentNanos_.fetch_add(NowNanos() - start, std::memory_order_relaxed);
   }
-  if (count_ > 0) Show();
-  if (drawing_) {
-    closed_.store(true, std::memory_order_release);
-    pool_->Finish();
-    drawing_ = false;
-  }
-  closed_.store(false, std::memory_order_relaxed);
-  shown_.store(0, std::memory_order_relaxed);
-  for (int band = 0; band < bandCount_; ++band) bands_[static_cast<std::size_t>(band)].drawn.store(0, std::memory_order_relaxed);
   count_ = 0;
 }
 
 void BandedRasterizer::End() {
   Flush();
+  if (whole_) lastFrameSeconds_ = static_cast<double>(spentNanos_.load(std::memory_order_relaxed)) * 1e-9;
   whole_.reset();
 }
 

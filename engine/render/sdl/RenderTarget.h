@@ -24,6 +24,9 @@ class RenderTarget {
   Rect gameArea() const { return Letterbox::Fit(width(), height()); }
   // Called once a frame has been drawn: shows it, or finishes it in memory.
   virtual void Present() = 0;
+  // Whether the next frame must be drawn and presented even if it shows what the last one did
+  // (a capture is asked for, the window's picture was lost).
+  virtual bool WantsFrame() { return false; }
 };
 
 }  // namespace engine

@@ -48,6 +48,14 @@ void Renderer::Render(const Scene* scene) {
   std::optional<CameraView> view;
   if (camera) view = CameraView::Of(*camera, area);
   composer_.Compose(list_, view ? &*view : nullptr, area);
+  if (leavesOutUnchanged_) {
+    const bool same = picture_.SameAsLast(composer_, target_->width(), target_->height());
+    const bool wanted = target_->WantsFrame();  // asked every frame: it forgets once asked
+    if (same && !wanted) {
+      ++framesLeftOut_;
+      return;
+    }
+  }
   Submit(camera ? camera->clearColor() : kBlack);
   target_->Present();
   textures_.EndFrame();

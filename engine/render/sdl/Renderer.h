@@ -5,15 +5,18 @@
 // texts. On a target in memory (softwareSurface()) it draws the triangles into the surface
 // itself with SurfaceRasterizer, exactly as SDL's software renderer would, in bands of rows side
 // by side on a few threads (BandedRasterizer), and leaves texts to SDL. Added to an Engine as a
-// system it draws every frame in the render step and presents;
-// Render() draws one frame on demand (screenshots, tests). Main thread only.
+// system it draws every frame in the render step and presents; told to, it leaves out a frame
+// whose picture is the one the target already shows (FramePicture), unless the target asks for
+// a frame. Render() draws one frame on demand (screenshots, tests). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FramePicture.h"
 #include "engine/render/ScreenComposer.h"
 #include "engine/render/sdl/BandedRasterizer.h"
 #include "engine/render/sdl/RenderTarget.h"
@@ -48,6 +51,12 @@ class Renderer : public EngineSystem {
 
   // Draws one frame of `scene` (null: the clear colour only) and presents it.
   void Render(const Scene* scene);
+  // Whether a frame showing what the target already shows is left out (not drawn, nothing
+  // presented): for a target that keeps its picture until the next present.
+  void SetLeavesOutUnchangedFrames(bool leaves) { leavesOutUnchanged_ = leaves; }
+  // Frames left out so far.
+  std::uint64_t framesLeftOut() const { return framesLeftOut_; }
+  const BandedRasterizer& bands() const { return bands_; }
 
   RenderTarget& target() const { return *target_; }
   // The light and the cutting of big faces.
@@ -79,6 +88,9 @@ class Renderer : public EngineSystem {
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<Camera*> cameras_;  // FindCamera's search, kept so it allocates nothing
   BandedRasterizer bands_{kMostDrawingThreads};
+  FramePicture picture_;
+  bool leavesOutUnchanged_ = false;
+  std::uint64_t framesLeftOut_ = 0;
   bool warnedNoCamera_ = false;
 };
 

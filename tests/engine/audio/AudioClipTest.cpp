@@ -98,6 +98,11 @@ void WriteCut(const std::filesystem::path& path) {
   CutInHalf(path);
 }
 
+template <int Rate>
+void WriteAtRate(const std::filesystem::path& path) {
+  Write(path, *audiotest::Sine({0.1 * Rate}, 0.5 + 40.0 / Rate, Rate), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
 class AudioClipBadFiles : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(AudioClipBadFiles, WarnOnceAndGiveAnEmptyClipThatPlaysSilence) {
@@ -143,11 +148,26 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioClipBadFiles,
                                          BadFileCase{"cut.flac", WriteCut<SF_FORMAT_FLAC | SF_FORMAT_PCM_16>, "truncated", false},
                                          BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "malformed"},
                                          BadFileCase{"cutlong.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS, 10>,
-                                                     "length cannot be read"}),
+                                                     "length cannot be read"},
+                                         BadFileCase{"rate1.wav", WriteAtRate<1>, "sample rate of 1 Hz is outside"},
+                                         BadFileCase{"rate7999.wav", WriteAtRate<7999>, "sample rate of 7999 Hz"},
+                                         BadFileCase{"rate384001.wav", WriteAtRate<384001>, "sample rate of 384001 Hz"}),
                          [](const auto& param) {
                            std::string name = param.param.file;
                            name[name.find('.')] = '_';
                            return name;
                          });
+
+// The rates at the edges of what the game plays are played.
+TEST(AudioClip, PlaysTheLowestAndHighestRates) {
+  audiotest::TempDir dir;
+  WriteAtRate<AudioClip::kLowestRate>(dir.path / "low.wav");
+  WriteAtRate<AudioClip::kHighestRate>(dir.path / "high.wav");
+  for (const char* file : {"low.wav", "high.wav"}) {
+    std::string problem;
+    EXPECT_TRUE(AudioClip::Readable(dir.path / file, &problem)) << file << ": " << problem;
+    EXPECT_FALSE(AudioClip::Load(dir.path / file)->empty()) << file;
+  }
+}
 
 }  // namespace

@@ -21,7 +21,6 @@ TEST(WorkerPoolTest, DoesEveryPartOfEveryJobOnce) {
       const int parts = job % 7 == 0 ? 0 : 1 + job % 40;
       std::vector<std::atomic<int>> done(static_cast<std::size_t>(parts) + 1);
       auto work = [&](int part) { done[static_cast<std::size_t>(part)].fetch_add(1); };
-      if (job % 10 == 0) pool.Wake();
       pool.Run(parts, work);
       for (int part = 0; part < parts; ++part)
         ASSERT_EQ(done[static_cast<std::size_t>(part)].load(), 1) << workers << " workers, job " << job << ", part " << part;

@@ -47,6 +47,27 @@ TEST(InputRecording, TextRoundTripsExactly) {
   }
 }
 
+// A recording saved again by an editor on another system ends its lines in CR LF: it reads as
+// it was written.
+TEST(InputRecording, LinesEndingInCrLfReadTheSame) {
+  const std::string text = "rallybeat-input 1\nseed 7\nmeta song Low Tide\nf 0.001 3 4 3 540 960 - -\nr 2\n"
+                           "f 0.1 5 6 4 540 960 7 7\n";
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  InputRecording lf, back;
+  std::string error;
+  ASSERT_TRUE(InputRecording::FromText(text, lf, &error)) << error;
+  ASSERT_TRUE(InputRecording::FromText(crlf, back, &error)) << error;
+  EXPECT_EQ(back.seed, 7u);
+  EXPECT_EQ(back.meta, lf.meta);
+  EXPECT_EQ(back.meta.at("song"), "Low Tide");
+  ASSERT_EQ(back.size(), 4u);
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    EXPECT_EQ(back.frames()[i].delta, lf.frames()[i].delta) << i;
+    EXPECT_EQ(back.frames()[i].input, lf.frames()[i].input) << i;
+  }
+}
+
 TEST(InputRecording, BadTextNamesTheLineAndProblem) {
   struct Case {
     const char* text;
@@ -59,6 +80,10 @@ TEST(InputRecording, BadTextNamesTheLineAndProblem) {
       {"rallybeat-input 1\nf 0.1 0 0 9 540 960 - -\n", "line 2: bad frame values"},
       {"rallybeat-input 1\nf 0.1 0 0 1 540 960 300 -\n", "line 2: bad key list"},
       {"rallybeat-input 1\nf nope\n", "line 2: bad frame"},
+      // A frame of no time replayed for ever at full speed: the clock never reached the end.
+      {"rallybeat-input 1\nf 0 0 0 1 540 960 - -\n", "line 2: a frame of 0 s; a frame lasts 0.001 to 0.1 s"},
+      {"rallybeat-input 1\nf 0.1 0 0 1 540 960 - -\nf 1e-09 0 0 1 540 960 - -\n", "line 3: a frame of 1e-09 s"},
+      {"rallybeat-input 1\nf 0.2 0 0 1 540 960 - -\n", "line 2: a frame of 0.2 s"},
       {"rallybeat-input 1\njump 3\n", "unknown record 'jump'"},
       // Found by fuzzing: a huge repeat count asked for terabytes and crashed the reader.
       {"rallybeat-input 1\nf 0.1 0 0 1 540 960 - -\nr 106666666666666 160.9 550 1\n",

@@ -143,3 +143,37 @@ std::string PairName(const ::testing::TestParamInfo<Shape>& shape) {
 INSTANTIATE_TEST_SUITE_P(Collider, PhysicsTriggerTest, ::testing::Values(Shape::Box, Shape::Sphere), PairName);
 
 }  // namespace
+
+// Reports follow the scene's order of objects and components, whatever order the colliders became
+// live in, and only live colliders are listed.
+TEST(PhysicsColliderList, ReportsFollowSceneOrderNotTheOrderCollidersCameAlive) {
+  engine::Engine engine;
+  engine::PhysicsSystem& physics = engine.AddSystem<engine::PhysicsSystem>(engine);
+  std::vector<std::string> heard;
+  struct Ear : engine::Component {
+    explicit Ear(std::vector<std::string>& into) : log(&into) {}
+    void OnTriggerEnter(Collider& other) override { log->push_back(gameObject().name() + "<" + other.gameObject().name()); }
+    std::vector<std::string>* log;
+  };
+  engine.RegisterScene("pile", [&heard](engine::Scene& s) {
+    for (const char* name : {"a", "b", "c"}) {
+      GameObject& o = s.CreateObject(name);
+      o.AddComponent<Ear>(heard);
+      o.AddComponent<SphereCollider>(0.5f).SetEnabled(false);
+    }
+  });
+  engine.LoadSceneNow("pile");
+  EXPECT_EQ(physics.colliderCount(), 0u);
+  for (const char* name : {"c", "a", "b"}) engine.scene()->FindObject(name)->GetComponent<SphereCollider>()->SetEnabled(true);
+  // A copy made during play joins the list too, after the objects made before it.
+  engine.scene()->Instantiate(*engine.scene()->FindObject("a")).SetName("d");
+  EXPECT_EQ(physics.colliderCount(), 4u);
+  engine.RunFrames(1, engine.time().fixedDeltaTime());
+  const std::vector<std::string> expected = {"a<b", "b<a", "a<c", "c<a", "a<d", "d<a", "b<c", "c<b",
+                                             "b<d", "d<b", "c<d", "d<c"};
+  EXPECT_EQ(heard, expected);
+  engine.scene()->Destroy(*engine.scene()->FindObject("b"));
+  engine.RunFrames(1, 0.001);
+  EXPECT_EQ(physics.colliderCount(), 3u);
+  EXPECT_EQ(physics.overlapCount(), 3u) << "the pairs with b are gone, the others last";
+}

@@ -53,7 +53,7 @@ class RecordingAds : public Ads {
 Halvex::SongDataRef ProgressSong(const std::string& title, int passed, int total) {
   std::vector<float> onsets;
   for (int i = 0; i < total; ++i) onsets.push_back(i < passed ? 0.3f + 0.05f * static_cast<float>(i) : 90.0f + i);
-  return MakeSong(title, onsets, 3.0);
+  return MakeSong(title, onsets, 91.0 + total);  // audio that lasts past the last onset
 }
 
 class ScreensTest : public MatchSceneTest {
@@ -323,6 +323,27 @@ TEST_F(ScreensTest, WithNoCurrentSongTheResultScreenWarnsAndStoresNothing) {
   EXPECT_EQ(LitStars("resultStars"), 1);
   EXPECT_EQ(Record("Unlisted"), "(none)");
   EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(), "RESULT: no current song, the 1 stars are not stored"),
+            log.Lines().end());
+}
+
+// Audio that ended before the onsets did (cut off, or a file that decoded to silence) was no
+// song: the stars of a run over it are shown but never stored.
+TEST_F(ScreensTest, TheStarsOfARunOverAudioThatEndedBeforeItsOnsetsAreNotStored) {
+  std::vector<float> onsets;
+  for (int i = 0; i < 10; ++i) onsets.push_back(0.3f + 0.05f * static_cast<float>(i));
+  onsets.push_back(20.0f);
+  const auto song = MakeSong("Cut Short", onsets, 3.0);
+  config.songsList = {song};
+  GlobalInfos::currentSongData = song;
+  LoadMatch();
+  RunUntil([&] { return rhythm().GetProgress() >= 0.9f; });
+  engine::LogCapture log;
+  gsm().GameFinish();
+  EXPECT_EQ(LitStars("resultStars"), 3);
+  EXPECT_EQ(Record("Cut Short"), "(none)");
+  EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(),
+                      "RESULT: the audio of 'Cut Short' ends at 3 s, before its onsets do (the last at 20 s): the 3 "
+                      "stars are not stored"),
             log.Lines().end());
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -244,6 +245,26 @@ TEST(WindowDrawingChoice, DrawsInMemoryWhereTheGpuIsNotRealOrWhenAsked) {
             "drawing in memory: the OpenGL of opengl is llvmpipe (LLVM 15.0.6, 256 bits), which rasterises on the CPU");
 }
 
+TEST(WindowDrawingChoice, AGpuDeviceIsADrmNvidiaOrWslNode) {
+  namespace fs = std::filesystem;
+  const fs::path devices = fs::path(RB_TEST_BINARY_DIR) / "fake-dev";
+  fs::remove_all(devices);
+  fs::create_directories(devices / "dri");
+  std::FILE* made = std::fopen((devices / "null").c_str(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  EXPECT_FALSE(WindowDrawing::HasGpuDevice(devices.string()));
+  EXPECT_FALSE(WindowDrawing::HasGpuDevice((devices / "missing").string()));
+  for (const char* node : {"dri/renderD128", "dri/card0", "nvidia0", "dxg"}) {
+    std::FILE* file = std::fopen((devices / node).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_TRUE(WindowDrawing::HasGpuDevice(devices.string())) << node;
+    fs::remove(devices / node);
+  }
+  fs::remove_all(devices);
+}
+
 // The window drawn in memory: SDL's dummy driver gives a window surface in XRGB, as X11 does at
 // depth 24, and no accelerated renderer.
 // The offscreen target and its renderer are the fixture's; the window (540 x 960 too) has its own.
@@ -308,6 +329,45 @@ TEST_F(WindowInMemory, TheRendererDrawsIntoTheWindowsOwnPixels) {
     for (int x = 0; x < target.width(); ++x) differing += Shown(x, y) != Pixel(x, y);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(Shown(270, 300), render_test::kSky);
+}
+
+// A frame showing what the window already shows is left out, and the surface keeps the picture;
+// a change, a screenshot asked for, or a lost picture draws it again.
+TEST_F(WindowInMemory, AFrameThatWouldDrawThePictureShownIsLeftOut) {
+  windowRenderer->SetLeavesOutUnchangedFrames(true);
+  SDL_Surface* shown = SDL_GetWindowSurface(window->sdlWindow());
+  auto scribble = [&] { static_cast<Uint32*>(shown->pixels)[0] = 0x00123456u; };
+  auto scribbled = [&] { return static_cast<const Uint32*>(shown->pixels)[0] == 0x00123456u; };
+  windowRenderer->Render(engine.scene());
+  scribble();
+  windowRenderer->Render(engine.scene());
+  EXPECT_EQ(windowRenderer->framesLeftOut(), 1u);
+  EXPECT_TRUE(scribbled()) << "left out: nothing drawn over the surface";
+
+  engine.scene()->FindAll<engine::UIImage>().front()->SetColor(engine::Color::FromBytes(30, 200, 61).WithAlpha(0.5f));
+  windowRenderer->Render(engine.scene());
+  EXPECT_EQ(windowRenderer->framesLeftOut(), 1u) << "a colour changed";
+  EXPECT_FALSE(scribbled());
+
+  scribble();
+  const std::filesystem::path file = std::filesystem::path(RB_TEST_BINARY_DIR) / "window-unchanged.png";
+  windowTarget->CaptureNextFrame(file.string());
+  windowRenderer->Render(engine.scene());
+  EXPECT_FALSE(scribbled()) << "a screenshot asked for is drawn";
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+
+  scribble();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  engine::InputCollector input;
+  window->PollEvents(input);
+  windowRenderer->Render(engine.scene());
+  EXPECT_FALSE(scribbled()) << "the desktop lost the picture";
+  windowRenderer->Render(engine.scene());
+  EXPECT_EQ(windowRenderer->framesLeftOut(), 2u);
 }
 
 TEST_F(WindowInMemory, AResizedWindowDrawsOnItsNewSurfaceWithBarsAndItsScreenshotShowsThem) {

@@ -1,6 +1,6 @@
 // A frame drawn in bands on threads against the same frame drawn by one rasterizer in one go:
 // the same bytes, with more pieces than the list first holds, a flush in the middle, and a
-// second frame on the same rasterizer.
+// second frame on the same rasterizer; and when a frame is shared out at all.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/BandedRasterizer.h"
 #include "engine/render/sdl/SdlHandles.h"
@@ -95,7 +96,7 @@ class BandedRasterizerTest : public ::testing::Test {
 };
 
 TEST_F(BandedRasterizerTest, DrawsOnThreadsTheFrameOneRasterizerDraws) {
-  BandedRasterizer alone(0), threaded(3);
+  BandedRasterizer alone(0), threaded(3, 0.0);  // no budget: every frame shared out
   for (int frame = 0; frame < 2; ++frame) {
     const SurfaceRasterizer direct(surfaces_[0].get(), kClip);
     alone.Begin(surfaces_[1].get(), kClip);
@@ -117,6 +118,34 @@ TEST_F(BandedRasterizerTest, DrawsOnThreadsTheFrameOneRasterizerDraws) {
   }
   EXPECT_EQ(alone.threads(), 0);
   if (threaded.threads() == 0) GTEST_SKIP() << "one core: the frame was drawn on the calling thread alone";
+}
+
+// A frame is shared out only after one whose drawing took longer than the budget, and goes back
+// to one thread once a frame keeps well within it; threads are made only when first needed.
+TEST_F(BandedRasterizerTest, SharesAFrameOutOnlyAfterOneOverTheBudget) {
+  BandedRasterizer patient(3, 1e9), hurried(3, 1e-9);
+  auto frame = [&](BandedRasterizer& rasterizer, int pieces) {
+    rasterizer.Begin(surfaces_[1].get(), kClip);
+    const int threads = rasterizer.threads();
+    for (int i = 0; i < pieces; ++i)
+      rasterizer.FillRect({static_cast<float>(i % 50), static_cast<float>(i % 600), 40, 40}, {1, 2, 3, 255});
+    rasterizer.End();
+    return threads;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(patient, 500), 0);
+  EXPECT_EQ(patient.threadsMade(), 0) << "a rasterizer within its budget makes no threads";
+  EXPECT_GT(patient.lastFrameSeconds(), 0.0);
+
+  EXPECT_EQ(frame(hurried, 500), 0) << "the first frame has no drawing time to go by";
+  EXPECT_EQ(hurried.threadsMade(), 0);
+  if (engine::WorkerPool::WorkersFor(3) == 0)
+    GTEST_SKIP() << "one core: there are no threads to share a frame with";
+  const int sharedWith = frame(hurried, 500);
+  EXPECT_GT(sharedWith, 0);
+  EXPECT_EQ(sharedWith, hurried.threadsMade());
+  // An empty frame takes no time: well within any budget.
+  EXPECT_GT(frame(hurried, 0), 0) << "the frame after one over the budget is shared out";
+  EXPECT_EQ(frame(hurried, 0), 0) << "back on one thread after a frame well within the budget";
 }
 
 }  // namespace

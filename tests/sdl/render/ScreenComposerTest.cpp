@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ScreenComposer.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -225,7 +227,8 @@ TEST(RenderComposer, MapsTheCanvasOntoTheGameAreaInWholePixels) {
   DrawList list;
   list.AddUIRect({10.4f, 20, 100, 50}, engine::kWhite);
   list.AddText({"score", {0, 100, 540, 64}, 32, engine::kWhite, engine::TextAlignment::Center, false});
-  list.AddUIRect({-1e7f, -1e7f, 2e7f, 2e7f}, engine::kBlack);  // far past any output
+  // Far past any output; see-through, so it does not hide what lies under it.
+  list.AddUIRect({-1e7f, -1e7f, 2e7f, 2e7f}, engine::kBlack.WithAlpha(0.5f));
   ScreenComposer composer;
   const Rect half{30, 0, 270, 480};
   composer.Compose(list, nullptr, half);
@@ -248,6 +251,36 @@ TEST(RenderComposer, MapsTheCanvasOntoTheGameAreaInWholePixels) {
   for (std::size_t i = composer.commands()[2].first; i < composer.vertices().size(); ++i) {
     EXPECT_GE(composer.vertices()[i].position.x, 30.0f - 480.0f);
     EXPECT_LE(composer.vertices()[i].position.y, 480.0f + 480.0f);
+  }
+}
+
+// An opaque flat rectangle over the whole canvas hides the world and the canvas items before it:
+// they are not composed. A see-through one, a textured one, or one short of an edge hides nothing.
+TEST(RenderComposer, ABackdropOverTheWholeCanvasLeavesOutWhatLiesUnderIt) {
+  struct Case {
+    Rect rect;
+    engine::Color color;
+    bool textured;
+    bool hides;
+  };
+  const auto texture = std::make_shared<engine::Texture>(2, 2);
+  const std::vector<Case> cases{{{0, 0, 540, 960}, engine::kBlack, false, true},
+                                {{-5, -5, 600, 1000}, engine::kBlack, false, true},
+                                {{0, 0, 540, 960}, engine::kBlack.WithAlpha(0.99f), false, false},
+                                {{0, 0, 540, 960}, engine::kBlack, true, false},
+                                {{0, 1, 540, 959}, engine::kBlack, false, false},
+                                {{0, 0, 539, 960}, engine::kBlack, false, false}};
+  for (const Case& c : cases) {
+    DrawList list;
+    AddFacingSquare(list, {0, 0, 10}, 0.5f, engine::kWhite);
+    list.AddUIRect({10, 10, 20, 20}, engine::kWhite);
+    list.AddUIRect(c.rect, c.color, c.textured ? texture : nullptr);
+    list.AddUIRect({40, 40, 20, 20}, engine::kWhite);
+    ScreenComposer composer;
+    composer.Compose(list, &kView, kArea);
+    // The backdrop and the rectangle over it, six corners each; or everything.
+    EXPECT_EQ(composer.vertices().size() == 12u, c.hides) << c.rect.x << "," << c.rect.width << " " << c.color.a;
+    EXPECT_GE(composer.vertices().size(), 12u);
   }
 }
 

@@ -1,0 +1,58 @@
+#include "engine/audio/AudioStreamFeeder.h"
+
+#include <chrono>
+
+namespace engine {
+namespace {
+
+// How often the thread looks at the streams: a small share of what each keeps ahead.
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+
+}  // namespace
+
+AudioStreamFeeder::~AudioStreamFeeder() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void AudioStreamFeeder::Add(const std::shared_ptr<AudioStream>& stream) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(streams_, [](const auto& known) { return known.expired(); });
+    streams_.push_back(stream);
+    added_ = true;
+  }
+  wake_.notify_all();
+}
+
+void AudioStreamFeeder::FillAll() { FillAll(callerScratch_); }
+
+void AudioStreamFeeder::FillAll(std::vector<std::shared_ptr<AudioStream>>& scratch) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& known : streams_)
+      if (auto stream = known.lock()) scratch.push_back(std::move(stream));
+  }
+  for (const auto& stream : scratch) stream->Fill();
+  scratch.clear();  // a stream whose last holder let go while it was filled is freed here
+}
+
+void AudioStreamFeeder::StartThread() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+}
+
+void AudioStreamFeeder::Run() {
+  for (;;) {
+    FillAll(threadScratch_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait_for(lock, kPollInterval, [this] { return stop_ || added_; });
+    if (stop_) return;
+    added_ = false;
+  }
+}
+
+}  // namespace engine
