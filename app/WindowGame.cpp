@@ -28,6 +28,7 @@ namespace app {
 WindowGame::WindowGame(GameSession& session, engine::Window& window, const Options& options)
     : session_(session), window_(window), options_(options), target_(window), loop_(session.engine(), window) {
   renderer_ = &session_.engine().AddSystem<engine::Renderer>(session_.engine(), target_);
+  loop_.UseManualClock(options_.manualFrameSeconds);
   // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
   // rest would only draw it again; the GPU's present waits for the display, so it draws on.
   renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());

@@ -42,6 +42,9 @@ struct WindowGameOptions {
   bool autoplay = false;
   float missRate = 0.0f;
   std::uint64_t seed = 1;
+  // When above 0: every frame counts this many seconds of game time, whatever it took (the
+  // session then needs the virtual audio output, which keeps to that clock).
+  double manualFrameSeconds = 0.0;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
   // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.

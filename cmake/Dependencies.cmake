@@ -1,4 +1,9 @@
-# Every library comes from Debian's packages (deps/debian-packages.txt).
+# Every library comes from Debian's packages (deps/debian-packages.txt); for the browser, from
+# Debian's source packages built by deps/web-deps.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)

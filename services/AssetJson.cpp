@@ -1,10 +1,9 @@
 #include "services/AssetJson.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
+#include "engine/base/NumberText.h"
 #include "engine/platform/JsonFile.h"
 
 std::optional<nlohmann::json> AssetJson::Read(const std::filesystem::path& file, std::string* error) {
@@ -43,25 +42,12 @@ std::string AssetJson::FloatProblem(const nlohmann::json& value) {
   return "must be a finite 32-bit number, got " + NumberText(value.get<double>());
 }
 
-namespace {
+std::string AssetJson::NumberText(float value) { return engine::NumberText::Shortest(value); }
 
-template <typename T>
-std::string ShortestText(T value) {
-  char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
-}
-
-}  // namespace
-
-std::string AssetJson::NumberText(float value) { return ShortestText(value); }
-
-std::string AssetJson::NumberText(double value) { return ShortestText(value); }
+std::string AssetJson::NumberText(double value) { return engine::NumberText::Shortest(value); }
 
 double AssetJson::JsonFloat(float value) {
   if (!std::isfinite(value)) return value;  // JSON has no text for it (written as null); loaders reject it
   const std::string text = NumberText(value);
-  double wide = value;
-  std::from_chars(text.data(), text.data() + text.size(), wide);
-  return wide;
+  return engine::NumberText::Parse(text, value);
 }

@@ -10,6 +10,11 @@ namespace engine {
 struct Color {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 
+  // Spelled out so that Color(r, g, b, a) builds with every compiler the game is built with, not
+  // only those that take parentheses for an aggregate's members.
+  constexpr Color() = default;
+  constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+
   static constexpr Color FromBytes(std::uint8_t r8, std::uint8_t g8, std::uint8_t b8, std::uint8_t a8 = 255) {
     return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
   }

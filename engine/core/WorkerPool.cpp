@@ -18,6 +18,9 @@ std::uint32_t PartOf(std::uint64_t state) { return static_cast<std::uint32_t>(st
 // The cores this process may run on (a CPU set given by taskset or a container counts), else
 // the machine's.
 int WorkerPool::CoresToRunOn() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;  // a browser page built without threads: every job runs on the caller's
+#endif
 #if defined(__linux__)
   cpu_set_t set;
   CPU_ZERO(&set);

@@ -1,14 +1,22 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include "engine/base/Log.h"
+#include "engine/platform/StorageSync.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -111,6 +119,32 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
   return true;
 }
 
+// Whether this process may change `file` and make files beside it (SQLite's log and index).
+bool Writable(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Opens `file` to read only. A store this process may not write is read as it lies on disk,
+// without its log's shared index: that index cannot be made in a read-only folder (so nothing
+// could be read), and made beside a read-only file it would keep that file's mode and stop every
+// later save once the player has mended the file. No other writer can be at work on such a file.
+int OpenToRead(const std::filesystem::path& file, sqlite3** db) {
+  if (Writable(file)) return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  uri += "?immutable=1";
+  return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
 }  // namespace
 
 struct PreferenceStore::Attempt {
@@ -146,6 +180,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     return store;
   }
 
+  // SQLite opens the file itself, blocking on a FIFO: only a regular file, or none, is opened.
+  if (const std::string notRegular = RegularFile::NotRegular(dbFile); !notRegular.empty()) {
+    store->UseMemory("cannot open " + notRegular);
+    return store;
+  }
+  // A store we may not write is read, never opened to write: its stars show, and no log or
+  // index is left beside it.
+  if (std::filesystem::exists(dbFile, ec) && !Writable(dbFile)) {
+    store->readOnly_ = true;
+    store->UseMemory(name + " is read-only (" + std::strerror(errno) + "), so saves cannot reach it", dbFile);
+    return store;
+  }
   Attempt first = store->ConnectPatiently(name);
   if (first.ok) return store;
   // Something that is not a regular file (a folder in the way) is not ours to move, damaged or not.
@@ -180,7 +226,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
 std::optional<std::string> PreferenceStore::ReadStringFromFile(const std::filesystem::path& dbFile,
                                                                const std::string& key) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(dbFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int rc = OpenToRead(dbFile, &raw);
   const Db db(raw);
   if (rc != SQLITE_OK) return std::nullopt;
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -222,7 +268,7 @@ PreferenceStore::Attempt PreferenceStore::ConnectPatiently(const std::string& ta
 
 int PreferenceStore::CarryOver(const std::filesystem::path& source) {
   sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(source.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (OpenToRead(source, &raw) != SQLITE_OK) {
     sqlite3_close_v2(raw);
     return 0;
   }
@@ -248,6 +294,7 @@ int PreferenceStore::CarryOver(const std::filesystem::path& source) {
       }
     }
     sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    StorageSync::AfterWrite();
   }
   return static_cast<int>(carried.size());
 }
@@ -288,8 +335,14 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
   }
 
   // Write-ahead logging with a full sync on every commit: a commit is on disk when the write
-  // returns, and a reader never sees half of one.
-  const std::pair<const char*, const char*> setup[] = {{"PRAGMA journal_mode = WAL", "write-ahead log"},
+  // returns, and a reader never sees half of one. A browser's files live in memory, copied to
+  // IndexedDB after each commit, with no shared memory for the log's index: a rollback journal.
+#if defined(__EMSCRIPTEN__)
+  constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
+#else
+  constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
+#endif
+  const std::pair<const char*, const char*> setup[] = {{kJournalMode, "journal mode"},
                                                        {"PRAGMA synchronous = FULL", "sync mode"},
                                                        {kCreateTable, "creating the table"}};
   for (const auto& [sql, doing] : setup) {
@@ -425,7 +478,10 @@ bool PreferenceStore::UpdateString(const std::string& key, const Change& change)
   }
   if (written) {
     rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+      StorageSync::AfterWrite();
+      return true;
+    }
     WriteFailed("updating " + key, rc);
   }
   if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -436,7 +492,10 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const std::string* key, 
   if (key) BindText(statement, 1, *key);
   // Outside a transaction each statement is its own commit, synced before step returns.
   const int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (sqlite3_get_autocommit(db_.get())) StorageSync::AfterWrite();  // a commit of its own
+    return true;
+  }
   WriteFailed(what, rc);
   return false;
 }

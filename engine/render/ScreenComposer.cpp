@@ -1,8 +1,8 @@
 #include "engine/render/ScreenComposer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -139,7 +139,8 @@ ScreenComposer::SortKey ScreenComposer::SortKeyOf(const Piece& piece, std::size_
                              (static_cast<std::uint32_t>(piece.order) ^ 0x80000000u);
   float depth = std::isnan(piece.depth) ? -std::numeric_limits<float>::infinity() : piece.depth;
   if (depth == 0.0f) depth = 0.0f;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(depth);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &depth, sizeof bits);  // std::bit_cast, which an older libc++ lacks
   const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
   return {rank, static_cast<std::uint64_t>(~ascending) << 32 | static_cast<std::uint32_t>(index)};
 }

@@ -11,13 +11,13 @@
 // A wait is over at the earliest in the frame after the one in which it began. Main thread only.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 #include "engine/core/BlockRecycler.h"
+#include "engine/time/Coroutine.h"
 
 namespace engine {
 
@@ -29,9 +29,9 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until };
 class Routine {
  public:
   struct promise_type {
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     // Frames are recycled: a routine started at every hit costs the heap nothing in play.
@@ -49,7 +49,7 @@ class Routine {
     std::function<bool()> condition;
     std::exception_ptr error;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -34,6 +34,7 @@ RunLoop::FrameStart RunLoop::BeginFrame() {
   frame.at = Clock::now();
   // The first frame has no previous one to measure from: it counts as one nominal frame.
   frame.delta = last_ ? std::chrono::duration<double>(frame.at - *last_).count() : 1.0 / FramesPerSecond();
+  if (manualSeconds_ > 0.0) frame.delta = manualSeconds_;
   last_ = frame.at;
   window_.PollEvents(input_);
   frame.input = input_.TakeFrame();
@@ -42,6 +43,10 @@ RunLoop::FrameStart RunLoop::BeginFrame() {
 
 void RunLoop::EndFrame() {
   ++frames_;
+#if defined(__EMSCRIPTEN__)
+  // In a browser the page's animation frames pace the loop: a sleep would only stall the page.
+  return;
+#endif
   const Clock::time_point now = Clock::now();
   if (window_.vsync() && vsyncCheck_.waits() && vsyncCheck_.FramePresented(now, window_.refreshRate()))
     Log::Info("WINDOW: presenting does not wait for the display; frames are paced by the game");

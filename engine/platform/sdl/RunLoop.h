@@ -49,6 +49,9 @@ class RunLoop {
   void EndFrame();
 
   std::int64_t frames() const { return frames_; }
+  // Every frame then counts `seconds` of game time, however long it really took (a page that
+  // plays a run by itself, faster than real time); 0 goes back to the real clock.
+  void UseManualClock(double seconds) { manualSeconds_ = seconds; }
   InputCollector& input() { return input_; }
 
  private:
@@ -64,6 +67,7 @@ class RunLoop {
   VsyncCheck vsyncCheck_;
   std::optional<Clock::time_point> last_;
   std::int64_t frames_ = 0;
+  double manualSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -1,0 +1,53 @@
+// Runs before the game in the page: reads the page's address into the game's arguments, mounts
+// the game's data folder on IndexedDB (read before the game starts, written after each of the
+// preference store's commits through Module.rallyBeatSync) and starts the sound on the first
+// touch or click, which browsers require.
+(function () {
+  const query = new URLSearchParams(window.location.search);
+  const args = [];
+  if (query.get('song')) args.push('--song', query.get('song'));
+  if (query.get('autoplay') === '1') args.push('--autoplay');
+  if (query.get('realtime') === '1') args.push('--realtime');
+  if (query.get('seed')) args.push('--seed', query.get('seed'));
+  if (query.get('screen')) args.push('--screen', query.get('screen'));
+  Module.arguments = args;
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('rallybeat-data');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('RALLYBEAT the saved progress could not be read: ' + error);
+      removeRunDependency('rallybeat-data');
+    });
+  });
+
+  // One copy to IndexedDB at a time; a commit during one asks for another after it.
+  let syncing = false, again = false;
+  Module.rallyBeatSync = function () {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      if (error) console.warn('RALLYBEAT the progress could not be saved: ' + error);
+      syncing = false;
+      window.rallyBeatSaves = (window.rallyBeatSaves || 0) + 1;
+      if (again) { again = false; Module.rallyBeatSync(); }
+    });
+  };
+
+  // Sound starts at the first gesture: resume SDL's audio context then.
+  function startSound() {
+    const context = (Module.SDL2 && Module.SDL2.audioContext) || null;
+    if (context && context.state !== 'running') context.resume();
+    window.rallyBeatSoundStarted = true;
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
+    window.addEventListener(name, startSound, { capture: true });
+  });
+  // Leaving the tab is a focus loss: the match waits behind its overlay.
+  document.addEventListener('visibilitychange', function () {
+    const canvas = Module.canvas;
+    if (document.hidden && canvas) window.dispatchEvent(new FocusEvent('blur'));
+  });
+})();

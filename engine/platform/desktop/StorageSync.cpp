@@ -1,0 +1,7 @@
+#include "engine/platform/StorageSync.h"
+
+namespace engine {
+
+void StorageSync::AfterWrite() {}
+
+}  // namespace engine
