@@ -42,6 +42,11 @@ void AudioStreamFeeder::FillAll(std::vector<std::shared_ptr<AudioStream>>& scrat
 }
 
 void AudioStreamFeeder::StartThread() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser page without threads: the mixer fills the streams before each block it mixes,
+  // on the page's one thread, where the output's callback runs too.
+  return;
+#endif
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
