@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "engine/platform/StopRequest.h"
 #include "app/DemoFolder.h"
 #include "app/RunSummary.h"
 #include "scene/calibration/ClickSongWriter.h"
@@ -43,6 +44,7 @@ int PlayLoaded(HeadlessRun& run, const HeadlessOptions& options, const HeadlessO
 }  // namespace
 
 int HeadlessFrontEnd::Run(const HeadlessOptions& options, const HeadlessOutputs& outputs) {
+  engine::StopRequest::Install();  // Ctrl+C ends the run, which still writes its mix and report
   HeadlessRun run(options);
   std::string error;
   if (!run.Load(&error)) return CommandLine::Fail(error);

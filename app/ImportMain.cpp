@@ -11,6 +11,6 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   // The game's assets as the game itself finds them, for the titles of its bundled songs.
-  const auto assets = AssetDirectory::Find({}, std::filesystem::path(RB_SOURCE_DIR) / "assets");
+  const auto assets = AssetDirectory::Find({}, std::filesystem::path(RB_SOURCE_ASSETS));
   return tools::ImportCommand::Run(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1, assets.value_or(""));
 }

@@ -10,10 +10,14 @@ namespace app {
 
 namespace {
 
+// What the store's file holds for the song: this run's result only when every save reached it;
+// otherwise the record there is an older one, and is called so.
 std::string StoredStars(const RunReport& report) {
-  if (!report.storedRecord) return "nothing stored";
+  const bool saved = report.storeStatus == RunReport::StoreStatus::persistent;
+  if (!report.storedRecord) return saved ? "nothing stored" : "not stored";
   const int stars = CustomUserData::ParseSongRecord(*report.storedRecord, report.song).stars;
-  return std::to_string(stars) + " star" + (stars == 1 ? "" : "s") + " stored";
+  const std::string held = std::to_string(stars) + " star" + (stars == 1 ? "" : "s");
+  return saved ? held + " stored" : "not stored (the file still holds " + held + " from before)";
 }
 
 }  // namespace

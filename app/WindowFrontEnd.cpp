@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
+#include "app/GameIcon.h"
 #include "app/RunSummary.h"
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
@@ -17,6 +18,8 @@
 namespace app {
 
 namespace {
+
+constexpr int kIconSize = 64;  // the window's icon; the desktop scales it as it needs
 
 void PrintDrivers(engine::Window& window) {
   SDL_RendererInfo info{};
@@ -33,12 +36,15 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   engine::WindowOptions windowOptions;
   windowOptions.vsync = run.vsync;
   windowOptions.drawInMemory = run.drawInMemory;
+  windowOptions.appId = RB_APP_ID;
+  windowOptions.icon = GameIcon::Draw(kIconSize);
   // A player's own controller mappings (SDL's gamecontrollerdb.txt format) in the data folder.
   const std::filesystem::path mappings =
-      engine::DataDirectory::Resolve(sessionOptions.dataDir.string()) / "gamecontrollerdb.txt";
+      engine::DataDirectory::Resolve(sessionOptions.dataDir.string(), sessionOptions.assetsDir) / "gamecontrollerdb.txt";
   std::error_code missing;
   if (std::filesystem::is_regular_file(mappings, missing)) windowOptions.controllerMappings = mappings.string();
   engine::Window window(windowOptions);
+  SDL_FreeSurface(windowOptions.icon);
   if (!window.isOpen()) {
     if (noWindow) *noWindow = window.error();
     return kNoWindow;

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
                "Without options it opens the window with the first unlocked song; with no display it\n"
                "plays a headless demo with the autoplayer and writes a screenshot and a report."};
   CommandLine::Prepare(cli);
-  const auto defaultAssets = AssetDirectory::Find({}, fs::path(RB_SOURCE_DIR) / "assets");
+  const auto defaultAssets = AssetDirectory::Find({}, fs::path(RB_SOURCE_ASSETS));
   cli.footer("Your own songs (made with rallybeat-import) are read from " +
              CommandLine::SongsFolder(defaultAssets.value_or(fs::path())) +
              ";\nthe game's saved progress is kept beside that folder, or in --data-dir.");
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   SetUpLog(logFile, verbose);
   if (!verbose) app::AlsaMessages::Silence();
 
-  const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_DIR) / "assets");
+  const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_ASSETS));
   if (!assetsDir)
     return CommandLine::Fail(assets.empty() ? "cannot find the game's assets folder; give it with --assets"
                                : assets + " is not an assets folder (no settings.json)");

@@ -44,7 +44,8 @@ default_jobs() {
 }
 
 install_missing_packages
-if [ ! -f "$build_dir/build.ninja" ]; then
+# Configured once; again whenever settings are given, so they always hold.
+if [ ! -f "$build_dir/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
 fi
 targets=()

@@ -27,8 +27,8 @@ fi
 cmake --build "$build" --parallel "${RALLYBEAT_JOBS:-$(nproc)}" --target fuzzers
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(SongLoaderFuzz SongRecordFuzz SettingsFuzz GameConfigFuzz InputRecordingFuzz AudioDecodeFuzz
-  BuildIdsFuzz)
+# Every target there is: one fuzz/<target>.cpp each.
+[ ${#targets[@]} -eq 0 ] && mapfile -t targets < <(cd "$root/fuzz" && ls -- *Fuzz.cpp | sed 's/\.cpp$//')
 
 # libvorbis leaks a few KB when libsndfile gives up on a malformed OGG: not ours (see
 # tests/lsan-suppressions.txt).
@@ -45,8 +45,11 @@ run_one() {
   "$build/fuzz/$target" "$found" "$root/fuzz/corpus/$target" "${dict[@]}" -max_total_time="$seconds" \
     -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build/findings/$target.log" 2>&1 || rc=$?
-  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done)" "$build/findings/$target.log" |
+  # The log quotes the inputs it ran, bytes of every kind: read it as text whatever it holds.
+  grep -a -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done)" "$build/findings/$target.log" |
     sed "s/^/  $target: /" || true
+  [ $rc -ne 0 ] && grep -a -E "^(==[0-9]+==ERROR|SUMMARY|FINDING|artifact_prefix|Test unit written)" \
+    "$build/findings/$target.log" | cut -c1-300 | sed "s/^/  $target: /"
   return $rc
 }
 

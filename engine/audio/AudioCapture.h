@@ -1,8 +1,11 @@
 // A WAV file (32-bit float stereo) of what an output played, written as it plays, so that a
-// run can be listened to and analysed. The file takes the rate of the first audio written to
-// it; audio that comes later at another rate (the output was reset) is converted to that rate.
-// It is written beside its place and takes its name only when Finish has it whole, so a run
-// that fails or is killed leaves no half file. Game thread only.
+// run can be listened to and analysed. The samples go in as they were mixed, never converted:
+// the file takes the output's rate, and when the output moves to another rate (it was reset) the
+// file starts over at the new one (a warning says so when what it drops was not silence; a
+// headless run changes rate only between its silent splash and the match). Every sample is held
+// within full scale. The header is written when the file is finished, and the file is written
+// beside its place and takes its name only then, so a run that fails or is killed leaves no
+// half file. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/platform/OutputFile.h"
 
@@ -33,21 +37,23 @@ class AudioCapture {
   // The file's rate; 0 before the first write.
   int SampleRate() const { return fileRate_; }
   std::int64_t FramesWritten() const { return written_; }
+  // How long the file is so far.
+  double SecondsWritten() const { return fileRate_ > 0 ? static_cast<double>(written_) / fileRate_ : 0.0; }
 
  private:
   struct File;
-  struct Converter;
   explicit AudioCapture(std::filesystem::path path);
+  // Starts the file (over) at `rate`.
   bool OpenFile(int rate);
-  void Drain();
   void WriteFrames(const float* stereo, std::int64_t frames);
 
   std::filesystem::path path_;
   OutputFile output_;
   std::unique_ptr<File> file_;
-  std::unique_ptr<Converter> converter_;
+  std::vector<float> held_;  // a block held within full scale
   int fileRate_ = 0;
   std::int64_t written_ = 0;
+  bool audible_ = false;  // whether the file holds anything but silence
   bool failed_ = false;
   bool finished_ = false;
 };

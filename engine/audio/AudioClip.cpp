@@ -12,6 +12,7 @@
 #include "engine/audio/Resampler.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -54,7 +55,7 @@ std::optional<std::string> HeaderClaimsMoreData(SNDFILE* file) {
 // Opens a sound file and checks its header; null with `problem` set when it cannot be used.
 SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::string& problem) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!std::filesystem::exists(path, error)) {
     problem = "no such file";
     return nullptr;
   }
@@ -63,7 +64,14 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
     return nullptr;
   }
   info = SF_INFO{};
-  SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+  // Opened by us, without waiting and only as a regular file: libsndfile would wait for ever
+  // on a FIFO nobody writes.
+  const int fd = RegularFile::Open(path, &problem);
+  if (fd < 0) {
+    problem = problem.substr(std::min(problem.size(), path.string().size() + 2));
+    return nullptr;
+  }
+  SndFilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
   if (!file) {
     problem = std::string("not a readable sound file (") + sf_strerror(nullptr) + ")";
     return nullptr;

@@ -47,6 +47,7 @@ bool AudioPlayer::IsPaused() const { return Transport() == Mixer::Transport::Pau
 
 void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
   ++moves_;
+  if (!clip || !clip->streamed()) streamSource_ = stream_ = nullptr;  // the old song's stream goes with it
   clip_ = clip;
   transport_ = Mixer::Transport::Stopped;
   position_ = 0.0;
@@ -114,6 +115,11 @@ double AudioPlayer::Position() const {
     if (position < 0.0) position += length;
   }
   return std::clamp(position, 0.0, length);
+}
+
+double AudioPlayer::MixedPosition() const {
+  const Mixer::PlayerState state = mixer_->ReadPlayer(slot_);
+  return state.applied < positionAt_ ? position_ : state.position;
 }
 
 void AudioPlayer::SetPosition(double seconds) {

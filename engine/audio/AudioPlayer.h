@@ -49,6 +49,10 @@ class AudioPlayer {
   // Counts the game's own moves of this player (clip, play, pause, resume, stop, seek): the
   // heard position jumps only when this changes.
   std::uint64_t Moves() const { return moves_; }
+  // Seconds in the clip as last mixed (what the game asked for, until the device has caught up):
+  // without the player's heard offset or the output's latency, so on an engine-clocked device
+  // it is where the mix written so far stands in the clip.
+  double MixedPosition() const;
   // Clamped into [0, clip length]; allowed in any state.
   void SetPosition(double seconds);
 

@@ -1,5 +1,7 @@
 #include "engine/input/InputRecording.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -156,15 +158,12 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string* error)
 }
 
 bool InputRecording::Load(const std::filesystem::path& file, InputRecording& out, std::string* error) {
-  std::ifstream in(file);
-  if (!in) {
-    if (error) *error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  // A recording is a regular file of at most a line per frame; a FIFO or a device is refused.
+  constexpr std::size_t kMostBytes = kMaxFrames * 64;
+  const std::optional<std::string> text = RegularFile::Read(file, kMostBytes, error);
+  if (!text) return false;
   std::string why;
-  if (!FromText(text.str(), out, &why)) {
+  if (!FromText(*text, out, &why)) {
     if (error) *error = file.string() + ": " + why;
     return false;
   }

@@ -1,5 +1,7 @@
 #include "engine/platform/JsonFile.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,19 +49,11 @@ std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& file, 
     Fail(error, file, "is a folder, not a file");
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Fail(error, file, std::string("cannot open: ") + std::strerror(errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Fail(error, file, "read failed");
-    return std::nullopt;
-  }
+  // Opened without waiting and held to a size: a FIFO or a device in a file's place is refused.
+  const std::optional<std::string> text = RegularFile::Read(file, RegularFile::kMostJsonBytes, error);
+  if (!text) return std::nullopt;
   try {
-    return nlohmann::json::parse(text.str());
+    return nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
     // The library's message also carries line and column; the byte offset is what tools show.
     Fail(error, file, "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());

@@ -1,11 +1,17 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/StorageSync.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <limits>
 #include <random>
@@ -113,6 +119,32 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
   return true;
 }
 
+// Whether this process may change `file` and make files beside it (SQLite's log and index).
+bool Writable(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Opens `file` to read only. A store this process may not write is read as it lies on disk,
+// without its log's shared index: that index cannot be made in a read-only folder (so nothing
+// could be read), and made beside a read-only file it would keep that file's mode and stop every
+// later save once the player has mended the file. No other writer can be at work on such a file.
+int OpenToRead(const std::filesystem::path& file, sqlite3** db) {
+  if (Writable(file)) return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  uri += "?immutable=1";
+  return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
 }  // namespace
 
 struct PreferenceStore::Attempt {
@@ -148,6 +180,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     return store;
   }
 
+  // SQLite opens the file itself, blocking on a FIFO: only a regular file, or none, is opened.
+  if (const std::string notRegular = RegularFile::NotRegular(dbFile); !notRegular.empty()) {
+    store->UseMemory("cannot open " + notRegular);
+    return store;
+  }
+  // A store we may not write is read, never opened to write: its stars show, and no log or
+  // index is left beside it.
+  if (std::filesystem::exists(dbFile, ec) && !Writable(dbFile)) {
+    store->readOnly_ = true;
+    store->UseMemory(name + " is read-only (" + std::strerror(errno) + "), so saves cannot reach it", dbFile);
+    return store;
+  }
   Attempt first = store->ConnectPatiently(name);
   if (first.ok) return store;
   // Something that is not a regular file (a folder in the way) is not ours to move, damaged or not.
@@ -182,7 +226,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
 std::optional<std::string> PreferenceStore::ReadStringFromFile(const std::filesystem::path& dbFile,
                                                                const std::string& key) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(dbFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int rc = OpenToRead(dbFile, &raw);
   const Db db(raw);
   if (rc != SQLITE_OK) return std::nullopt;
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -224,7 +268,7 @@ PreferenceStore::Attempt PreferenceStore::ConnectPatiently(const std::string& ta
 
 int PreferenceStore::CarryOver(const std::filesystem::path& source) {
   sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(source.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (OpenToRead(source, &raw) != SQLITE_OK) {
     sqlite3_close_v2(raw);
     return 0;
   }

@@ -60,6 +60,11 @@ class PreferenceStore {
   const std::filesystem::path& Path() const { return path_; }
   // True when the file could not be used and values last only for this run.
   bool InMemory() const { return inMemory_; }
+  // True when the file is there but this process may not write it (a read-only file, folder or
+  // mount): what it holds was read, and nothing of this run reaches it.
+  bool ReadOnly() const { return readOnly_; }
+  // True when the store opened but a write of this run did not reach the file.
+  bool SaveFailed() const { return !inMemory_ && !problem_.empty(); }
   // Why values are not reaching the file: the reason the store fell back to memory, or else the
   // first write of this run that failed. Empty while every write has reached the file.
   const std::string& Problem() const { return problem_; }
@@ -99,6 +104,7 @@ class PreferenceStore {
 
   std::filesystem::path path_;
   bool inMemory_ = false;
+  bool readOnly_ = false;
   std::string problem_;
   Db db_;
   Statement find_;

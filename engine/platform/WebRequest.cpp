@@ -1,5 +1,7 @@
 #include "engine/platform/WebRequest.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -96,11 +98,13 @@ WebResult WebRequest::ReadLocal(const std::string& pathOrFileUrl) {
   if (ec) return Failure("cannot read " + path + ": " + ec.message());
   if (fs::is_directory(status)) return Failure("cannot read " + path + ": it is a folder");
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Failure("cannot read " + path + ": it cannot be opened");
+  // Without waiting on a FIFO, and no more than a local file such as this ever holds.
+  constexpr std::size_t kMostBytes = std::size_t{8} << 20;
+  std::string why;
+  std::optional<std::string> body = RegularFile::Read(path, kMostBytes, &why);
+  if (!body) return Failure("cannot read " + why);
   WebResult result;
-  result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Failure("cannot read " + path + ": reading failed");
+  result.body = std::move(*body);
   result.success = true;
   return result;
 }

@@ -7,6 +7,7 @@
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/platform/StopRequest.h"
 #include "engine/platform/ads/AdMediation.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
 #include "engine/core/GameObject.h"
@@ -295,6 +296,7 @@ bool HeadlessRun::Step(const engine::InputFrame& input, double delta) {
   const auto wallStart = std::chrono::steady_clock::now();
   session_.Frame(input, delta);
   simulated_ += delta;
+  NoteSongStartInAudioOut();
   screens_.Watch(scene(), simulated_);
   if (!catalogTaken_ && screens_.Showing("songList")) {
     catalog_ = CatalogSnapshot::Take(scene());
@@ -306,6 +308,11 @@ bool HeadlessRun::Step(const engine::InputFrame& input, double delta) {
 }
 
 void HeadlessRun::ApplyStopRules() {
+  // Ctrl+C or SIGTERM: the run ends here and writes what it has, as any other stop.
+  if (engine::StopRequest::Requested()) {
+    Stop(RunReport::EndReason::none);
+    return;
+  }
   // A first failure is answered on the continue offer, or not at all.
   if (recorder_.failurePending()) recorder_.TakeFailure();
   // A screen whose picture is to be taken keeps the run going until it is.
@@ -338,6 +345,12 @@ void HeadlessRun::ApplyStopRules() {
   if (!audioEndedAt_ && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
   const bool audioLongEnded = audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds;
   if ((audioLongEnded && !shotHolds) || simulated_ >= runLimitSeconds_) Stop(RunReport::EndReason::none);
+}
+
+void HeadlessRun::NoteSongStartInAudioOut() {
+  const auto* player = songPlayer();
+  if (!audioOut_ || !player || !player->IsPlaying() || audioOut_->SampleRate() == 0) return;
+  audioOutSongStart_ = audioOut_->SecondsWritten() - player->MixedPosition();
 }
 
 double HeadlessRun::SongPosition() const {
@@ -384,6 +397,7 @@ const RunReport& HeadlessRun::report() {
   report_ = recorder_.Report(options_.seed, endReason_, simulated_, wall_);
   report_.screens = screens_.shown();
   report_.catalog = catalog_;
+  report_.audioOutSongStart = audioOutSongStart_;
   return report_;
 }
 

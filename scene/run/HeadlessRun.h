@@ -146,6 +146,8 @@ class HeadlessRun {
   void OnSceneLoaded();
   void ApplyStopRules();
   void Stop(RunReport::EndReason reason);
+  // While the song plays into the mix file: where its time 0 lies in the file.
+  void NoteSongStartInAudioOut();
 
   HeadlessOptions options_;
   std::string audioOutError_;
@@ -179,5 +181,6 @@ class HeadlessRun {
   double simulated_ = 0.0;
   double wall_ = 0.0;
   std::optional<double> audioEndedAt_;
+  std::optional<double> audioOutSongStart_;  // see RunReport::audioOutSongStart
   double runLimitSeconds_ = 0.0;  // set with the song
 };

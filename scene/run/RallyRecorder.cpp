@@ -95,8 +95,11 @@ RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason,
     // From the file itself: a store that fell back to memory must not pass for a saved result.
     report.storedRecord = engine::PreferenceStore::ReadStringFromFile(session_->store().Path(), song->title);
   }
-  report.storeStatus = session_->store().InMemory() ? RunReport::StoreStatus::memoryOnly
-                                                    : RunReport::StoreStatus::persistent;
+  const engine::PreferenceStore& store = session_->store();
+  report.storeStatus = store.ReadOnly()   ? RunReport::StoreStatus::readOnly
+                       : store.InMemory() ? RunReport::StoreStatus::memoryOnly
+                       : store.SaveFailed() ? RunReport::StoreStatus::saveFailed
+                                            : RunReport::StoreStatus::persistent;
   if (!session_->store().Problem().empty()) report.storeProblem = session_->store().Problem();
   report.progress = session_->progress();
   report.stars = StarRule::StarsForProgress(report.progress);

@@ -49,7 +49,10 @@ nlohmann::ordered_json RunReport::ToJson() const {
   out["progress"] = progress;
   out["stars"] = stars;
   out["storedRecord"] = storedRecord ? Json(*storedRecord) : Json(nullptr);
-  out["storeStatus"] = storeStatus == StoreStatus::persistent ? "persistent" : "memoryOnly";
+  out["storeStatus"] = storeStatus == StoreStatus::persistent   ? "persistent"
+                       : storeStatus == StoreStatus::saveFailed ? "saveFailed"
+                       : storeStatus == StoreStatus::readOnly   ? "readOnly"
+                                                                : "memoryOnly";
   out["storeProblem"] = storeProblem ? Json(*storeProblem) : Json(nullptr);
   Json flightList = Json::array();
   for (const Flight& flight : flights) {
@@ -73,6 +76,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
   for (const CatalogEntry& entry : catalog)
     catalogList.push_back(Json{{"title", entry.title}, {"unlocked", entry.unlocked}, {"stars", entry.stars}});
   out["catalog"] = std::move(catalogList);
+  out["audioOutSongStart"] = OrNull(audioOutSongStart);
   out["simulatedSeconds"] = simulatedSeconds;
   out["frames"] = frames;
   out["wallSeconds"] = wallSeconds;

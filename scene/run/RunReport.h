@@ -45,8 +45,11 @@ struct RunReport {
     int stars = 0;
   };
   enum class EndReason { none, completed, failed };
-  // Whether the preference store writes to its file, or keeps this run's saves in memory only.
-  enum class StoreStatus { persistent, memoryOnly };
+  // What became of this run's saves: every one reached the store's file (persistent); the store
+  // opened but a save failed (saveFailed: a full disk, a lock held elsewhere); the file could be
+  // read but not written (readOnly); or the file could not be used and saves last only for this
+  // run (memoryOnly).
+  enum class StoreStatus { persistent, saveFailed, readOnly, memoryOnly };
 
   std::string song;
   std::uint64_t seed = 0;
@@ -66,6 +69,9 @@ struct RunReport {
   // "result", "ad"), and the song list when it first showed (empty when it never did).
   std::vector<std::string> screens;
   std::vector<CatalogEntry> catalog;
+  // With --audio-out: where the song's time 0 lies in the mix file, in seconds of the file, as
+  // the song last played (after its last move); none when the song never played into it.
+  std::optional<double> audioOutSongStart;
   double simulatedSeconds = 0.0;
   long frames = 0;
   double wallSeconds = 0.0;

@@ -4,6 +4,7 @@
 // known, so the file's time of any song position follows from them; every ball's arrival must
 // then be heard within 2 ms. A song at full scale shows that the master bus keeps the sum under full scale.
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -13,6 +14,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClockedAudioDevice.h"
 #include "engine/audio/Limiter.h"
+#include "engine/platform/StopRequest.h"
+#include "music/MusicRealTimeAnalyzer.h"
 #include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
@@ -178,9 +181,13 @@ TEST_F(EffectSoundsTest, EveryStrokeAndBounceIsHeardWithinTwoMillisecondsOfItsBa
   ASSERT_GT(report.flights.size(), 15u);
   const std::vector<Heard> heard = Sounds(*mix);
 
-  // The markers fix where the song is in the file: the same offset for all of them.
+  // The markers fix where the song is in the file: the same offset for all of them, which the
+  // report gives too. The file is at the match's own rate.
   std::vector<bool> isMarker(heard.size(), false);
   const double offset = SongOffset(heard, isMarker);
+  ASSERT_TRUE(report.audioOutSongStart.has_value());
+  EXPECT_NEAR(*report.audioOutSongStart, offset, 0.0005);
+  EXPECT_EQ(mix->sampleRate(), MusicRealTimeAnalyzer::kOutputRate);
 
   // Each flight's arrival sounds, the serve's first bounce included: a stroke (long) at either
   // end, a bounce (short) on the table.
@@ -251,6 +258,30 @@ TEST_F(EffectSoundsTest, ALoudBundledSongsMatchStaysUnderFullScale) {
   EXPECT_EQ(match.report().endReason, RunReport::EndReason::completed);
   EXPECT_LE(peak, engine::Limiter::kCeiling);
   EXPECT_GT(peak, 0.85f) << "the song is loud";
+}
+
+// Ctrl+C (or SIGTERM) during a run: it stops at the end of its frame and its mix file is written
+// whole, as far as the run got.
+TEST_F(EffectSoundsTest, AStopSignalEndsTheRunWithItsMixWritten) {
+  const fs::path song = WriteSong("Stopped", ClickSongWriter::EvenOnsets(kFirstOnset, kOnsetGap, kLastOnset), kTail);
+  HeadlessOptions options = Options(song);
+  options.audioOut = dir / "stopped.wav";
+  HeadlessRun match(options);
+  std::string error;
+  ASSERT_TRUE(match.Load(&error)) << error;
+  while (match.SongPosition() < 4.0 && match.Step()) {
+  }
+  engine::StopRequest::Install();
+  std::raise(SIGINT);
+  ASSERT_TRUE(engine::StopRequest::Requested());
+  EXPECT_FALSE(match.Step()) << "the run stops on its next frame";
+  engine::StopRequest::Clear();
+  std::signal(SIGTERM, SIG_DFL);  // SIGINT's handler went with the signal
+  EXPECT_EQ(match.report().endReason, RunReport::EndReason::none);
+  ASSERT_TRUE(match.SaveAudio(&error)) << error;
+  const auto mix = engine::AudioClip::Load(options.audioOut);
+  EXPECT_NEAR(mix->length(), match.report().simulatedSeconds, 0.05);
+  EXPECT_GT(Peak(*mix), 0.05f);
 }
 
 TEST_F(EffectSoundsTest, TheTuningAssetsEffectsSwitchMutesTheRallysSounds) {

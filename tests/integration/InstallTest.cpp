@@ -23,6 +23,16 @@ class InstallTest : public HeadlessRunTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string Output() const { return Read(dir / "out"); }
+  // Installs the build into `prefix` and keeps its manifest (the build has one for every
+  // install, so installs of tests side by side take turns).
+  int Install(const fs::path& prefix) const {
+    std::string command = "flock '" RB_BUILD_DIR "/.install-lock' sh -c \"cmake --install '" RB_BUILD_DIR "' --prefix '";
+    command += prefix.string();
+    command += "' && cp '" RB_BUILD_DIR "/install_manifest.txt' '";
+    command += (dir / "manifest").string();
+    command += "'\"";
+    return Shell(command);
+  }
   static std::string Read(const fs::path& file) {
     std::stringstream text;
     text << std::ifstream(file).rdbuf();
@@ -39,7 +49,7 @@ class InstallTest : public HeadlessRunTest {
 
 TEST_F(InstallTest, TheInstalledGamePlaysFromItsPrefixAndKeepsItsDataInTheXdgFolder) {
   const fs::path prefix = dir / "prefix", xdg = dir / "xdg";
-  ASSERT_EQ(Shell("cmake --install '" RB_BUILD_DIR "' --prefix '" + prefix.string() + "'"), 0) << Output();
+  ASSERT_EQ(Install(prefix), 0) << Output();
   const std::string id = RB_APP_ID;
   for (const fs::path& file :
        {prefix / "bin/rallybeat", prefix / "bin/rallybeat-import", prefix / "share/games/rallybeat/settings.json",
@@ -80,7 +90,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromItsPrefixAndKeepsItsDataInTheXdgFol
 TEST_F(InstallTest, AHomeInstallKeepsTheAssetsApartFromThePlayersDataAndItsBundledSongs) {
   const fs::path home = dir / "home", local = home / ".local";
   const fs::path assets = local / "share/games/rallybeat", data = local / "share/rallybeat";
-  ASSERT_EQ(Shell("cmake --install '" RB_BUILD_DIR "' --prefix '" + local.string() + "'"), 0) << Output();
+  ASSERT_EQ(Install(local), 0) << Output();
   const std::vector<fs::path> installed = FilesUnder(assets);
   const std::string bundledSong = Read(assets / "songs/low-tide/song.json");
   ASSERT_FALSE(bundledSong.empty());
@@ -121,6 +131,32 @@ TEST_F(InstallTest, AHomeInstallKeepsTheAssetsApartFromThePlayersDataAndItsBundl
   std::vector<fs::path> assetsNow = FilesUnder(assets);
   std::erase_if(assetsNow, [&](const fs::path& file) { return file.string().starts_with((assets / "player-data").string()); });
   EXPECT_EQ(assetsNow, installed) << "only the player's own subfolder was added among the assets";
+}
+
+// Undoing the install leaves no file of it and no folder it emptied, and keeps what is not its
+// own: the player's data (in the XDG folder, and in the player's subfolder beside the assets)
+// and another program's file in a shared folder.
+TEST_F(InstallTest, UninstallRemovesWhatTheInstallPutAndNeverThePlayersData) {
+  const fs::path prefix = dir / "prefix", xdg = dir / "xdg";
+  ASSERT_EQ(Install(prefix), 0) << Output();
+  std::ofstream(prefix / "share/applications/another.desktop") << "[Desktop Entry]\n";
+  for (const fs::path& data : {xdg, prefix / "share/games"})
+    ASSERT_EQ(Shell("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + data.string() + "' '" +
+                    (prefix / "bin/rallybeat").string() + "' --list-songs"),
+              0)
+        << Output();
+  const fs::path ownData = prefix / "share/games/rallybeat/player-data";
+  ASSERT_TRUE(fs::is_regular_file(ownData / "preferences.db"));
+
+  ASSERT_EQ(Shell("'" RB_SOURCE_DIR "/scripts/uninstall.sh' '" + (dir / "manifest").string() + "'"), 0) << Output();
+  std::ifstream manifest(dir / "manifest");
+  for (std::string file; std::getline(manifest, file);) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_regular_file(xdg / "rallybeat/preferences.db"));
+  EXPECT_TRUE(fs::is_regular_file(ownData / "preferences.db"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications/another.desktop"));
+  for (const char* emptied : {"bin", "share/icons", "share/metainfo", "share/man", "share/doc", "share/games/rallybeat/songs"})
+    EXPECT_FALSE(fs::exists(prefix / emptied)) << emptied;
+  EXPECT_TRUE(fs::is_directory(prefix));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
                                                   "storeStatus", "storeProblem", "flights", "failures", "pauses", "screens",
-                                                  "catalog", "simulatedSeconds", "frames", "wallSeconds"}));
+                                                  "catalog", "audioOutSongStart", "simulatedSeconds", "frames",
+                                                  "wallSeconds"}));
   // A song folder starts at once: no splash, no song list.
   EXPECT_EQ(json["screens"], nlohmann::ordered_json::array({"loading", "result"}));
   EXPECT_TRUE(json["catalog"].is_array() && json["catalog"].empty());
@@ -41,6 +42,7 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   EXPECT_TRUE(json["storeProblem"].is_null());
   EXPECT_TRUE(json["failures"].is_array() && json["failures"].empty());
   EXPECT_TRUE(json["pauses"].is_array() && json["pauses"].empty());
+  EXPECT_TRUE(json["audioOutSongStart"].is_null()) << "no mix file was asked for";
   EXPECT_GT(json["simulatedSeconds"].get<double>(), 14.0);
   EXPECT_EQ(json["frames"].get<long>(), match.report().frames);
   EXPECT_GT(json["wallSeconds"].get<double>(), 0.0);

@@ -65,7 +65,7 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
       {"a nearly full disk: the log's index cannot be sized", earlierStore,
        [](auto& vfs) { vfs.shmFails = true; }, nothing, Status::memoryOnly, "disk I/O error", kEarlier},
       {"a full disk when the result is saved", earlierStore, nothing, [](auto& vfs) { vfs.writesFail = true; },
-       Status::persistent, "full", kEarlier},
+       Status::saveFailed, "full", kEarlier},
   };
   const fs::path song = WriteSong(kTitle, ClickSongWriter::EvenOnsets(2.0f, 0.25f, 8.0f));
   for (const Case& c : cases) {
@@ -100,6 +100,11 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
       EXPECT_NE(report.storeProblem->find(c.problem), std::string::npos) << *report.storeProblem;
       EXPECT_EQ(storeLines, 1) << "one clear line";
       EXPECT_NE(summary.str().find("progress is not being saved: " + *report.storeProblem), std::string::npos)
+          << summary.str();
+      // An older record the file still holds is never passed off as this run's.
+      EXPECT_EQ(summary.str().find("s stored\n"), std::string::npos) << summary.str();
+      EXPECT_EQ(summary.str().find("r stored\n"), std::string::npos) << summary.str();
+      EXPECT_NE(summary.str().find(c.stored ? ", not stored (the file still holds " : ", not stored\n"), std::string::npos)
           << summary.str();
     } else {
       EXPECT_FALSE(report.storeProblem.has_value()) << *report.storeProblem;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -246,6 +247,34 @@ TEST_F(WindowFlowTest, AFileDroppedOnTheWindowBecomesAnUnlockedSongOfTheList) {
   const std::string row = list.substr(line, list.find('\n', line) - line);
   EXPECT_NE(row.find(" yes "), std::string::npos) << row;
   EXPECT_NE(row.find("user"), std::string::npos) << row;
+}
+
+// The desktop knows the installed game's window: its class (WM_CLASS) is the StartupWMClass
+// of the installed desktop entry, whose Exec names the executable of a prefix off the PATH by
+// its full path, and the window carries the game's icon.
+TEST_F(WindowFlowTest, TheInstalledGamesWindowIsTheOneItsDesktopEntryNames) {
+  if (!fs::exists("/usr/bin/xprop")) GTEST_SKIP() << "needs xprop";
+  const fs::path prefix = dir / "prefix";
+  ASSERT_EQ(std::system(("flock '" RB_BUILD_DIR "/.install-lock' cmake --install '" RB_BUILD_DIR "' --prefix '" + prefix.string() + "' >/dev/null").c_str()), 0);
+  std::ifstream entry(prefix / "share/applications" / (std::string(RB_APP_ID) + ".desktop"));
+  std::map<std::string, std::string> keys;
+  for (std::string line; std::getline(entry, line);)
+    if (const auto equals = line.find('='); equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+  EXPECT_EQ(keys["StartupWMClass"], RB_APP_ID);
+  EXPECT_EQ(keys["Exec"], (prefix / "bin/rallybeat").string());
+
+  const auto xvfb = StartXvfb();
+  const auto game = std::make_unique<Child>("exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u SDL_VIDEO_X11_WMCLASS "
+                                            "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy '" +
+                                            keys["Exec"] + "' --data-dir '" + (dir / "data").string() +
+                                            "' --frames 600 >'" + (dir / "out").string() + "' 2>&1");
+  const std::string found = Xdotool("search --sync --name 'Rally Beat'");
+  const std::string window = found.substr(0, found.find('\n'));
+  ASSERT_FALSE(window.empty()) << GameOutput();
+  const std::string xprop = "DISPLAY=:" + std::to_string(display) + " xprop -id " + window;
+  const std::string wmClass = Output(xprop + " WM_CLASS");
+  EXPECT_NE(wmClass.find(", \"" + keys["StartupWMClass"] + "\""), std::string::npos) << wmClass;
+  EXPECT_NE(Output(xprop + " _NET_WM_ICON | head -c 200").find("_NET_WM_ICON(CARDINAL) ="), std::string::npos);
 }
 
 }  // namespace

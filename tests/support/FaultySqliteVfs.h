@@ -4,7 +4,9 @@
 //  - shmFails:   the shared-memory index of the write-ahead log cannot be sized (what a disk with
 //                only a few KiB left gives), SQLITE_IOERR_SHMSIZE;
 //  - walOpenFails: the -wal file cannot be opened, SQLITE_CANTOPEN;
-//  - writesFail: every write to the database or its log fails with SQLITE_FULL (a full disk).
+//  - writesFail: every write to the database or its log fails with SQLITE_FULL (a full disk);
+//  - readFaultIn: when set to n >= 0, the n-th read of the database or its log from then on (0:
+//    the next) fails with SQLITE_IOERR_READ, once (a bad sector).
 // One at a time per process; the switches may change while it is installed.
 #pragma once
 
@@ -37,6 +39,7 @@ class FaultySqliteVfs {
   std::atomic<bool> shmFails{false};
   std::atomic<bool> walOpenFails{false};
   std::atomic<bool> writesFail{false};
+  std::atomic<int> readFaultIn{-1};
   // How many calls were failed on purpose.
   std::atomic<int> failed{0};
 
@@ -75,6 +78,14 @@ class FaultySqliteVfs {
 
   static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
   static int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+    FaultySqliteVfs* owner = Of(f)->owner;
+    if (int left = owner->readFaultIn.load(); left >= 0) {
+      owner->readFaultIn = left - 1;
+      if (left == 0) {
+        ++owner->failed;
+        return SQLITE_IOERR_READ;
+      }
+    }
     return Real(f)->pMethods->xRead(Real(f), out, n, at);
   }
   static int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {

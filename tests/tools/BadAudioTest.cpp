@@ -4,9 +4,11 @@
 
 #include <sndfile.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
@@ -69,15 +71,11 @@ std::uint64_t AddressSpace() {
   return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Runs `body` in a child process with `spare` bytes of address space beyond what this one holds
-// now, and gives its exit code: the body's answer, 93 when an exception escaped it, 100 + the
-// signal when it died.
-int WithSpareMemory(std::uint64_t spare, const std::function<int()>& body) {
-  const std::uint64_t limit = AddressSpace() + spare;
+// Runs `body` in a child process and gives its exit code: the body's answer, 93 when an
+// exception escaped it, 100 + the signal when it died.
+int Forked(const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    const rlimit space{limit, limit};
-    if (::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(90);
     try {
       ::_exit(body());
     } catch (...) {
@@ -85,6 +83,16 @@ int WithSpareMemory(std::uint64_t spare, const std::function<int()>& body) {
     }
   }
   return testsupport::ExitCode(child);
+}
+
+// `body` in a child process with `spare` bytes of address space beyond what this one holds now.
+int WithSpareMemory(std::uint64_t spare, const std::function<int()>& body) {
+  const std::uint64_t limit = AddressSpace() + spare;
+  return Forked([&] {
+    const rlimit space{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &space) != 0) return 90;
+    return body();
+  });
 }
 
 ImportRequest RequestIn(const fs::path& dir, const fs::path& audio, const std::string& title) {
@@ -245,6 +253,23 @@ TEST(BadAudio, ARateTheGameCannotPlayIsRefused) {
     EXPECT_NE(outcome.error.find("its sample rate of " + std::to_string(rate) + " Hz is outside what the game plays"),
               std::string::npos)
         << outcome.error;
+  }
+  fs::remove_all(dir);
+}
+
+// The importer given a FIFO nobody writes, or a device, refuses it at once.
+TEST(BadAudio, TheImporterRefusesASpecialFileAtOnce) {
+  const fs::path dir = TempFolder("special");
+  ASSERT_EQ(::mkfifo((dir / "song.wav").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.wav");
+  for (const char* name : {"song.wav", "zero.wav"}) {
+    SCOPED_TRACE(name);
+    const int code = Forked([&] {
+      ::alarm(10);
+      const ImportOutcome outcome = SongImporter::Import(RequestIn(dir, dir / name, "Special"));
+      return !outcome.ok && outcome.error.find("not a regular file") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "100 + " << SIGALRM << ": still waiting after 10 s";
   }
   fs::remove_all(dir);
 }

@@ -452,4 +452,19 @@ TEST_F(ImporterCommand, WithoutOutGoesToTheUsersSongsFolder) {
   EXPECT_TRUE(fs::exists(dir_ / "data" / "rallybeat" / "songs" / "mine" / "song.json"));
 }
 
+// Only gaps a flight can span count towards the rally: a gap longer than the longest flight is
+// a stretch with nothing to land on, however long.
+TEST(ImporterRally, GapsLongerThanAFlightDoNotCount) {
+  const auto onsets = [](std::initializer_list<double> times) {
+    std::vector<OnsetPoint> points;
+    for (const double t : times) points.push_back({t, 1.0});
+    return points;
+  };
+  EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, 1.0, 2.0, 10.0, 11.0}), 12.0), 3.0);
+  EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, SongImporter::kLongestFlight}), 10.0), SongImporter::kLongestFlight);
+  EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, SongImporter::kLongestFlight + 0.01, 5.0}), 10.0),
+                   5.0 - SongImporter::kLongestFlight - 0.01);
+  EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({1.0, 30.0}), 40.0), 0.0);
+}
+
 }  // namespace

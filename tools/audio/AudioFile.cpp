@@ -124,7 +124,7 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
                                             std::size_t parts, ReadFailure* failure) {
   SndfileDecoder in(file);
   if (!in) {
-    Fail(error, file.string() + ": cannot be read as audio (" + sf_strerror(nullptr) + ")");
+    Fail(error, file.string() + ": cannot be read as audio (" + in.OpenProblem() + ")");
     return std::nullopt;
   }
   const SF_INFO& info = in.info();

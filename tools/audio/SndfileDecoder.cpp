@@ -1,11 +1,20 @@
 #include "tools/audio/SndfileDecoder.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace tools {
 
-SndfileDecoder::SndfileDecoder(const std::filesystem::path& file) : file_(sf_open(file.c_str(), SFM_READ, &info_)) {}
+SndfileDecoder::SndfileDecoder(const std::filesystem::path& file) {
+  // Opened by us, without waiting and only as a regular file: libsndfile would wait for ever on
+  // a FIFO nobody writes, and read a device without end.
+  const int fd = engine::RegularFile::Open(file, &openProblem_);
+  if (fd < 0) return;
+  file_.reset(sf_open_fd(fd, SFM_READ, &info_, SF_TRUE));
+  if (!file_) openProblem_ = sf_strerror(nullptr);
+}
 
 bool SndfileDecoder::Decode(SampleWriter& to, sf_count_t frames) {
   constexpr sf_count_t kBlock = 4096;

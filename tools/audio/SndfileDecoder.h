@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "tools/audio/SampleWriter.h"
 
@@ -15,8 +16,10 @@ class SndfileDecoder {
  public:
   explicit SndfileDecoder(const std::filesystem::path& file);
 
-  // Whether the file opened as audio; when not, why is in sf_strerror(nullptr).
+  // Whether the file opened as audio; when not, OpenProblem() says why.
   explicit operator bool() const { return file_ != nullptr; }
+  // Why the file did not open: not a regular file (a FIFO, a device), or libsndfile's reason.
+  const std::string& OpenProblem() const { return openProblem_; }
   const SF_INFO& info() const { return info_; }
   // libsndfile's account of what went wrong last.
   const char* Problem() const { return sf_strerror(file_.get()); }
@@ -33,6 +36,7 @@ class SndfileDecoder {
     void operator()(SNDFILE* file) const { sf_close(file); }
   };
   SF_INFO info_{};
+  std::string openProblem_;
   std::unique_ptr<SNDFILE, Close> file_;
 };
 

@@ -1,5 +1,7 @@
 #include "tools/import/ListedSongs.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -65,12 +67,10 @@ class TitleReader : public nlohmann::json_sax<nlohmann::json> {
 };
 
 std::optional<std::string> TitleIn(const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::is_regular_file(folder / "song.json", ec)) return std::nullopt;
-  std::ifstream in(folder / "song.json", std::ios::binary);
-  if (!in) return std::nullopt;
+  const auto text = engine::RegularFile::Read(folder / "song.json", engine::RegularFile::kMostJsonBytes, nullptr);
+  if (!text) return std::nullopt;
   TitleReader reader;
-  nlohmann::json::sax_parse(in, &reader);
+  nlohmann::json::sax_parse(*text, &reader);
   return reader.title;
 }
 

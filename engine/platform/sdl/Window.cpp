@@ -67,7 +67,12 @@ void Window::Fail(std::string why) {
   Log::Info("WINDOW: no window: " + error_);
 }
 
-bool Window::StartVideo() {
+bool Window::StartVideo(const Options& options) {
+  // SDL reads the class and the app id from these when it makes the window.
+  if (!options.appId.empty()) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  }
   // A driver asked for by name is used as asked; otherwise only a desktop's own.
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment or the program
   if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
@@ -93,7 +98,7 @@ int Window::refreshRate() const {
 }
 
 Window::Window(const Options& options) {
-  if (!StartVideo()) return;
+  if (!StartVideo(options)) return;
   window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  std::max(kMinWidth, options.width), std::max(kMinHeight, options.height),
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -102,6 +107,7 @@ Window::Window(const Options& options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
+  if (options.icon) SDL_SetWindowIcon(window_.get(), options.icon);
   if (!MakeRenderer(options)) {
     window_.reset();
     return;

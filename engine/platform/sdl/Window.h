@@ -42,6 +42,12 @@ struct WindowOptions {
   bool vsync = true;
   // Draw in memory on the window's surface even where a GPU would draw.
   bool drawInMemory = false;
+  // The name the desktop knows the program by: the window's class on X11 (WM_CLASS) and its app
+  // id on Wayland, as its desktop entry's StartupWMClass and file name say. Empty: SDL's own
+  // (the executable's name). SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS still win.
+  std::string appId;
+  // The window's icon, when given (the window keeps no reference to it).
+  SDL_Surface* icon = nullptr;
   // A file of game-controller mappings read on top of SDL's own (none when empty or missing).
   std::string controllerMappings;
 };
@@ -109,7 +115,7 @@ class Window {
   // A point in window units to drawable pixels.
   Vec2 ToDrawable(float windowX, float windowY) const;
   void SetFocus(bool focused, InputCollector& input);
-  bool StartVideo();
+  bool StartVideo(const Options& options);
   // Makes the renderer WindowDrawing chooses; false with error() set when none can be made.
   bool MakeRenderer(const Options& options);
   void Fail(std::string why);

@@ -238,42 +238,70 @@ TEST(AudioOutput, GameThreadDrivesPlayersWhileTheDeviceRendersOnItsOwnThread) {
   for (const auto& clip : made) EXPECT_TRUE(clip.expired());
 }
 
-TEST(AudioOutput, CaptureFileHoldsWhatTheVirtualDevicePlayedAtItsFirstRate) {
-  TempDir dir;
-  const auto file = dir.path / "mix.wav";
-  std::vector<float> heard;
-  {
-    engine::LogCapture log;
-    std::string error;
-    auto capture = engine::AudioCapture::Create(file, &error);
-    ASSERT_TRUE(capture) << error;
-    engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration& c) {
-      auto device = std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, capture);
-      device->SetCapture(true);
-      return device;
-    });
-    auto player = audio.CreatePlayer();
-    player->SetClip(Sine({440.0, 660.0}, 4.0, 44100, 0.9f));
-    player->Play();
-    for (int frame = 0; frame < 60; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
-    heard = dynamic_cast<engine::VirtualAudioDevice&>(audio.Device()).Captured();
-    ASSERT_TRUE(audio.Reset({.sampleRate = 56000}));
-    for (int frame = 0; frame < 30; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
-    ASSERT_EQ(log.Warnings().size(), 1u);  // the file keeps its rate, once said
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the file takes its name only once it is whole";
-    ASSERT_TRUE(capture->Finish(&error)) << error;
+// The file takes the output's rate and holds the samples as they were mixed: the silent start at
+// the launch rate is dropped when the output moves to the match's rate, nothing is converted, and
+// a start over that drops sound says so once.
+TEST(AudioOutput, CaptureFileFollowsTheOutputsRateAndHoldsTheMixAsItWasMixed) {
+  for (const bool soundBeforeReset : {false, true}) {
+    SCOPED_TRACE(soundBeforeReset ? "sound before the reset" : "silence before the reset");
+    TempDir dir;
+    const auto file = dir.path / "mix.wav";
+    std::vector<float> heard;
+    {
+      engine::LogCapture log;
+      std::string error;
+      auto capture = engine::AudioCapture::Create(file, &error);
+      ASSERT_TRUE(capture) << error;
+      engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration& c) {
+        auto device = std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, capture);
+        device->SetCapture(true);
+        return device;
+      });
+      auto player = audio.CreatePlayer();
+      player->SetClip(Sine({440.0, 660.0}, 4.0, 44100, 0.8f));
+      if (soundBeforeReset) player->Play();
+      for (int frame = 0; frame < 30; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
+      ASSERT_TRUE(audio.Reset({.sampleRate = 56000}));
+      player->Play();
+      for (int frame = 0; frame < 60; ++frame) audio.OnClocksAdvanced(1.0 / 60.0);
+      heard = dynamic_cast<engine::VirtualAudioDevice&>(audio.Device()).Captured();
+      EXPECT_EQ(log.Warnings().size(), soundBeforeReset ? 1u : 0u);
+      EXPECT_FALSE(std::filesystem::exists(file)) << "the file takes its name only once it is whole";
+      EXPECT_EQ(capture->SampleRate(), 56000);
+      EXPECT_DOUBLE_EQ(capture->SecondsWritten(), 1.0);
+      ASSERT_TRUE(capture->Finish(&error)) << error;
+    }
+    SF_INFO info{};
+    SNDFILE* wav = sf_open(file.c_str(), SFM_READ, &info);
+    ASSERT_NE(wav, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.samplerate, 56000);
+    EXPECT_EQ(info.channels, 2);
+    ASSERT_EQ(info.frames, 56000);
+    std::vector<float> written(static_cast<std::size_t>(info.frames) * 2);
+    EXPECT_EQ(sf_readf_float(wav, written.data(), info.frames), info.frames);
+    sf_close(wav);
+    ASSERT_EQ(heard.size(), written.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(written[i], heard[i]) << "sample " << i;
   }
+}
+
+// Whatever it is given, the file holds no sample beyond full scale.
+TEST(AudioOutput, CaptureFileHoldsNoSampleBeyondFullScale) {
+  TempDir dir;
+  const auto file = dir.path / "loud.wav";
+  std::string error;
+  auto capture = engine::AudioCapture::Create(file, &error);
+  ASSERT_TRUE(capture) << error;
+  const std::vector<float> loud = {1.5f, -2.0f, 0.25f, -1.0f, 1.0f, 0.999f};
+  capture->Write(loud, 48000);
+  ASSERT_TRUE(capture->Finish(&error)) << error;
   SF_INFO info{};
   SNDFILE* wav = sf_open(file.c_str(), SFM_READ, &info);
   ASSERT_NE(wav, nullptr) << sf_strerror(nullptr);
-  EXPECT_EQ(info.samplerate, 48000);
-  EXPECT_EQ(info.channels, 2);
-  EXPECT_NEAR(static_cast<double>(info.frames), 1.5 * 48000, 2.0);
-  std::vector<float> written(static_cast<std::size_t>(info.frames) * 2);
-  EXPECT_EQ(sf_readf_float(wav, written.data(), info.frames), info.frames);
+  std::vector<float> written(6);
+  ASSERT_EQ(sf_readf_float(wav, written.data(), 3), 3);
   sf_close(wav);
-  ASSERT_EQ(heard.size(), 2u * 48000u);
-  for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(written[i], heard[i]) << "sample " << i;
+  EXPECT_EQ(written, (std::vector<float>{1.0f, -1.0f, 0.25f, -1.0f, 1.0f, 0.999f}));
 }
 
 TEST(AudioOutput, CaptureThatCannotBeWrittenSaysWhy) {

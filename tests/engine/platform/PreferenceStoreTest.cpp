@@ -300,15 +300,88 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsItsStoreAndTheRunGoesOnFromMemory
         engine::LogCapture log;
         auto store = PreferenceStore::Open(file_);
         if (!store->InMemory() || log.Warnings().size() != 1 || store->Problem().empty()) return 1;
+        // The saves in the file are read: the player sees the stars kept there.
+        if (store->GetString("Sunrise") != "title:Sunrise,stars:1;" || !store->ReadOnly()) return 3;
+        if (PreferenceStore::ReadStringFromFile(file_, "Sunrise") != "title:Sunrise,stars:1;") return 4;
         store->SetInt("volume", 4);
         return store->GetInt("volume") == 4 && log.Warnings().size() == 1 ? 0 : 2;
       },
       /*asPlayer=*/true);
   ::chmod(file_.parent_path().c_str(), 0755);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 0) << "1: no fallback; 2: the fallback does not keep values; 3: the file's saves were not read; "
+                        "4: the file cannot be read from outside";
   EXPECT_EQ(ReadBytes(file_), before);
   EXPECT_EQ(fs::directory_iterator(file_.parent_path())->path(), file_) << "nothing was made beside the store";
   EXPECT_EQ(PreferenceStore::Open(file_)->GetString("Sunrise"), "title:Sunrise,stars:1;");
+}
+
+// A store file the player may not write (mode 0444) is read and left alone: its saves show, the
+// run goes on from memory, and no log or index is made beside it, so once the player mends the
+// file the next launch saves again.
+TEST_F(PreferenceStoreTest, AReadOnlyStoreIsReadAndLeavesNothingBesideIt) {
+  {
+    auto store = PreferenceStore::Open(file_);
+    store->SetString("Sunrise", "title:Sunrise,stars:2;");
+  }
+  // Only the file's mode keeps the player out: the folder is theirs to write.
+  ASSERT_EQ(::chmod(file_.parent_path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  const int code = InChild(
+      [&] {
+        auto store = PreferenceStore::Open(file_);
+        if (!store->InMemory() || !store->ReadOnly()) return 1;
+        if (store->GetString("Sunrise") != "title:Sunrise,stars:2;") return 2;
+        store->SetString("Sunrise", "title:Sunrise,stars:3;");
+        return 0;
+      },
+      /*asPlayer=*/true);
+  EXPECT_EQ(code, 0) << "1: not read-only; 2: the file's saves were not read";
+  std::vector<fs::path> beside;
+  for (const auto& entry : fs::directory_iterator(file_.parent_path())) beside.push_back(entry.path());
+  EXPECT_EQ(beside, std::vector<fs::path>{file_}) << "a log or an index was left beside the read-only store";
+  ASSERT_EQ(::chmod(file_.c_str(), 0666), 0);  // mended: the player's to write
+  EXPECT_EQ(InChild(
+                [&] {
+                  auto store = PreferenceStore::Open(file_);
+                  store->SetString("Sunrise", "title:Sunrise,stars:3;");
+                  return store->InMemory() || !store->Problem().empty() ? 1 : 0;
+                },
+                /*asPlayer=*/true),
+            0)
+      << "the mended store does not take saves";
+  EXPECT_EQ(PreferenceStore::Open(file_)->GetString("Sunrise"), "title:Sunrise,stars:3;");
+}
+
+// One read of the store failing while a record is updated: the update is refused or made on
+// the whole record, never built on a value that could not be read (which would replace a
+// song's record, or the unlocked list, by the newest entry alone).
+TEST_F(PreferenceStoreTest, AnUpdateIsNeverBuiltOnAValueThatCouldNotBeRead) {
+  const std::string whole = "title:A,stars:1;title:B,stars:2;title:C,stars:3;";
+  int refused = 0;
+  for (int faultAt = 0; faultAt < 12; ++faultAt) {
+    SCOPED_TRACE("the read that fails: " + std::to_string(faultAt));
+    fs::remove_all(dir_);
+    fs::create_directories(file_.parent_path());
+    testsupport::FaultySqliteVfs vfs;
+    auto store = PreferenceStore::Open(file_);
+    store->SetString("records", "title:A,stars:1;");
+    {
+      // Another copy writes: this store's cached pages are stale and its next read reaches the file.
+      auto other = PreferenceStore::Open(file_);
+      other->SetString("records", whole);
+      for (int i = 0; i < 50; ++i) other->SetString("filler" + std::to_string(i), std::string(200, 'f'));
+    }
+    engine::LogCapture log;
+    vfs.readFaultIn = faultAt;
+    const bool updated = store->UpdateString("records", [](const std::optional<std::string>& current) {
+      return current.value_or("") + "title:D,stars:1;";
+    });
+    vfs.readFaultIn = -1;
+    refused += !updated;
+    const std::string stored = PreferenceStore::Open(file_)->GetString("records");
+    EXPECT_EQ(stored, updated ? whole + "title:D,stars:1;" : whole);
+  }
+  EXPECT_GT(refused, 0) << "no read fault reached the update: the test shows nothing";
 }
 
 // A full disk when a value is written: the write says so, what the file held stays, and the
