@@ -59,6 +59,7 @@ void LatencyCalibration::OnCreate() {
   audio_ = engine().GetSystem<engine::AudioSystem>();
   RB_ASSERT(audio_ != nullptr, "LatencyCalibration on '" + gameObject().name() + "' needs the engine's AudioSystem");
   clicks_ = audio_->CreatePlayer("calibration clicks");
+  audio_->FollowSong(clicks_);  // the screen's song: the ball bounces on the clicks as heard
   clicks_->SetClip(MakeClickTrack(audio_->GetConfiguration().sampleRate));
   clicks_->SetLoop(true);
 }
