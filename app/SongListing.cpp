@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
+#include "engine/base/UnicodeText.h"
 #include "progress/CustomUserData.h"
 #include "services/AnalyticsIds.h"
 
@@ -12,18 +13,21 @@ namespace app {
 
 void SongListing::Print(const GameSession& session, std::ostream& out) {
   const auto& songs = session.gameConfig().songsList;
-  std::size_t width = 5;
+  // Columns by what a terminal shows: wide letters take two, accents on a letter none.
+  const auto padded = [](const std::string& text, int width) {
+    return text + std::string(static_cast<std::size_t>(std::max(0, width - engine::UnicodeText::DisplayWidth(text))), ' ');
+  };
+  int width = 5;
   for (const auto& song : songs)
-    if (song) width = std::max(width, song->title.size() + 2);
-  out << std::left << std::setw(static_cast<int>(width)) << "title"
-      << "  " << std::setw(8) << "unlocked"
+    if (song) width = std::max(width, engine::UnicodeText::DisplayWidth(song->title) + 2);
+  out << std::left << padded("title", width) << "  " << std::setw(8) << "unlocked"
       << "  stars  from\n";
   for (const auto& song : songs) {
     if (!song) continue;
     const SavedSongData saved = CustomUserData::ParseBestSongRecord(session.store().GetString(song->title), song->title);
     const bool unlocked = song->isUnlocked || saved.title.has_value();
     const bool user = song->songType == SongTypeId::UserSong;
-    out << std::setw(static_cast<int>(width)) << ("\"" + song->title + "\"") << "  " << std::setw(8)
+    out << padded("\"" + song->title + "\"", width) << "  " << std::setw(8)
         << (unlocked ? "yes" : "no") << "  " << std::setw(5) << saved.stars << "  " << (user ? "user" : "bundled")
         << "\n";
   }

@@ -36,5 +36,7 @@ else()
   target_link_libraries(rb_aubio INTERFACE PkgConfig::AUBIO)
 endif()
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+# Unicode: case folding, normalisation, display widths and transliteration of titles.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

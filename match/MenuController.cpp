@@ -90,6 +90,7 @@ void MenuController::HideAll() {
   SetActive(loading, false);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the hub's onSongStarted
 void MenuController::OnSongStartedAction(Halvex::SongDataRef /*song*/) {
   SetActive(bg, false);
   SetActive(songLiist, false);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/UnicodeText.h"
 #include "music/SongIndex.h"
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
@@ -75,8 +76,10 @@ void GameConfig::AddSongsFrom(const fs::path& folder, const std::string& songTyp
   std::vector<fs::path> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
-    // Anything named song.json counts, so that the loader says what is wrong with one that is no file.
-    if (fs::exists(it->path() / SongLoader::songFile, fileError)) found.push_back(it->path());
+    // Anything named song.json counts, so that the loader says what is wrong with one that is no
+    // file; a hidden folder is an import putting a song together, never a song.
+    if (!it->path().filename().string().starts_with(".") && fs::exists(it->path() / SongLoader::songFile, fileError))
+      found.push_back(it->path());
   }
   if (ec) engine::Log::Warning("SONGS: cannot list " + folder.string() + ": " + ec.message());
   std::sort(found.begin(), found.end());
@@ -93,12 +96,11 @@ void GameConfig::AddSong(const fs::path& folder, const std::string& songType, So
     }
     if (index) index->Remember(*loaded.song);
   }
-  // Two songs of one title would share one saved record: the first listed keeps the title.
+  // Two songs of one title would share one saved record, and two whose titles only look alike
+  // could not be told apart in the list: the first listed keeps the title.
+  const std::string key = engine::UnicodeText::LookAlikeKey(loaded.song->title);
   const auto sameTitle = [&](const Halvex::SongDataRef& listed) {
-    const std::string& a = listed->title;
-    const std::string& b = loaded.song->title;
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return engine::UnicodeText::LookAlikeKey(listed->title) == key;
   };
   if (const auto first = std::find_if(songsList.begin(), songsList.end(), sameTitle); first != songsList.end()) {
     engine::Log::Warning("SONGS: " + folder.string() + " is titled \"" + loaded.song->title +

@@ -16,6 +16,7 @@ void MusicManager::OnCreate() {
   auto* audio = engine().GetSystem<engine::AudioSystem>();
   RB_ASSERT(audio != nullptr, "MusicManager on '" + gameObject().name() + "' needs the engine's AudioSystem");
   delayedAudioSource = audio->CreatePlayer("music");
+  audio->FollowSong(delayedAudioSource);  // game time keeps to the music as it is heard
 }
 
 void MusicManager::Inject(engine::Injector& in) {

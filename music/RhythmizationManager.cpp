@@ -45,6 +45,10 @@ float RhythmizationManager::SongClockNow() const {
   return static_cast<float>(RhythmTimeController::UnscaledGameTime(time()) - timeAtStart);
 }
 
+double RhythmizationManager::SongPosition() const {
+  return musicManager && musicManager->delayedAudioSource ? musicManager->delayedAudioSource->Position() : -1.0;
+}
+
 float RhythmizationManager::AudioTime() const {
   return static_cast<float>(musicManager->delayedAudioSource->Position());
 }

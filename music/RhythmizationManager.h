@@ -75,6 +75,9 @@ class RhythmizationManager : public engine::Component {
   float GetAnimationTimeForTheFirstBallInGame() const;
   // The song clock's lead over the audio once the audio is past musicDelay; musicDelay before.
   float GetAnimationTime() const;
+  // The music's heard position, in the song's seconds: the point every flight's duration is
+  // measured from (negative when no music player is set).
+  double SongPosition() const;
   // The song clock as the last step or SetupCurrentTime left it.
   float GetCurrentTime() const { return currentTime; }
 

@@ -103,7 +103,9 @@ void PaintingManager::DrawTheImageOfTargetTextureAndAtTargetPosition(engine::Vec
 }
 
 engine::Vec2 PaintingManager::GetCenteredPaintPosition(engine::Vec2 pos) const {
-  return {pos.x - static_cast<float>(splashTexture->width() / 2), pos.y - static_cast<float>(splashTexture->height() / 2)};
+  // The splash is placed on whole pixels: half its size rounded down.
+  const int halfWidth = splashTexture->width() / 2, halfHeight = splashTexture->height() / 2;
+  return {pos.x - static_cast<float>(halfWidth), pos.y - static_cast<float>(halfHeight)};
 }
 
 void PaintingManager::SetupNextPaintSplashPoint() {

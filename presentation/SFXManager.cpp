@@ -48,12 +48,12 @@ void SFXManager::OnStart() {
 }
 
 void SFXManager::CalculateSFXTimeHitFlor() {
-  strokes_.Push(NextArrival());
+  strokes_.Push(spawnManager->flightArrival);
   Invoke(&SFXManager::PlaySoundBallHitFlor, spawnManager->animationTime - kLead);
 }
 
 void SFXManager::CalculateSFXTimeHitPlayer() {
-  bounces_.Push(NextArrival());
+  bounces_.Push(spawnManager->flightArrival);
   Invoke(&SFXManager::PlaySoundPlayerHitBall, spawnManager->animationTime - kLead);
 }
 
@@ -64,13 +64,6 @@ void SFXManager::PlaySoundPlayerHitBall() { PlayAt(ballHit, kBounceVolume, bounc
 const engine::AudioPlayer* SFXManager::MusicClock() const {
   if (!gameStateManager || !gameStateManager->musicManager) return nullptr;
   return gameStateManager->musicManager->delayedAudioSource.get();
-}
-
-double SFXManager::NextArrival() const {
-  const engine::AudioPlayer* clock = MusicClock();
-  // Every flight is planned from the heard song position to an onset, so that onset is the
-  // position plus the flight's length.
-  return clock ? clock->Position() + spawnManager->animationTime : -1.0;
 }
 
 void SFXManager::PlayAt(const std::shared_ptr<const engine::AudioClip>& clip, float volume, double arrival) {

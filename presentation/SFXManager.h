@@ -1,7 +1,7 @@
 // The rally's two sounds, the racket stroke and the ball striking the table, scheduled one
-// flight ahead: every hit event comes right after the next flight has started, so its length
-// says when the ball will arrive. The call that plays the sound runs 0.1 s before the arrival
-// and hands the mixer the song position of the arrival itself, so the sound starts on that
+// flight ahead: every hit event comes right after the next flight has started, and that
+// flight's start carries the song position it lands at (SpawnManager::flightArrival). The call
+// that plays the sound runs 0.1 s before the arrival and hands the mixer that song position, so the sound starts on that
 // very sample of the music and is heard as the ball lands. A bounce schedules the stroke that
 // follows it; a stroke (or the serve) schedules the bounce that follows it. Main thread only.
 #pragma once
@@ -68,8 +68,6 @@ class SFXManager : public engine::Component {
     std::size_t count_ = 0;
   };
 
-  // The song position at which the flight that has just begun arrives.
-  double NextArrival() const;
   // Plays `clip` at `volume`, starting at the song position `arrival` (at once when it is past
   // or unknown).
   void PlayAt(const std::shared_ptr<const engine::AudioClip>& clip, float volume, double arrival);

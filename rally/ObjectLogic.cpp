@@ -58,7 +58,7 @@ engine::Tween& ObjectLogic::StartPath(float duration) {
 }
 
 void ObjectLogic::MoveObjectToDestinationInCurvedPath(DestinationTargets target, engine::Vec3 destination, float time,
-                                                      std::function<void(DestinationTargets)> action) {
+                                                      std::function<void(DestinationTargets)> action, double arrival) {
   engine::Log::Info("MOVE OBJECT");
   Tweens().Kill(animationId);
   if (start) {
@@ -74,7 +74,7 @@ void ObjectLogic::MoveObjectToDestinationInCurvedPath(DestinationTargets target,
   // flight runs from this frame's game time.
   engine::Time& clock = engine().time();
   clock.ShowOnTime(clock.time() + time);
-  onFlightStarted.Raise(target, time);
+  onFlightStarted.Raise(target, time, arrival);
 }
 
 engine::Vec3 ObjectLogic::GetMiddleWaypoint(engine::Vec3 destination, float time) const {

@@ -67,9 +67,10 @@ class ObjectLogic : public engine::Component {
   bool start = true;
 
   // For tools that follow the rally (the headless report): a flight has started with its
-  // target and duration, and a flight has arrived (raised before anything else of the arrival).
-  // Listeners only watch: they must not start, stop or change flights.
-  engine::Event<DestinationTargets, float> onFlightStarted;
+  // target, duration and arrival (the song position it lands at, negative when not known), and
+  // a flight has arrived (raised before anything else of the arrival). Listeners only watch:
+  // they must not start, stop or change flights.
+  engine::Event<DestinationTargets, float, double> onFlightStarted;
   engine::Event<DestinationTargets> onFlightArrived;
 
   void OnCreate() override;
@@ -77,8 +78,10 @@ class ObjectLogic : public engine::Component {
   void OnStart() override;
 
   // Starts a flight to `destination` lasting `time` seconds; `action` is called first on arrival.
+  // `arrival` is the song position the flight lands at, as its planner knows it (negative: not
+  // known); onFlightStarted carries it.
   void MoveObjectToDestinationInCurvedPath(DestinationTargets target, engine::Vec3 destination, float time,
-                                           std::function<void(DestinationTargets)> action);
+                                           std::function<void(DestinationTargets)> action, double arrival = -1.0);
   // The chord's midpoint from the ball to `destination`, raised 3.5 units per second of flight.
   engine::Vec3 GetMiddleWaypoint(engine::Vec3 destination, float time) const;
   // Arrival; run by the flight's tween when it completes.

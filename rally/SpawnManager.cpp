@@ -81,11 +81,13 @@ void SpawnManager::ManageObjectsOnBeat(float /*spawnerId*/) {
     }
   }
   if (kiszka && currentDestinationTarget == DestinationTargets::Player) animationTime = kLastExchangeFlight;
+  const double from = rhythmizationManager->SongPosition();
+  flightArrival = from >= 0.0 ? from + animationTime : -1.0;
   currentObjectLogic = &BallLogic();
   const DestinationTargets target = currentDestinationTarget;
   const engine::Vec3 point = GetCurrentBallDestination();
-  currentObjectLogic->MoveObjectToDestinationInCurvedPath(target, point, animationTime,
-                                                          [this](DestinationTargets reached) { OnAnimationFinished(reached); });
+  currentObjectLogic->MoveObjectToDestinationInCurvedPath(
+      target, point, animationTime, [this](DestinationTargets reached) { OnAnimationFinished(reached); }, flightArrival);
   ++currentNumberOfSpawnedObjects;
 }
 

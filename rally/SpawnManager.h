@@ -61,6 +61,10 @@ class SpawnManager : public engine::Component {
   // Seconds of the flight most recently started. The player, the opponent and the sounds read
   // it from their hit callbacks, which run once the next flight is under way.
   float animationTime = 0.0f;
+  // The song position at which the flight most recently started lands: the position its
+  // duration was measured from plus that duration (negative when no music plays). The sounds
+  // are timed on it.
+  double flightArrival = -1.0;
   // The flight most recently started is one of the fixed-length closing flights: the search
   // found no onset far enough away to aim it at.
   bool closingFlight = false;

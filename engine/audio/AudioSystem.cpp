@@ -30,17 +30,19 @@ AudioSystem::AudioSystem(const AudioConfiguration& configuration, DeviceFactory 
   }
   mixer_ = std::make_shared<Mixer>(wanted.sampleRate);
   Open(wanted);
-  // Made by an engine for itself (Engine::AddSystem): that engine's game time follows the song.
   if (const char* log = std::getenv("RALLYBEAT_CLOCK_LOG")) clockLog_.reset(std::fopen(log, "w"));
-  followedBy_ = Engine::Current();
-  if (followedBy_ && !followedBy_->time().FollowsClock())
-    followedBy_->time().FollowClock([this] { return HeardSong(); });
-  else
-    followedBy_ = nullptr;
+}
+
+void AudioSystem::OnAdded(Engine& engine) {
+  // Added to an engine: that engine's game time follows the song, unless it follows another.
+  if (engine.time().FollowsClock()) return;
+  followedBy_ = &engine;
+  followedBy_->time().FollowClock([this] { return HeardSong(); });
 }
 
 AudioSystem::~AudioSystem() {
-  if (followedBy_ && Engine::Current() == followedBy_) followedBy_->time().FollowClock(nullptr);
+  // The engine destroys its systems before its clocks (see EngineSystem::OnAdded).
+  if (followedBy_) followedBy_->time().FollowClock(nullptr);
   device_->Stop();
   device_.reset();
   mixer_->SetDevice(nullptr);  // players that outlive us report their last positions as they are
@@ -59,13 +61,8 @@ ClockFollower::Reading AudioSystem::HeardSong() {
   SetHeardOffset(heardOffset_);
   ClockFollower::Reading reading;
   if (!device_->IsRealTime() || !device_->IsHeard()) return reading;
-  std::shared_ptr<const AudioPlayer> song;
-  for (const auto& weak : players_) {
-    auto player = weak.lock();
-    if (player && player->Clip() && player->IsPlaying() && (!song || player->Clip()->length() > song->Clip()->length()))
-      song = std::move(player);
-  }
-  if (!song) return reading;
+  const std::shared_ptr<const AudioPlayer> song = song_.lock();
+  if (!song || !song->Clip() || !song->IsPlaying()) return reading;
   reading.running = true;
   reading.heard = song->Position();
   reading.source = song.get();

@@ -1,7 +1,7 @@
 // The game's sound: owns the mixer and the output device, makes players, and each frame lets an
 // engine-clocked device consume the frame's audio and frees the clips the mixer is done with.
-// On a sound card it keeps the engine's game time on the song as it is heard (see
-// ClockFollower): the song is the playing player with the longest clip.
+// On a sound card it keeps the game time of the engine it was added to on the song as it is
+// heard (see ClockFollower): the song is the player the game names with FollowSong.
 // Game thread only (the device may render on its own thread; see Mixer).
 #pragma once
 
@@ -68,11 +68,16 @@ class AudioSystem final : public EngineSystem {
   }
   double HeardOffset() const { return heardOffset_; }
 
+  void OnAdded(Engine& engine) override;
   void OnClocksAdvanced(double realDelta) override;
 
+  // The player whose heard position game time follows while it plays (the music); the audio
+  // system does not keep it alive. None: game time runs on its own.
+  void FollowSong(std::weak_ptr<const AudioPlayer> song) { song_ = std::move(song); }
+
   // The song the game's clock follows, as heard now; not running on an engine-clocked device
-  // (its positions are the engine's clock already), on one that nobody hears, or when nothing
-  // plays. With the environment variable RALLYBEAT_CLOCK_LOG=FILE, each reading is written to
+  // (its positions are the engine's clock already), on one that nobody hears, or when the song
+  // is not playing. With the environment variable RALLYBEAT_CLOCK_LOG=FILE, each reading is written to
   // FILE as a line "monotonic seconds, heard seconds, picture lead, how long after its start the
   // last frame was shown" (scripts/measure-sync.sh sets the game's arrivals against the
   // recorded sound with it).
@@ -90,6 +95,7 @@ class AudioSystem final : public EngineSystem {
   std::vector<std::weak_ptr<AudioPlayer>> players_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> clockLog_{nullptr, &std::fclose};
   class Engine* followedBy_ = nullptr;  // whose game time follows HeardSong
+  std::weak_ptr<const AudioPlayer> song_;  // what it follows
   double heardOffset_ = 0.0;  // the player's calibration
   double pictureLead_ = 0.0;  // the followed engine's, as of the last reading
   std::uint64_t stolenReported_ = 0;

@@ -99,6 +99,8 @@ std::uint64_t Mixer::Send(Command command) {
   command.sequence = ++nextSequence_;
   const std::uint64_t sequence = command.sequence;
   if (!backlog_.empty() || !commands_.TryPush(std::move(command))) {
+    // A full queue leaves the command untouched (see SpscQueue::TryPush).
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     backlog_.push_back(std::move(command));
     FlushBacklog();
   }

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cmath>
+
 #include "engine/base/Assert.h"
 #include "engine/input/InputRecording.h"
 
@@ -81,7 +83,7 @@ void Engine::RunFrames(int count, double delta) {
 }
 
 void Engine::RunSeconds(double seconds, double delta) {
-  RunFrames(static_cast<int>(seconds / delta + 0.5), delta);
+  RunFrames(static_cast<int>(std::lround(seconds / delta)), delta);
 }
 
 }  // namespace engine

@@ -109,6 +109,7 @@ T& Engine::AddSystem(Args&&... args) {
   T& added = *system;
   systemsByType_[typeid(T)] = system.get();
   systems_.push_back(std::move(system));
+  added.OnAdded(*this);
   return added;
 }
 

@@ -4,11 +4,16 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+
+  // The engine has just taken the system (Engine::AddSystem); it owns it from now on and
+  // destroys it before its own clocks.
+  virtual void OnAdded(Engine& /*engine*/) {}
 
   // Right after the clocks advanced for a frame (real delta, unscaled), before any callback.
   // The virtual audio device consumes exactly this much audio here.

@@ -66,7 +66,7 @@ fs::path DataDirectory::Locate(const std::string& overrideDir, const fs::path& k
 
 fs::path DataDirectory::Resolve(const std::string& overrideDir, const fs::path& keepApartFrom) {
   const fs::path chosen = Choose(overrideDir);
-  const fs::path dir = KeptApart(chosen, keepApartFrom);
+  fs::path dir = KeptApart(chosen, keepApartFrom);
   // A folder that cannot be made is reported by whatever then fails to use it (the preference
   // store, the importer), once, with what it means for the player.
   std::error_code ec;

@@ -15,7 +15,7 @@ Rect WholeOf(const Texture* texture) {
 
 }  // namespace
 
-Sprite::Sprite(std::shared_ptr<Texture> texture) : Sprite(texture, WholeOf(texture.get())) {}
+Sprite::Sprite(const std::shared_ptr<Texture>& texture) : Sprite(texture, WholeOf(texture.get())) {}
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vec2& pivot, float pixelsPerUnit)
     : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {

@@ -16,7 +16,7 @@ class Sprite {
 
   Sprite() = default;
   // The whole texture, pivot in the middle.
-  explicit Sprite(std::shared_ptr<Texture> texture);
+  explicit Sprite(const std::shared_ptr<Texture>& texture);
   // `rect` in texture pixels (top-left origin); a rect reaching outside the texture warns and is
   // cut to it. `pivot` runs 0..1 across the rect from its top-left corner.
   Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vec2& pivot = Vec2(0.5f),

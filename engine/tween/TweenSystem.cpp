@@ -45,16 +45,13 @@ std::unique_ptr<T> TweenSystem::Reuse(std::vector<std::unique_ptr<T>>& pool, Arg
 
 void TweenSystem::Recycle(std::unique_ptr<Tween> tween) {
   tween->onComplete_ = nullptr;  // lets go of what the callback holds
-  if (auto* path = dynamic_cast<PathTween*>(tween.get())) {
-    tween.release();
-    freePaths_.emplace_back(path);
-  } else if (auto* move = dynamic_cast<TransformTween*>(tween.get())) {
-    tween.release();
-    freeTransforms_.emplace_back(move);
+  if (dynamic_cast<PathTween*>(tween.get())) {
+    freePaths_.push_back(std::unique_ptr<PathTween>(static_cast<PathTween*>(tween.release())));
+  } else if (dynamic_cast<TransformTween*>(tween.get())) {
+    freeTransforms_.push_back(std::unique_ptr<TransformTween>(static_cast<TransformTween*>(tween.release())));
   } else if (auto* value = dynamic_cast<FloatTween*>(tween.get())) {
     value->LetGo();
-    tween.release();
-    freeFloats_.emplace_back(value);
+    freeFloats_.push_back(std::unique_ptr<FloatTween>(static_cast<FloatTween*>(tween.release())));
   }
 }
 

@@ -65,9 +65,9 @@ constexpr float kOnTable = CourtLayout::tableTop + 0.06f;
 constexpr int kCanvasPixels = 256;
 constexpr int kMaskPixels = 64;
 
-engine::SpriteRenderer& SpriteOn(GameObject& object, std::shared_ptr<engine::Texture> texture, const Color& color,
-                                 bool faceCamera) {
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>(engine::Sprite(std::move(texture)));
+engine::SpriteRenderer& SpriteOn(GameObject& object, const std::shared_ptr<engine::Texture>& texture,
+                                 const Color& color, bool faceCamera) {
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(engine::Sprite(texture));
   sprite.SetColor(color);
   sprite.SetFaceCamera(faceCamera);
   return sprite;

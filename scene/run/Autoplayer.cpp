@@ -54,7 +54,7 @@ void Autoplayer::Attach(engine::Scene& scene) {
   RB_ASSERT(ball_ && paddle_ && path_ && tutorial_ && surface_,
             "the autoplayer needs the match scene's ball, paddle, court waypoints, tutorial gate and touch surface");
   ball_->onFlightStarted.Subscribe(
-      this, 0, [this](DestinationTargets target, float duration) { OnFlightStarted(target, duration); });
+      this, 0, [this](DestinationTargets target, float duration, double /*arrival*/) { OnFlightStarted(target, duration); });
   pressed_ = false;
 }
 

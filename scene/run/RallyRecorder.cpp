@@ -53,7 +53,9 @@ void RallyRecorder::AttachToScene(engine::Scene& scene) {
   }
   RB_ASSERT(ball_ && music_ && spawner_, "the rally recorder needs the match scene's ball, music and rhythm walk");
   ball_->onFlightStarted.Subscribe(
-      this, 0, [this](DestinationTargets target, float duration) { OnFlightStarted(target, duration); });
+      this, 0, [this](DestinationTargets target, float duration, double arrival) {
+        OnFlightStarted(target, duration, arrival);
+      });
   ball_->onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { OnFlightArrived(target); });
   EventsProvider::onGameEnd.Subscribe(this, &RallyRecorder::OnGameEnd);
   subscribedToHub_ = true;
@@ -113,7 +115,7 @@ double RallyRecorder::AudioTime() const {
   return music_ && music_->delayedAudioSource ? music_->delayedAudioSource->Position() : 0.0;
 }
 
-void RallyRecorder::OnFlightStarted(DestinationTargets target, float duration) {
+void RallyRecorder::OnFlightStarted(DestinationTargets target, float duration, double arrival) {
   if (flights_.empty()) {
     // Every flight lands on an onset, but for a few closing ones: room for them all at the
     // serve, so following the rally adds no allocation to the frames of play.
@@ -124,6 +126,7 @@ void RallyRecorder::OnFlightStarted(DestinationTargets target, float duration) {
   flight.target = target;
   flight.startAudioTime = AudioTime();
   flight.duration = duration;
+  flight.aimed = arrival;
   flight.closing = spawner_->closingFlight;
   flights_.push_back(flight);
 }

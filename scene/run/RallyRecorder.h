@@ -58,7 +58,7 @@ class RallyRecorder {
   void AttachToScene(engine::Scene& scene);
   void DetachFromScene();
   void OnSceneLoaded();
-  void OnFlightStarted(DestinationTargets target, float duration);
+  void OnFlightStarted(DestinationTargets target, float duration, double arrival);
   void OnFlightArrived(DestinationTargets target);
   void OnGameEnd(const EndGameData& data);
   void OnPaused();

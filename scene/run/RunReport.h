@@ -25,7 +25,9 @@ struct RunReport {
     // Audio position at arrival; none for a flight that was cut short.
     std::optional<double> arrivalAudioTime;
 
-    double aimedAudioTime() const { return startAudioTime + duration; }
+    // The song position the flight was aimed to land at, as its start carried it.
+    double aimed = 0.0;
+    double aimedAudioTime() const { return aimed; }
   };
   struct Failure {
     double audioTime = 0.0;
@@ -75,6 +77,9 @@ struct RunReport {
   double simulatedSeconds = 0.0;
   long frames = 0;
   double wallSeconds = 0.0;
+  // The wall time of the frames from the one that took the song list's PLAY (or unlock) press to
+  // the first in which the song was heard; none when the song was not chosen on the list.
+  std::optional<double> playToFirstNoteWallSeconds;
 
   // The destination's name as the rally calls it ("FromPlayerMiddle").
   static const char* TargetName(DestinationTargets target);

@@ -33,7 +33,7 @@ GameObject& Element(engine::Scene& scene, const char* name, GameObject& parent, 
 }
 
 engine::UIText& Label(engine::Scene& scene, const char* name, GameObject& parent, const Vec2& position, float height,
-                      std::string text, int fontSize, const Color& color) {
+                      const std::string& text, int fontSize, const Color& color) {
   auto& label = Element(scene, name, parent, position, {400.0f, height}).AddComponent<engine::UIText>(text, fontSize);
   label.SetColor(color);
   return label;
@@ -41,7 +41,7 @@ engine::UIText& Label(engine::Scene& scene, const char* name, GameObject& parent
 
 }  // namespace
 
-AdOverlay::~AdOverlay() { Dismiss(); }
+AdOverlay::~AdOverlay() { AdOverlay::Dismiss(); }
 
 std::string AdOverlay::CountdownText(const engine::AdShow& show) {
   return "Ends in " + std::to_string(static_cast<int>(std::ceil(show.SecondsLeft() - 1e-9)));

@@ -1,21 +1,16 @@
 #include "scene/session/SongFinder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <vector>
 
+#include "engine/base/UnicodeText.h"
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 std::vector<std::string> Titles(const GameConfig& config) {
   std::vector<std::string> titles;
@@ -54,7 +49,7 @@ SongFinder::Result SongFinder::Find(const GameConfig& config, const std::string&
 
   std::vector<std::string> alike;
   for (const auto& title : Titles(config))
-    if (Lower(title) == Lower(name)) alike.push_back(title);
+    if (engine::UnicodeText::SameIgnoringCase(title, name)) alike.push_back(title);
   if (alike.size() == 1) return {LastTitled(config, alike.front()), {}};
   Result found;
   if (alike.size() > 1) {

@@ -150,6 +150,7 @@ std::shared_ptr<Texture> EffectArt::SplashMask(int size, std::uint32_t seed) {
     float count, phase, depth;
   };
   std::vector<Wave> waves;
+  waves.reserve(4);
   for (int i = 0; i < 4; ++i) waves.push_back({static_cast<float>(3 + i * 2), unit(random) * 2.0f * kPi, 0.05f + 0.05f * unit(random)});
   struct Drop {
     float x, y, r;

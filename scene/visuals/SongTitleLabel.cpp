@@ -8,6 +8,7 @@ void SongTitleLabel::OnEnable() { EventsProvider::onSongStarted.Subscribe(this, 
 
 void SongTitleLabel::OnDisable() { EventsProvider::onSongStarted.Unsubscribe(this, &SongTitleLabel::ShowTitle); }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the hub's onSongStarted
 void SongTitleLabel::ShowTitle(Halvex::SongDataRef song) {
   if (auto* text = gameObject().GetComponent<engine::UIText>()) text->SetText(song ? song->title : "");
 }

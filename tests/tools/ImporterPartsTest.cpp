@@ -154,7 +154,8 @@ TEST(ImporterTitle, MakesSafeFolderNames) {
   };
   const Case cases[] = {
       {"Sunrise Drive", "sunrise-drive"}, {"  Hello, World!  ", "hello-world"}, {"../../etc", "etc"},
-      {"Track 01", "track-01"},           {"Ça va", "a-va"},                    {"日本", "song"},
+      {"Track 01", "track-01"},           {"Ça va", "ca-va"},                   {"日本", "ri-ben"},
+      {"♪ ♫", "song"},
       {"", "song"},
   };
   for (const Case& c : cases) EXPECT_EQ(SongTitle::FolderName(c.title), c.folder) << c.title;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "engine/platform/JsonFile.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/tools/SongShape.h"
 #include "tools/audio/AudioFile.h"
 #include "tools/import/BeatTracker.h"
@@ -465,6 +468,89 @@ TEST(ImporterRally, GapsLongerThanAFlightDoNotCount) {
   EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, SongImporter::kLongestFlight + 0.01, 5.0}), 10.0),
                    5.0 - SongImporter::kLongestFlight - 0.01);
   EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({1.0, 30.0}), 40.0), 0.0);
+}
+
+// --force replaces a song whole: the folder then holds the new song and nothing of the old one,
+// and nothing is left beside it; a failure on the way leaves the old song exactly as it was.
+// Staging folders of imports killed midway are cleared by the next import.
+TEST(ImporterForce, ReplacesASongWholeOrNotAtAll) {
+  const fs::path dir = TempFolder("force");
+  ASSERT_TRUE(AudioFile::WriteWav(dir / "first.wav", ClickTrack(8.0, true), kRate, 2, nullptr));
+  ASSERT_TRUE(AudioFile::WriteOgg(dir / "second.ogg", ClickTrack(8.0, true), kRate, 2, 0.4, nullptr));
+  ImportRequest request;
+  request.title = "Swap";
+  request.songsFolder = dir / "songs";
+  request.dataDir = dir / "data";
+  request.audio = dir / "first.wav";
+  ASSERT_TRUE(SongImporter::Import(request).ok);
+  const fs::path folder = dir / "songs" / "swap";
+  const auto names = [](const fs::path& in) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(in)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ASSERT_EQ(names(folder), (std::vector<std::string>{"song.json", "swap.wav"}));
+
+  // An import killed while staging left its folder: its process is gone. A live one's stays.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path stale = dir / "songs" / (".swap.import-" + std::to_string(gone));
+  fs::create_directories(stale);
+  std::ofstream(stale / "swap.wav.part-1") << "half an audio file";
+  const fs::path live = dir / "songs" / (".other.import-" + std::to_string(::getppid()));
+  fs::create_directories(live);
+
+  // The audio disappears once analysed: the copy fails, and the old song stands.
+  const std::string oldJson = FileBytes(folder / "song.json");
+  fs::copy_file(dir / "second.ogg", dir / "vanishing.ogg");
+  request.audio = dir / "vanishing.ogg";
+  request.force = true;
+  const ImportOutcome failed = SongImporter::Import(request, [&](std::string_view stage, double done) {
+    if (stage != "decoding" && done >= 0.0) fs::remove(dir / "vanishing.ogg");
+  });
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(names(folder), (std::vector<std::string>{"song.json", "swap.wav"}));
+  EXPECT_EQ(FileBytes(folder / "song.json"), oldJson);
+  EXPECT_FALSE(fs::exists(stale)) << "a killed import's staging folder was left";
+  EXPECT_TRUE(fs::exists(live)) << "a running import's staging folder was taken";
+  fs::remove(live);
+  EXPECT_EQ(names(dir / "songs"), (std::vector<std::string>{"swap"})) << failed.error;
+
+  request.audio = dir / "second.ogg";
+  const ImportOutcome replaced = SongImporter::Import(request);
+  ASSERT_TRUE(replaced.ok) << replaced.error;
+  EXPECT_EQ(names(folder), (std::vector<std::string>{"song.json", "swap.ogg"}));
+  EXPECT_NE(FileBytes(folder / "song.json").find("\"audioClip\": \"swap.ogg\""), std::string::npos);
+  EXPECT_EQ(names(dir / "songs"), (std::vector<std::string>{"swap"}));
+  fs::remove_all(dir);
+}
+
+// Two imports of one new title at once: one makes the song, the other says so in words.
+TEST(ImporterForce, OfTwoImportsOfOneTitleAtOnceOneWinsAndTheOtherSaysSo) {
+  const fs::path dir = TempFolder("twins");
+  ASSERT_TRUE(AudioFile::WriteWav(dir / "twins.wav", ClickTrack(8.0, true), kRate, 2, nullptr));
+  const std::vector<int> codes = testsupport::RunAtOnce(2, [&](int) {
+    ImportRequest request;
+    request.title = "Twins";
+    request.audio = dir / "twins.wav";
+    request.songsFolder = dir / "songs";
+    request.dataDir = dir / "data";
+    const ImportOutcome outcome = SongImporter::Import(request);
+    if (outcome.ok) return 0;
+    const bool said = outcome.error.find("another import made") != std::string::npos ||
+                      outcome.error.find("is already in") != std::string::npos;
+    if (!said) std::fprintf(stderr, "%s\n", outcome.error.c_str());
+    return said ? 1 : 2;
+  });
+  std::vector<int> sorted = codes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{0, 1}));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir / "songs")) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"twins"});
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ std::vector<float> Zeroed(std::size_t count) {
   constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
   const auto first = (reinterpret_cast<std::uintptr_t>(samples.data()) + kHugePage - 1) & ~(kHugePage - 1);
   const auto end = reinterpret_cast<std::uintptr_t>(samples.data() + count) & ~(kHugePage - 1);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): madvise takes the page-aligned address itself
   if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
   samples.resize(count);
   return samples;
@@ -72,6 +73,7 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
     // Memory running out here (a decoder's own, or the last piece's frames past its end) fails
     // the decoding as a whole, never the program.
     try {
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the decoder is a unique_ptr
       auto decoder = open(w);
       bool sought = decoder && decoder->Seek(start(p));
       roomMade.wait();

@@ -29,7 +29,7 @@ constexpr double kRegular = 0.08;
 constexpr std::size_t kLocalSpan = 4;
 
 // Mean of the intervals close to their median, or 0.
-double RegularInterval(std::vector<double> intervals) {
+double RegularInterval(const std::vector<double>& intervals) {
   if (intervals.empty()) return 0.0;
   std::vector<double> sorted = intervals;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/UnicodeText.h"
 #include "engine/platform/JsonFile.h"
 
 namespace tools {
@@ -93,7 +94,9 @@ std::vector<ListedSong> ListedSongs::Bundled(const fs::path& assetsDir) {
 std::vector<ListedSong> ListedSongs::In(const fs::path& songsFolder) {
   std::vector<fs::path> folders;
   std::error_code ec;
-  for (fs::directory_iterator it(songsFolder, ec), end; !ec && it != end; it.increment(ec)) folders.push_back(it->path());
+  // Hidden folders are an import's staging, never a song.
+  for (fs::directory_iterator it(songsFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (!it->path().filename().string().starts_with(".")) folders.push_back(it->path());
   std::sort(folders.begin(), folders.end());
   std::vector<ListedSong> songs;
   for (const auto& folder : folders)
@@ -102,9 +105,11 @@ std::vector<ListedSong> ListedSongs::In(const fs::path& songsFolder) {
 }
 
 bool ListedSongs::SameTitle(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return engine::UnicodeText::SameIgnoringCase(a, b);
+}
+
+bool ListedSongs::LookAlike(const std::string& a, const std::string& b) {
+  return engine::UnicodeText::LookAlikeKey(a) == engine::UnicodeText::LookAlikeKey(b);
 }
 
 }  // namespace tools

@@ -51,7 +51,8 @@ struct OnsetSettings {
   FrameSize Frames(int sampleRate) const { return FrameSize::At(window, hop, sampleRate); }
   double DelaySeconds(int sampleRate) const {
     const FrameSize frames = Frames(sampleRate);
-    return delay ? *delay : (frames.window / 2 + frames.hop) / static_cast<double>(sampleRate);
+    const int delayFrames = frames.window / 2 + frames.hop;
+    return delay ? *delay : delayFrames / static_cast<double>(sampleRate);
   }
 };
 

@@ -65,6 +65,7 @@ std::vector<double> SongEvaluation::RhythmOnsets(const GroundTruth& truth) {
 SongScore SongEvaluation::Score(const GroundTruth& truth, const SongTracks& tracks) {
   SongScore score;
   std::vector<double> found;
+  found.reserve(tracks.onsets.size());
   for (const auto& o : tracks.onsets) found.push_back(o.timestamp);
   score.onsets = ScoreOnsets(truth.Onsets(), found);
   score.rhythm = ScoreOnsets(RhythmOnsets(truth), found);

@@ -1,6 +1,13 @@
 #include "tools/import/SongImporter.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +47,7 @@ std::string Seconds(double s) {
 fs::path FreeFolder(const fs::path& root, const std::string& title) {
   const std::string base = SongTitle::FolderName(title);
   for (int n = 1;; ++n) {
-    const fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
+    fs::path candidate = root / (n == 1 ? base : base + "-" + std::to_string(n));
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
@@ -52,6 +59,28 @@ std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t pr
   if (problem) *problem = {ImportProblem::cutOff, held, promisedSeconds};
   return name + ": cut off: it holds " + Seconds(held) + " of the " + Seconds(promisedSeconds) +
          " of audio its header promises";
+}
+
+// The hidden folder in which the import by process `pid` puts a song of folder name `name`
+// together, beside the songs.
+fs::path StagingFolder(const fs::path& root, const std::string& name, long pid) {
+  return root / ("." + name + ".import-" + std::to_string(pid));
+}
+
+// Removes the staging folders imports left when they were killed: those whose process is gone.
+void RemoveStaleStaging(const fs::path& root) {
+  constexpr std::string_view kMark = ".import-";
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto at = name.rfind(kMark);
+    if (name.empty() || name[0] != '.' || at == std::string::npos) continue;
+    char* rest = nullptr;
+    const long pid = std::strtol(name.c_str() + at + kMark.size(), &rest, 10);
+    if (pid <= 0 || *rest != '\0' || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    fs::remove_all(it->path(), removeError);
+  }
 }
 
 bool Inside(const fs::path& folder, const fs::path& root) {
@@ -73,6 +102,20 @@ std::string TakenElsewhere(const ImportRequest& request, const fs::path& root) {
   };
   if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled", true); !taken.empty()) return taken;
   return check(ListedSongs::In(SongImporter::UserSongsFolder(request.dataDir, request.assetsDir)), "your own", false);
+}
+
+// Why the title would pass for another song's that the game lists (the same but for white
+// space, width or compatibility forms: "Low Tide " or "Ｌｏｗ Ｔｉｄｅ" beside "Low Tide"), or
+// empty. A player could not tell the two apart in the list; not even --force takes it.
+std::string LooksLikeAnother(const ImportRequest& request, const fs::path& root) {
+  std::vector<ListedSong> songs = ListedSongs::Bundled(request.assetsDir);
+  for (const fs::path& folder : {root, SongImporter::UserSongsFolder(request.dataDir, request.assetsDir)})
+    for (ListedSong& song : ListedSongs::In(folder)) songs.push_back(std::move(song));
+  for (const auto& song : songs)
+    if (!ListedSongs::SameTitle(song.title, request.title) && ListedSongs::LookAlike(song.title, request.title))
+      return "it looks like the title of the song \"" + song.title + "\" (" + song.folder.string() +
+             ") but is not the same; choose another title";
+  return "";
 }
 
 // The copy keeps the file's extension, lowercased, when it is a plain one (letters and digits);
@@ -112,10 +155,14 @@ bool WriteSong(const fs::path& folder, const fs::path& shown, const fs::path& au
     return false;
   }
   fs::rename(audioTemp, folder / audioName, ec);
-  if (ec || !WriteText(jsonTemp, json, error)) {
-    *error = ec ? "cannot place the audio in " + shown.string() + ": " + ec.message()
-                : "cannot write song.json in " + shown.string();
+  if (ec) {
+    *error = "cannot place the audio in " + shown.string() + ": " + ec.message();
     fs::remove(audioTemp, ec);
+    return false;
+  }
+  if (!WriteText(jsonTemp, json, error)) {
+    *error = "cannot write song.json in " + shown.string();
+    fs::remove(jsonTemp, ec);
     return false;
   }
   fs::rename(jsonTemp, folder / "song.json", ec);
@@ -257,6 +304,10 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     outcome.warnings.push_back(warning);
 
   const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
+  if (std::string alike = LooksLikeAnother(request, root); !alike.empty()) {
+    outcome.error = "title \"" + request.title + "\" refused: " + alike;
+    return outcome;
+  }
   if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + taken;
     return outcome;
@@ -286,40 +337,32 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   info.audioClip = info.fileName + AudioExtension(request.audio);
   const std::string json = SongJson::Text(info, song->tracks);
 
+  // The whole new song is put together in a hidden folder beside the songs and takes the song's
+  // place in one step, so a failure at any point leaves the old song (or no song) as it was.
+  RemoveStaleStaging(root);
+  const fs::path staging = StagingFolder(root, info.fileName, ::getpid());
+  const auto fail = [&](const std::string& why) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    outcome.error = why;
+    return outcome;
+  };
   std::error_code ec;
-  std::optional<std::string> replacedAudio;
+  fs::remove_all(staging, ec);
+  fs::create_directories(staging, ec);
+  if (ec) return fail("cannot create " + folder.string() + ": " + ec.message());
+  if (!WriteSong(staging, folder, request.audio, info.audioClip, json, &error)) return fail(error);
   if (existing) {
-    if (const auto old = engine::JsonFile::Read(folder / "song.json"); old && old->value("audioClip", "") != info.audioClip)
-      replacedAudio = old->value("audioClip", "");
-    if (!WriteSong(folder, folder, request.audio, info.audioClip, json, &error)) {
-      outcome.error = error;
-      return outcome;
-    }
-    // The replaced song's own audio file, when it had another name: only a plain file name
-    // inside the folder is ever removed.
-    if (replacedAudio && !replacedAudio->empty() && fs::path(*replacedAudio).filename() == *replacedAudio &&
-        *replacedAudio != "song.json")
-      fs::remove(folder / *replacedAudio, ec);
-  } else {
-    // A new song is put together in a hidden folder beside it and appears by one rename.
-    const fs::path staging = root / ("." + info.fileName + ".import-" + std::to_string(::getpid()));
+    // Swapped in one rename: the old song lands in the staging folder and goes with it.
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
+      return fail("cannot replace " + folder.string() + ": " + std::strerror(errno) + "; the old song is as it was");
     fs::remove_all(staging, ec);
-    fs::create_directories(staging, ec);
-    if (ec) {
-      outcome.error = "cannot create " + folder.string() + ": " + ec.message();
-      return outcome;
-    }
-    if (!WriteSong(staging, folder, request.audio, info.audioClip, json, &error)) {
-      fs::remove_all(staging, ec);
-      outcome.error = error;
-      return outcome;
-    }
-    fs::rename(staging, folder, ec);
-    if (ec) {
-      outcome.error = "cannot create " + folder.string() + ": " + ec.message();
-      fs::remove_all(staging, ec);
-      return outcome;
-    }
+  } else if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0) {
+    const int why = errno;
+    if (why == EEXIST || why == ENOTEMPTY)
+      return fail("another import made " + folder.string() + " while this one of \"" + request.title +
+                  "\" ran; nothing was changed (use --force to replace it)");
+    return fail("cannot create " + folder.string() + ": " + std::strerror(why));
   }
 
   if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))

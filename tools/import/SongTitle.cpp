@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/UnicodeText.h"
+
 namespace tools {
 namespace {
 
@@ -37,19 +39,10 @@ std::string SongTitle::Warning(const std::string& title) {
 }
 
 std::string SongTitle::FolderName(const std::string& title) {
-  std::string name;
-  bool gap = false;
-  for (unsigned char c : title) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    const bool upper = c >= 'A' && c <= 'Z';
-    if (letter || upper) {
-      if (gap && !name.empty()) name += '-';
-      name += static_cast<char>(upper ? c - 'A' + 'a' : c);
-      gap = false;
-    } else {
-      gap = true;
-    }
-    if (name.size() >= kLongestFolderName) break;
+  std::string name = engine::UnicodeText::AsciiName(title);
+  if (name.size() > kLongestFolderName) {
+    name.resize(kLongestFolderName);
+    while (!name.empty() && name.back() == '-') name.pop_back();
   }
   return name.empty() ? "song" : name;
 }

@@ -12,8 +12,8 @@ class SongTitle {
   static std::string Problem(const std::string& title);
   // A warning for a title that is stored but reads back changed, or empty.
   static std::string Warning(const std::string& title);
-  // A safe folder name: lowercase ASCII letters and digits joined by '-'; "song" when
-  // nothing of the title is left.
+  // A safe folder name: the title's letters in Latin (transliterated: "Café" -> "cafe", "東京"
+  // -> "dong-jing"), lowercase letters and digits joined by '-'; "song" when nothing is left.
   static std::string FolderName(const std::string& title);
 };
 

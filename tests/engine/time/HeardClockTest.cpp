@@ -77,6 +77,7 @@ TEST_P(HeardClock, GameTimeKeepsItsDistanceToTheSongWithoutJumpsInNormalPlay) {
       engine::AudioConfiguration{.sampleRate = kRate},
       [&](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>(c.played); });
   auto song = audio.CreatePlayer("song");
+  audio.FollowSong(song);
   std::vector<float> silence(static_cast<std::size_t>(30 * kRate), 0.0f);
   song->SetClip(engine::AudioClip::FromSamples(std::move(silence), 1, kRate, "song"));
   song->Play();
@@ -143,6 +144,7 @@ TEST(HeardClockPicture, TheSongRunsAheadByTheTimeAFramesPictureTakesToBeSeen) {
         [](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>([](double s) { return s; }); });
     audio.SetHeardOffset(calibration);
     auto song = audio.CreatePlayer("song");
+    audio.FollowSong(song);
     song->SetClip(engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(5 * kRate)), 1, kRate, "song"));
     song->Play();
     for (int frame = 0; frame < 2 * 60; ++frame) {
@@ -155,6 +157,32 @@ TEST(HeardClockPicture, TheSongRunsAheadByTheTimeAFramesPictureTakesToBeSeen) {
   const double none = songAfterTwoSeconds(false, 0.0);
   EXPECT_NEAR(songAfterTwoSeconds(true, 0.0) - none, kShownAfter + kFrame / 2, 1e-4);
   EXPECT_NEAR(songAfterTwoSeconds(true, 0.03) - none, kShownAfter + kFrame / 2 - 0.03, 1e-4);
+}
+
+// The game names the song; another player with a longer clip playing beside it (a click track,
+// a long effect) does not take the clock over, and with the song not playing nothing is followed.
+TEST(HeardClockSong, TheClockFollowsThePlayerTheGameNamesAndNoOther) {
+  engine::Engine engine;
+  auto& audio = engine.AddSystem<engine::AudioSystem>(
+      engine::AudioConfiguration{.sampleRate = kRate},
+      [](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>([](double s) { return s; }); });
+  auto clip = [](double seconds) {
+    return engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(seconds * kRate)), 1, kRate, "clip");
+  };
+  auto song = audio.CreatePlayer("song");
+  auto longer = audio.CreatePlayer("longer");
+  song->SetClip(clip(5.0));
+  longer->SetClip(clip(30.0));
+  longer->Play();
+  song->Play();
+  for (int frame = 0; frame < 30; ++frame) engine.Frame(kFrame, {});
+  EXPECT_FALSE(audio.HeardSong().running) << "two players play, but no song is named";
+  audio.FollowSong(song);
+  const auto reading = audio.HeardSong();
+  EXPECT_TRUE(reading.running);
+  EXPECT_EQ(reading.source, song.get());
+  song->Pause();
+  EXPECT_FALSE(audio.HeardSong().running) << "the named song is paused; the longer clip is not followed";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void RallySceneTest::LoadRally() {
   arrivals.clear();
   LoadMatch();
   spawnManager().moveAIPaddle = &loser();
-  ball().onFlightStarted.Subscribe(this, 0, [this](DestinationTargets target, float duration) {
+  ball().onFlightStarted.Subscribe(this, 0, [this](DestinationTargets target, float duration, double /*arrival*/) {
     flights.push_back({target, duration, now(), ball().waypoints.back()});
   });
   ball().onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { arrivals.push_back({target, now()}); });
