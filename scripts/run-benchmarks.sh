@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Runs every benchmark of bench/rallybeat_bench and the importer beside aubio's own command-line
-# tools (aubioonset, aubiotrack) on the same files, and writes bench/RESULTS.md: each figure
-# with its goal, the command that produced it, and the machine it ran on.
-#   scripts/run-benchmarks.sh [--importer | --benchmarks] [BUILD_DIR]   (default build/release, built if needed)
+# Runs every benchmark of bench/rallybeat_bench, the importer beside aubio's own command-line
+# tools (aubioonset, aubiotrack) on the same files, and the game as a player meets it
+# (scripts/game-figures.py: headless speed and memory, PLAY to the first note, the window's CPU,
+# memory and threads under Xvfb, --list-songs with many songs, BM_RallyFrame), and writes
+# bench/RESULTS.md: each figure with its goal, the command that produced it, the machine it ran
+# on and its load.
+#   scripts/run-benchmarks.sh [--importer | --benchmarks | --game] [BUILD_DIR]   (default build/release, built if needed)
 # --importer measures only the importer beside aubio and rewrites only that section of the file;
-# --benchmarks runs only bench/rallybeat_bench and rewrites only its section.
+# --benchmarks runs only bench/rallybeat_bench and rewrites only its section; --game only the
+# game's figures and their section. RB_GAME_RUNS sets the runs per headless game figure (default 5).
 # Installs aubio-tools, and Debian's asc-music (three real tracks to import), when missing and
 # apt-get can; without them those rows say so. RB_BENCH_MIN_TIME sets each benchmark's minimum
 # time (default 0.2 s); RB_BENCH_RUNS how many times each file is imported (default 3, best kept).
@@ -14,6 +18,13 @@ importer_only=0
 benchmarks_only=0
 if [ "${1:-}" = "--importer" ]; then importer_only=1; shift; fi
 if [ "${1:-}" = "--benchmarks" ]; then benchmarks_only=1; shift; fi
+if [ "${1:-}" = "--game" ]; then
+  shift
+  build=${1:-$root/build/release}
+  [ -f "$build/build.ninja" ] || "$root/deps/setup.sh" "$build" Release
+  cmake --build "$build" --target rallybeat rallybeat-import rallybeat_bench -j"${RALLYBEAT_JOBS:-$(nproc)}" >/dev/null
+  exec python3 "$root/scripts/game-figures.py" "$build" "$root" "$root/bench/RESULTS.md"
+fi
 build=${1:-$root/build/release}
 min_time=${RB_BENCH_MIN_TIME:-0.2}
 runs=${RB_BENCH_RUNS:-3}
@@ -21,6 +32,7 @@ runs=${RB_BENCH_RUNS:-3}
 targets=()
 [ $benchmarks_only -eq 1 ] || targets+=(rallybeat-import)
 [ $importer_only -eq 1 ] || targets+=(rallybeat_bench)
+[ $importer_only -eq 1 ] || [ $benchmarks_only -eq 1 ] || targets+=(rallybeat)
 cmake --build "$build" --target "${targets[@]}" -j"${RALLYBEAT_JOBS:-$(nproc)}" >/dev/null
 
 install_missing() {  # PACKAGE COMMAND_OR_PATH
@@ -202,7 +214,9 @@ if importer_only:
     text = open(out).read()
     at = text.find("## The importer beside aubio's own tools")
     head = text[:at] if at >= 0 else text.rstrip("\n") + "\n\n"
-    open(out, "w").write(head + "\n".join(importer) + "\n")
+    game_at = text.find("## The game as a player meets it")
+    tail = "\n" + text[game_at:] if game_at >= 0 else ""
+    open(out, "w").write(head + "\n".join(importer) + "\n" + tail)
 elif benchmarks_only:
     text = open(out).read() if os.path.exists(out) else ""
     at = text.find("## The importer beside aubio's own tools")
@@ -212,3 +226,6 @@ else:
     open(out, "w").write("\n".join(benchmark_lines() + [""] + importer) + "\n")
 print(f"run-benchmarks: wrote {out}")
 PY
+if [ $importer_only -eq 0 ] && [ $benchmarks_only -eq 0 ]; then
+  python3 "$root/scripts/game-figures.py" "$build" "$root" "$root/bench/RESULTS.md"
+fi

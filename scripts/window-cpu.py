@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """The window game's cost at rest and in play, under a virtual X server: the share of one core
 its process takes over a stretch of seconds (every thread's user and system time, from
-/proc/<pid>/stat), its resident memory and its threads at the end of the stretch.
+/proc/<pid>/stat), its resident memory (now and at its peak) and its threads at the end of the stretch.
 
 Usage: scripts/window-cpu.py BUILD_DIR STATE WIDTHxHEIGHT [--seconds N] [--settle N]
   STATE: play (the autoplayer plays "Low Tide"), list (the song list at rest) or settings
   (the settings panel open over the song list).
-Prints one line: STATE SIZE cpu=<share of a core> rss=<MB> threads=<N>.
+Prints one line: STATE SIZE cpu=<share of a core> rss=<MB> peak=<MB, VmHWM> threads=<N>.
 Needs Xvfb and xdotool (deps/debian-packages.txt)."""
 import argparse
 import os
@@ -86,9 +86,10 @@ def main():
         time.sleep(args.seconds)
         ticks, elapsed = cpu_ticks(game.pid) - start_ticks, time.monotonic() - start
         rss_mb = status(game.pid, "VmRSS") / 1024.0
+        peak_mb = status(game.pid, "VmHWM") / 1024.0
         threads = status(game.pid, "Threads")
         share = ticks / os.sysconf("SC_CLK_TCK") / elapsed
-        print(f"{args.state} {width}x{height} cpu={100 * share:.1f}% rss={rss_mb:.0f}MB threads={threads}")
+        print(f"{args.state} {width}x{height} cpu={100 * share:.1f}% rss={rss_mb:.0f}MB peak={peak_mb:.0f}MB threads={threads}")
     finally:
         if game:
             game.terminate()

@@ -22,9 +22,13 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
   const Vec3& localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(const Vec3& degrees) { localEuler_ = degrees; }
-  Quat localRotation() const { return QuatFromEuler(localEuler_); }
-  void SetLocalRotation(const Quat& q) { localEuler_ = EulerFromQuat(q); }
+  void SetLocalEulerAngles(const Vec3& degrees) {
+    localEuler_ = degrees;
+    localRotation_ = QuatFromEuler(degrees);
+  }
+  // The local Euler angles as a rotation, made when they are set: frames read it far more often.
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { SetLocalEulerAngles(EulerFromQuat(q)); }
   const Vec3& localScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s) { localScale_ = s; }
 
@@ -64,6 +68,7 @@ class Transform {
   std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};
   Vec3 localEuler_{0.0f};
+  Quat localRotation_ = QuatFromEuler(Vec3(0.0f));
   Vec3 localScale_{1.0f};
 };
 

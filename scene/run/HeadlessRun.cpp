@@ -224,6 +224,7 @@ std::optional<std::string> HeadlessRun::ControlToPress() {
       if (!engine::FindControlPoint(scene(), control)) continue;
       if (control.rfind("Unlock:", 0) == 0 && !RewardedAdReady()) return std::nullopt;
       songChosen_ = true;
+      chosenWall_ = wall_;
       return control;
     }
     return std::nullopt;
@@ -304,6 +305,9 @@ bool HeadlessRun::Step(const engine::InputFrame& input, double delta) {
   }
   ApplyStopRules();
   wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const auto* player = songPlayer();
+  if (chosenWall_ && !firstNoteWall_ && player && player->IsPlaying() && player->Position() > 0.0)
+    firstNoteWall_ = wall_;
   return !stopped_;
 }
 
@@ -395,6 +399,7 @@ bool HeadlessRun::ScreenshotAtScreen(const std::string& name, const fs::path& fi
 
 const RunReport& HeadlessRun::report() {
   report_ = recorder_.Report(options_.seed, endReason_, simulated_, wall_);
+  if (chosenWall_ && firstNoteWall_) report_.playToFirstNoteWallSeconds = *firstNoteWall_ - *chosenWall_;
   report_.screens = screens_.shown();
   report_.catalog = catalog_;
   report_.audioOutSongStart = audioOutSongStart_;

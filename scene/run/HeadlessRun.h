@@ -180,6 +180,8 @@ class HeadlessRun {
   RunReport::EndReason endReason_ = RunReport::EndReason::none;
   double simulated_ = 0.0;
   double wall_ = 0.0;
+  // wall_ when the song was chosen on the list, and when it was first heard after that.
+  std::optional<double> chosenWall_, firstNoteWall_;
   std::optional<double> audioEndedAt_;
   std::optional<double> audioOutSongStart_;  // see RunReport::audioOutSongStart
   double runLimitSeconds_ = 0.0;  // set with the song

@@ -80,6 +80,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
   out["simulatedSeconds"] = simulatedSeconds;
   out["frames"] = frames;
   out["wallSeconds"] = wallSeconds;
+  out["playToFirstNoteWallSeconds"] = OrNull(playToFirstNoteWallSeconds);
   return out;
 }
 

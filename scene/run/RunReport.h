@@ -77,6 +77,9 @@ struct RunReport {
   double simulatedSeconds = 0.0;
   long frames = 0;
   double wallSeconds = 0.0;
+  // The wall time of the frames from the one that took the song list's PLAY (or unlock) press to
+  // the first in which the song was heard; none when the song was not chosen on the list.
+  std::optional<double> playToFirstNoteWallSeconds;
 
   // The destination's name as the rally calls it ("FromPlayerMiddle").
   static const char* TargetName(DestinationTargets target);

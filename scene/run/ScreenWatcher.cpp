@@ -30,9 +30,9 @@ void ScreenWatcher::Watch(const engine::Scene& scene, double seconds) {
   std::array<bool, kScreens.size()> now{};
   for (const auto& object : scene.objects()) {
     if (object->transform().parent() || object->IsDestroyed() || !object->activeInHierarchy()) continue;
-    if (!object->GetComponent<engine::Canvas>()) continue;
+    // The name first: few root objects are screens, and finding a component costs more.
     for (std::size_t i = 0; i < kScreens.size(); ++i)
-      if (object->name() == ObjectName(kScreens[i])) now[i] = true;
+      if (object->name() == ObjectName(kScreens[i]) && object->GetComponent<engine::Canvas>()) now[i] = true;
   }
   for (std::size_t i = 0; i < kScreens.size(); ++i) {
     if (now[i] && !showing_[i]) {

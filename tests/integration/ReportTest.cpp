@@ -29,8 +29,9 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
                                                   "storeStatus", "storeProblem", "flights", "failures", "pauses", "screens",
                                                   "catalog", "audioOutSongStart", "simulatedSeconds", "frames",
-                                                  "wallSeconds"}));
-  // A song folder starts at once: no splash, no song list.
+                                                  "wallSeconds", "playToFirstNoteWallSeconds"}));
+  // A song folder starts at once: no splash, no song list, no PLAY press to time.
+  EXPECT_TRUE(json["playToFirstNoteWallSeconds"].is_null());
   EXPECT_EQ(json["screens"], nlohmann::ordered_json::array({"loading", "result"}));
   EXPECT_TRUE(json["catalog"].is_array() && json["catalog"].empty());
   EXPECT_EQ(json["song"], "Members");
