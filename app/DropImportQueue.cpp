@@ -5,6 +5,7 @@
 #include <cctype>
 #include <new>
 
+#include "app/DropWording.h"
 #include "music/SongLoader.h"
 #include "services/AnalyticsIds.h"
 #include "tools/import/SongImporter.h"
@@ -22,13 +23,6 @@ struct ImportAbandoned {};
 std::string Lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-// The importer names the file by its whole path; on screen its name is enough.
-std::string WithFileName(std::string error, const fs::path& file) {
-  const std::string prefix = file.string() + ": ";
-  if (error.compare(0, prefix.size(), prefix) == 0) error = file.filename().string() + ": " + error.substr(prefix.size());
-  return error;
 }
 
 }  // namespace
@@ -56,24 +50,27 @@ std::string DropImportQueue::TitleFor(const fs::path& file) {
 std::string DropImportQueue::Refusal(const fs::path& file) {
   static constexpr std::array<const char*, 4> kAudio{".wav", ".ogg", ".flac", ".mp3"};
   const std::string extension = Lowercase(file.extension().string());
-  if (std::find(kAudio.begin(), kAudio.end(), extension) == kAudio.end())
-    return file.filename().string() + ": not a song file (a song is made from WAV, OGG, FLAC or MP3)";
+  const std::string name = file.filename().string();
+  if (std::find(kAudio.begin(), kAudio.end(), extension) == kAudio.end()) return DropWording::NotReadable(file);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec))
-    return file.filename().string() + (fs::exists(file, ec) ? ": not a file" : ": no such file");
-  if (TitleFor(file).empty()) return file.filename().string() + ": its name gives the song no title";
+    return fs::exists(file, ec) ? name + " is a folder, not an audio file" : name + " is no longer there";
+  if (TitleFor(file).empty()) return "Rename " + name + " first: its name gives the song no title";
   return {};
 }
 
-void DropImportQueue::Add(const fs::path& file) {
+void DropImportQueue::Add(const fs::path& file) { Add(file, Choice{}); }
+
+void DropImportQueue::Add(const fs::path& file, Choice choice) {
   if (std::string refusal = Refusal(file); !refusal.empty()) {
     std::lock_guard lock(mutex_);
-    finished_.push_back({file, TitleFor(file), false, {}, nullptr, std::move(refusal), {tools::ImportProblem::other}});
+    finished_.push_back({file, TitleFor(file), false, {}, nullptr, refusal, {tools::ImportProblem::other}, refusal});
     return;
   }
+  if (choice.title.empty()) choice.title = TitleFor(file);
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(file);
+    queue_.push_back({file, std::move(choice)});
   }
   wake_.notify_one();
 }
@@ -103,18 +100,20 @@ void DropImportQueue::Work() {
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (stopping_) return;
-    const fs::path file = queue_.front();
+    const Waiting waiting = queue_.front();
     queue_.pop_front();
-    current_ = Current{TitleFor(file), "starting", 0.0};
+    current_ = Current{waiting.choice.title, "starting", 0.0};
     lock.unlock();
     std::optional<Finished> result;
     try {
-      result = Import(file);
+      result = Import(waiting);
     } catch (const ImportAbandoned&) {
     } catch (const std::bad_alloc&) {
       // The importer refuses in words when memory runs out; loading the new song may still.
-      result = Finished{file, TitleFor(file), false, {}, nullptr, file.filename().string() + ": not enough memory to import it",
-                        {tools::ImportProblem::outOfMemory}};
+      const fs::path& file = waiting.file;
+      result = Finished{file,    waiting.choice.title, false, {}, nullptr, file.filename().string() + ": not enough memory to import it",
+                        {tools::ImportProblem::outOfMemory},
+                        DropWording::Refused({tools::ImportProblem::outOfMemory}, file, waiting.choice.title)};
     }
     lock.lock();
     current_.reset();
@@ -122,10 +121,12 @@ void DropImportQueue::Work() {
   }
 }
 
-DropImportQueue::Finished DropImportQueue::Import(const fs::path& file) {
+DropImportQueue::Finished DropImportQueue::Import(const Waiting& waiting) {
+  const fs::path& file = waiting.file;
   tools::ImportRequest request;
   request.audio = file;
-  request.title = TitleFor(file);
+  request.title = waiting.choice.title;
+  request.force = waiting.choice.replace;
   request.dataDir = settings_.dataDir;
   request.assetsDir = settings_.assetsDir;
   const auto progress = [this](std::string_view stage, double done) {
@@ -137,11 +138,15 @@ DropImportQueue::Finished DropImportQueue::Import(const fs::path& file) {
     }
   };
   const tools::ImportOutcome outcome = tools::SongImporter::Import(request, progress);
-  if (!outcome.ok) return {file, request.title, false, {}, nullptr, WithFileName(outcome.error, file), outcome.refusal};
+  if (!outcome.ok)
+    return {file,           request.title, false, {}, nullptr, outcome.error,
+            outcome.refusal, DropWording::Refused(outcome.refusal, file, request.title)};
   // Loaded as the game lists the player's songs, so the song the list shows is the one it will play.
   SongLoader::Result loaded = SongLoader::Load(outcome.folder, SongTypeId::UserSong);
-  if (!loaded) return {file, request.title, false, outcome.folder, nullptr, loaded.error, {tools::ImportProblem::other}};
-  return {file, request.title, true, outcome.folder, std::move(loaded.song), {}, {}};
+  if (!loaded)
+    return {file,          request.title, false, outcome.folder, nullptr, loaded.error, {tools::ImportProblem::other},
+            DropWording::Refused({tools::ImportProblem::other}, file, request.title)};
+  return {file, request.title, true, outcome.folder, std::move(loaded.song), {}, {}, {}};
 }
 
 }  // namespace app

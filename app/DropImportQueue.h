@@ -4,7 +4,8 @@
 // the current import stands and takes the finished ones. Files the game cannot import (not
 // WAV, OGG, FLAC or MP3 by name) are refused at once, without waiting their turn. Destroying the
 // queue abandons the files still waiting and stops the current import at its next progress
-// report; nothing of an abandoned import is written.
+// report; nothing of an abandoned import is written. A file that does not become a song
+// finishes with the importer's precise reason (for the log) and the player's sentence.
 #pragma once
 
 #include <condition_variable>
@@ -35,14 +36,22 @@ class DropImportQueue {
     double done = 0.0;  // 0..1
   };
 
+  // How a file is imported: under its own name's title, or another; replacing a song of the
+  // player's own with that title, or not.
+  struct Choice {
+    std::string title;  // empty: TitleFor(file)
+    bool replace = false;
+  };
+
   struct Finished {
     std::filesystem::path file;
     std::string title;
     bool ok = false;
     std::filesystem::path folder;  // the new song's folder, when ok
     Halvex::SongDataRef song;      // the new song, loaded from it, when ok
-    std::string error;             // one line, when not ok
+    std::string error;             // the precise reason, one line, when not ok
     tools::ImportRefusal refusal;  // its kind, for the player's words, when not ok
+    std::string sentence;          // what the player is told, when not ok
   };
 
   explicit DropImportQueue(Settings settings);
@@ -52,6 +61,7 @@ class DropImportQueue {
 
   // Queues `file` (main thread).
   void Add(const std::filesystem::path& file);
+  void Add(const std::filesystem::path& file, Choice choice);
 
   std::optional<Current> current() const;
   // Files queued behind the current import.
@@ -63,17 +73,21 @@ class DropImportQueue {
 
   // The song title a dropped file gets: its name without the extension, '_' read as a space.
   static std::string TitleFor(const std::filesystem::path& file);
-  // Why the game does not try to import `file`, or empty when it does.
+  // Why the game does not try to import `file`, in the player's words, or empty when it does.
   static std::string Refusal(const std::filesystem::path& file);
 
  private:
   void Work();
-  Finished Import(const std::filesystem::path& file);
+  struct Waiting {
+    std::filesystem::path file;
+    Choice choice;
+  };
+  Finished Import(const Waiting& waiting);
 
   const Settings settings_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::filesystem::path> queue_;
+  std::deque<Waiting> queue_;
   std::optional<Current> current_;
   std::vector<Finished> finished_;
   bool stopping_ = false;

@@ -10,6 +10,7 @@
 #include "app/RunSummary.h"
 #include "app/SongDrop.h"
 #include "engine/audio/sdl/SoundOutput.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/sdl/Window.h"
 #include "scene/session/SettingsSystem.h"
@@ -43,6 +44,10 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
       engine::DataDirectory::Resolve(sessionOptions.dataDir.string(), sessionOptions.assetsDir) / "gamecontrollerdb.txt";
   std::error_code missing;
   if (std::filesystem::is_regular_file(mappings, missing)) windowOptions.controllerMappings = mappings.string();
+  // Where the window was when the game last closed.
+  const std::filesystem::path placementFile = mappings.parent_path() / kPlacementFile;
+  windowOptions.fitToDisplay = true;
+  windowOptions.remembered = engine::WindowPlacement::Load(placementFile);
   engine::Window window(windowOptions);
   SDL_FreeSurface(windowOptions.icon);
   if (!window.isOpen()) {
@@ -78,6 +83,10 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
       WindowGame::PrintMeasurements(play.samples(), std::cout);
     }
     report = play.report();
+  }
+  if (const auto placement = window.Placement()) {
+    std::string notSaved;
+    if (!placement->Save(placementFile, &notSaved)) engine::Log::Warning("WINDOW: " + notSaved);
   }
   if (!run.reportFile.empty() && !report.Write(run.reportFile, &error)) return CommandLine::Fail(error);
   RunSummary::Print(report, 1.0 / 60.0, run.reportFile, std::cout, "window");

@@ -27,6 +27,8 @@ class WindowFrontEnd {
   // The exit code, or kNoWindow when no window could be opened (the caller falls back), with
   // the reason in `noWindow`.
   static constexpr int kNoWindow = -1;
+  // In the data folder: the window's display, position and size when the game last closed.
+  static inline const std::string kPlacementFile = "window.json";
   static int Run(SessionOptions session, const WindowGameOptions& game, const WindowRunOptions& run,
                  std::string* noWindow);
 };

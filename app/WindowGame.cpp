@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <SDL.h>
 
 #include "app/DeveloperKeys.h"
 #include "engine/audio/AudioPlayer.h"
@@ -39,9 +42,11 @@ WindowGame::WindowGame(GameSession& session, engine::Window& window, const Optio
   recorder_.Attach(session_);
   session_.onSceneLoaded.Subscribe(this, &WindowGame::OnSceneLoaded);
   window_.onFocusChanged.Subscribe(this, &WindowGame::OnFocusChanged);
+  window_.onMinimizedChanged.Subscribe(this, &WindowGame::OnMinimizedChanged);
 }
 
 WindowGame::~WindowGame() {
+  window_.onMinimizedChanged.Unsubscribe(this, &WindowGame::OnMinimizedChanged);
   window_.onFocusChanged.Unsubscribe(this, &WindowGame::OnFocusChanged);
   session_.onSceneLoaded.Unsubscribe(this, &WindowGame::OnSceneLoaded);
   if (autoplayer_) autoplayer_->Detach();
@@ -115,12 +120,39 @@ double WindowGame::SongPosition() const {
 }
 
 void WindowGame::OnFocusChanged(bool focused) {
+  focused_ = focused;
+  TellAppPaused();
+  if (!focused) PauseMatch("focus lost");
+}
+
+void WindowGame::OnMinimizedChanged(bool minimized) {
+  minimized_ = minimized;
+  TellAppPaused();
+  if (minimized) PauseMatch("minimised");
+}
+
+void WindowGame::TellAppPaused() { session_.application().NotifyPause(!focused_ || minimized_); }
+
+void WindowGame::PauseMatch(const char* why) {
   // Only a match pauses: the song list and the menus go on as they are.
-  if (focused || loop_.frames() == 0) return;
+  if (loop_.frames() == 0) return;
   auto* pause = session_.scene().FindOne<PauseMenu>();
   if (!pause || pause->IsPaused() || !pause->CanPause()) return;
-  engine::Log::Info("WINDOW: focus lost, the match waits on the pause card");
+  engine::Log::Info(std::string("WINDOW: ") + why + ", the match waits on the pause card");
   pause->Pause();
+}
+
+void WindowGame::ApplyScreenSettings() {
+  const engine::Application& app = session_.application();
+  const bool awake = app.GetSleepTimeout() == engine::SleepTimeout::NeverSleep;
+  if (screenKeptAwake_ == awake) return;
+  screenKeptAwake_ = awake;
+  if (awake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+  // A desktop window is already portrait (9:16); the hint turns a phone or tablet's screen.
+  if (app.Orientation() == engine::ScreenOrientation::Portrait) SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
 }
 
 void WindowGame::TakeScreenshotIfAsked(const engine::InputFrame& input) {
@@ -187,6 +219,7 @@ void WindowGame::Step() {
   }
 
   StepMatch(frame, delta);
+  ApplyScreenSettings();
   ShowStoreNoticeIfNeeded();
   TakeScreenshotIfAsked(frame);
   const double position = SongPosition();

@@ -87,6 +87,8 @@ class WindowGame {
 
   // The window's focus path: losing it during a match pauses the match.
   void OnFocusChanged(bool focused);
+  // Minimising pauses the match as losing focus does; both tell the app it is paused.
+  void OnMinimizedChanged(bool minimized);
 
   // Medians and 99th percentiles of the samples, one line each.
   static void PrintMeasurements(const WindowGameSamples& samples, std::ostream& out);
@@ -107,6 +109,12 @@ class WindowGame {
   void TakeScreenshotIfAsked(const engine::InputFrame& input);
   // Once the preference store reports trouble: a small line at the bottom of the window that stays.
   void ShowStoreNoticeIfNeeded();
+  // The app is paused while the window has no focus or is minimised.
+  void TellAppPaused();
+  // The screen settings the game chose (the splash keeps the screen awake and asks for portrait).
+  void ApplyScreenSettings();
+  // Pauses a match under way (a focus loss, a minimise).
+  void PauseMatch(const char* why);
 
   GameSession& session_;
   engine::Window& window_;
@@ -130,6 +138,9 @@ class WindowGame {
   bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
   bool playerShot_ = false;  // an F12 picture is on its way
+  bool focused_ = true;
+  bool minimized_ = false;
+  std::optional<bool> screenKeptAwake_;
   WindowGameSamples samples_;
 };
 

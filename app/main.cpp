@@ -80,8 +80,9 @@ const CLI::Validator kAdAnswer(
 int main(int argc, char** argv) {
   CommandLine::SetProgram("rallybeat");
   CLI::App cli{"Rally Beat: a table-tennis rally played to a song.\n"
-               "Without options it opens the window with the first unlocked song; with no display it\n"
-               "plays a headless demo with the autoplayer and writes a screenshot and a report."};
+               "Without options it opens the window on the splash and then the song list. With no display\n"
+               "(or one that cannot be opened) it plays a headless demo of the first unlocked song with the\n"
+               "autoplayer and writes its screenshot and report into a new folder of yours alone."};
   CommandLine::Prepare(cli);
   const auto defaultAssets = AssetDirectory::Find({}, fs::path(RB_SOURCE_ASSETS));
   cli.footer("Your own songs (made with rallybeat-import) are read from " +
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "let the built-in autoplayer drag the paddle");
   cli.add_option("--miss-rate", options.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
       ->type_name("FRACTION")
-      ->check(CLI::Range(0.0, 1.0).description(""))
+      ->check(CommandLine::InRange(0.0, 1.0))
       ->needs(autoplay);
   auto* replayOption =
       cli.add_option("--replay", replay, "play the input recorded in FILE, with its seed and continue choice (headless)")
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
           ->check(kPictureFile);
   auto* at = cli.add_option("--at", shotAt, "the song time of the screenshot, in seconds (0 to 3600)")
                  ->type_name("SECONDS")
-                 ->check(CLI::Range(0.0, 3600.0).description(""))
+                 ->check(CommandLine::InRange(0.0, 3600.0))
                  ->needs(screenshot);
   cli.add_option("--at-screen", shotScreen,
                  "take the screenshot a second after the screen NAME first shows: splash, loading, songList, "
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
       ->type_name("FILE.wav");
-  const auto percent = CLI::Range(0, 100).description("");
+  const auto percent = CommandLine::InRange(0, 100);
   cli.add_option("--music-volume", options.musicVolume,
                  "headless: the music's volume for this run, 0 to 100 (default 100; not stored)")
       ->type_name("PCT")
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
       ->check(percent);
   cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock (0.001 to 0.1)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(engine::InputRecording::kShortestFrame, engine::InputRecording::kLongestFrame).description(""));
+      ->check(CommandLine::InRange(engine::InputRecording::kShortestFrame, engine::InputRecording::kLongestFrame));
   cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S L Q B T R E G) reach the game");
   cli.add_flag("--quit-at-end", game.quitAtEnd, "window: close a few seconds after the match has stopped");
   cli.add_option("--frames", game.maxFrames, "window: close after N frames")->type_name("N");
@@ -168,6 +169,20 @@ int main(int argc, char** argv) {
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
   CommandLine::SyncOptions sync;
   CommandLine::AddSyncOptions(cli, sync);
+  // The help's headings, and the defaults it shows.
+  const std::pair<const char*, std::vector<const char*>> groups[] = {
+      {"Playing", {"--help", "--version", "--song", "--autoplay", "--miss-rate", "--seed", "--screenshot", "--at",
+                   "--at-screen", "--report", "--assets", "--settings", "--data-dir", "--list-songs", "--log",
+                   "--verbose"}},
+      {"Headless runs", {"--headless", "--replay", "--record", "--continue", "--decline", "--ads", "--audio-out",
+                         "--music-volume", "--effects-volume", "--frame-delta"}},
+      {"The window", {"--dev", "--quit-at-end", "--frames", "--no-vsync", "--draw-in-memory", "--measure"}},
+      {"Calibration", {"--audio-offset", "--calibrate", "--tap-lag-audio", "--tap-lag-visual"}},
+  };
+  for (const auto& [group, names] : groups)
+    for (const char* name : names) cli.get_option(name)->group(group);
+  for (const char* name : {"--seed", "--miss-rate", "--at", "--frame-delta", "--tap-lag-audio", "--tap-lag-visual"})
+    cli.get_option(name)->capture_default_str();
   if (const auto exitCode = CommandLine::Parse(cli, argc, argv)) return *exitCode;
   SetUpLog(logFile, verbose);
   if (!verbose) app::AlsaMessages::Silence();

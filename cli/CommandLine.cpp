@@ -10,6 +10,8 @@ namespace app {
 
 namespace {
 
+constexpr std::size_t kHelpWidth = 100;  // columns of the help, as a terminal shows it
+
 std::string& Program() {
   static std::string name = "rallybeat";
   return name;
@@ -27,6 +29,43 @@ class PlainFormatter : public CLI::Formatter {
     }
     if (option->get_required()) out << " (required)";
     return out.str();
+  }
+  // The description with the option's default, wrapped to the help's width.
+  std::string make_option_desc(const CLI::Option* option) const override {
+    std::string text = option->get_description();
+    if (option->get_type_size() != 0 && !option->get_default_str().empty())
+      text += " (default: " + option->get_default_str() + ")";
+    return Wrapped(text, kHelpWidth - get_column_width());
+  }
+
+  // The footer, each of its lines wrapped to the help's width (a long folder name on a line of
+  // its own).
+  std::string make_footer(const CLI::App* app) const override {
+    std::istringstream lines(app->get_footer());
+    std::string out;
+    for (std::string line; std::getline(lines, line);) out += Wrapped(line, kHelpWidth) + "\n";
+    return out.empty() ? out : "\n" + out;
+  }
+  // The program's description, each of its lines wrapped to the help's width.
+  std::string make_description(const CLI::App* app) const override {
+    std::istringstream lines(app->get_description());
+    std::string out;
+    for (std::string line; std::getline(lines, line);) out += Wrapped(line, kHelpWidth) + "\n";
+    return out;
+  }
+
+ private:
+  static std::string Wrapped(const std::string& text, std::size_t width) {
+    std::istringstream words(text);
+    std::string out, line;
+    for (std::string word; words >> word;) {
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        out += line + "\n";
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
   }
 };
 
@@ -47,7 +86,9 @@ std::string CommandLine::SongsFolder(const std::filesystem::path& assetsDir) {
 
 void CommandLine::Prepare(CLI::App& cli) {
   cli.name(Program());
-  cli.formatter(std::make_shared<PlainFormatter>());
+  auto formatter = std::make_shared<PlainFormatter>();
+  formatter->column_width(32);
+  cli.formatter(formatter);
   cli.set_version_flag("--version", Version(), "print the version and stop");
 }
 
@@ -62,9 +103,25 @@ std::optional<int> CommandLine::Parse(CLI::App& cli, int argc, char** argv) {
   return std::nullopt;
 }
 
+CLI::Validator CommandLine::InRange(double min, double max) {
+  const auto shown = [](double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  };
+  return CLI::Validator(
+      [=](std::string& input) -> std::string {
+        double value = 0.0;
+        if (!CLI::detail::lexical_cast(input, value)) return "'" + input + "' is not a number";
+        if (value < min || value > max) return input + " is not between " + shown(min) + " and " + shown(max);
+        return "";
+      },
+      "", "range");
+}
+
 void CommandLine::AddSyncOptions(CLI::App& cli, SyncOptions& sync) {
   constexpr int kLimitMs = 500;  // as the calibration keeps it
-  const auto offsetRange = CLI::Range(-kLimitMs, kLimitMs).description("");
+  const auto offsetRange = CommandLine::InRange(-kLimitMs, kLimitMs);
   cli.add_option("--audio-offset", sync.audioOffsetMs,
                  "how many ms later you hear the sound than you see the picture, for this run (-500 to 500; "
                  "default: what the calibration stored)")
@@ -72,7 +129,7 @@ void CommandLine::AddSyncOptions(CLI::App& cli, SyncOptions& sync) {
       ->check(offsetRange);
   auto* calibrate = cli.add_flag("--calibrate", sync.calibrate,
                "headless: run the latency calibration with the autoplayer tapping late, and store its offset");
-  const auto lagRange = CLI::Range(0, kLimitMs).description("");
+  const auto lagRange = CommandLine::InRange(0, kLimitMs);
   cli.add_option("--tap-lag-audio", sync.tapLagAudioMs, "--calibrate: ms the autoplayer taps after each click it hears")
       ->type_name("MS")
       ->check(lagRange)

@@ -48,6 +48,9 @@ class CommandLine {
     int tapLagVisualMs = 0;
   };
   static void AddSyncOptions(CLI::App& cli, SyncOptions& sync);
+  // A check that a number lies in [min, max], saying so in our words ("2 is not between 0 and
+  // 1"), where CLI::Range says "Value 2 not in range 0.000000 to 1.000000".
+  static CLI::Validator InRange(double min, double max);
 
   // Prints "<program>: <why>" on the error output (`err`) and returns kFailed.
   static int Fail(const std::string& why);

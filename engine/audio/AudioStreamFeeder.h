@@ -1,5 +1,6 @@
 // Keeps the streams in play filled (see AudioStream): for a real-time output a thread of its own
-// tops every stream up every few milliseconds, and at once when a stream is added; for an
+// tops every stream up (every 2 ms while one is catching up, every 20 ms once all are full, and at
+// once when a stream is added); for an
 // engine-clocked output the device fills them itself on the game thread before each block it
 // mixes (FillAll), so a headless run hears exactly what it would with all the time in the world.
 // Threads: Add, StartThread and FillAll on the game thread; the thread fills on its own.
@@ -32,7 +33,8 @@ class AudioStreamFeeder {
   bool ThreadRunning() const { return thread_.joinable(); }
 
  private:
-  void FillAll(std::vector<std::shared_ptr<AudioStream>>& scratch);
+  // Whether any stream had something to do.
+  bool FillAll(std::vector<std::shared_ptr<AudioStream>>& scratch);
   void Run();
 
   std::mutex mutex_;  // guards streams_ and stop_

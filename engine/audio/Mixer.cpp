@@ -189,6 +189,9 @@ double Mixer::HeardLagSeconds(const PlayerState& state) const {
 void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   ApplyCommands();
+  // Where no thread fills the streams of a real-time output (a page without threads, whose
+  // output calls this on its one thread), they are filled here first.
+  if (realTime_ && !feeder_.ThreadRunning()) feeder_.FillAll();
   std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
   for (int done = 0; done < frames;) {
     const int n = std::min(kBlockFrames, frames - done);

@@ -1,5 +1,6 @@
 #include "scene/calibration/LatencyCalibration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -93,7 +94,7 @@ void LatencyCalibration::Begin(Phase phase) {
   retryControl->SetActive(!testing);
   offsetText->SetText("");
   detailText->SetText("");
-  status->SetText(testing ? "Taps: 0" : "");
+  ShowProgress();
   if (phase == Phase::listening)
     instructions->SetText("1 of 2: listen\nTap anywhere on every click you hear.");
   else if (phase == Phase::watching)
@@ -105,32 +106,42 @@ void LatencyCalibration::Tap() {
   // When the finger came down, on the clock the clicks are heard by.
   const double at = BeatClock() - static_cast<double>(input().frame().pointerDownAge);
   taps_.push_back(TapOffsetAnalysis::OffsetFromGrid(at, 0.0, kBeatPeriod, kEarliestTap));
-  status->SetText("Taps: " + std::to_string(taps_.size()));
+  ShowProgress();
+}
+
+void LatencyCalibration::ShowProgress() {
+  if (phase_ != Phase::listening && phase_ != Phase::watching) {
+    status->SetText("");
+    return;
+  }
+  const int left = static_cast<int>(std::ceil(std::max(0.0, kTestSeconds - phaseTime_)));
+  status->SetText("Taps: " + std::to_string(taps_.size()) + "   \u00b7   " + std::to_string(left) + " s left");
 }
 
 void LatencyCalibration::OnFrame() {
   PlaceBall();
   if (phase_ != Phase::listening && phase_ != Phase::watching) return;
   phaseTime_ += time().deltaTime();
-  if (phaseTime_ >= kTestSeconds) Finish();
+  if (phaseTime_ >= kTestSeconds)
+    Finish();
+  else
+    ShowProgress();
 }
 
 void LatencyCalibration::Finish() {
   const TapOffsetAnalysis::Result result = TapOffsetAnalysis::Analyze(taps_);
-  if (phase_ == Phase::listening) {
-    listening_ = result;
-    Begin(Phase::watching);
-    return;
-  }
-  watching_ = result;
-  std::string trouble = Trouble("listening", listening_);
-  const std::string watchingTrouble = Trouble("watching", watching_);
-  if (!trouble.empty() && !watchingTrouble.empty()) trouble += ' ';
-  trouble += watchingTrouble;
-  if (!trouble.empty()) {
+  // A test that cannot be used ends the calibration at once, with its reason: the second test
+  // would not make it usable.
+  const char* test = phase_ == Phase::listening ? "listening" : "watching";
+  (phase_ == Phase::listening ? listening_ : watching_) = result;
+  if (const std::string trouble = Trouble(test, result); !trouble.empty()) {
     Begin(Phase::failed);
     instructions->SetText(trouble + "\nPlease try again.");
     engine::Log::Info("SYNC: calibration not usable: " + trouble);
+    return;
+  }
+  if (phase_ == Phase::listening) {
+    Begin(Phase::watching);
     return;
   }
   proposedMs_ = AudioOffsetSetting::Clamp(static_cast<int>(Milliseconds(listening_.offset - watching_.offset)));
@@ -179,6 +190,8 @@ void LatencyCalibration::Leave() {
   clicks_->Stop();
   // Back to the song list.
   GlobalInfos::currentSongData = nullptr;
+  returnToSettings = openedFromSettings;
+  openedFromSettings = false;
   engine().LoadScene(MatchSceneBuilder::kSceneName);
 }
 

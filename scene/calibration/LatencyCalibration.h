@@ -10,8 +10,11 @@
 //     milliseconds with how steady the taps were. While it shows, the clicks sound again and the
 //     ball bounces on them, timed with that offset, and -/+ move it in 5 ms steps so the player
 //     sees and hears the correction. Accept stores it ("AudioOffsetMs") and keeps it applied;
-//     retry starts over. A test with too few or too scattered taps says so and asks to retry.
+//     retry starts over. A test with too few or too scattered taps ends the calibration at once,
+//     says why and asks to retry. While a test runs, the screen shows its taps and its seconds left.
 // Leaving without accepting (back, or the screen going away) puts the offset back as it was.
+// Either way the song list shows next, with the settings panel open over it when the
+// calibration was opened from there.
 // Taps are timed within their frame (InputFrame::pointerDownAge) on the click track's heard
 // position, which during the tests carries no offset. Main thread only.
 #pragma once
@@ -46,6 +49,11 @@ class LatencyCalibration : public engine::Component {
   static constexpr float kBounceHeight = 200.0f;
 
   enum class Phase { listening, watching, result, failed };
+
+  // Set by the settings panel's CALIBRATE; on leaving it becomes returnToSettings, which the
+  // song list takes when it shows.
+  static inline bool openedFromSettings = false;
+  static inline bool returnToSettings = false;
 
   // Set by the scene.
   engine::PreferenceStore* store = nullptr;
@@ -90,6 +98,8 @@ class LatencyCalibration : public engine::Component {
   void ShowResult();
   void Leave();
   void PlaceBall();
+  // The running test's taps and time left (nothing between tests).
+  void ShowProgress();
 
   engine::AudioSystem* audio_ = nullptr;
   std::shared_ptr<engine::AudioPlayer> clicks_;

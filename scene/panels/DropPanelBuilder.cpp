@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kBarWidth = 400.0f;
 constexpr float kNoticeHeight = 60.0f;
+constexpr float kQuestionHeight = 150.0f;
 
 }  // namespace
 
@@ -51,4 +52,32 @@ GameObject& DropPanelBuilder::BuildNotice(engine::Scene& scene, const std::strin
   PanelParts::Text(scene, "dropNoticeText", strip, Vec2(0.5f), Vec2(0.0f),
                    {engine::Canvas::kReferenceWidth - 20.0f, kNoticeHeight - 8.0f}, line, 16, color);
   return canvas;
+}
+
+DropPanelBuilder::Question DropPanelBuilder::BuildQuestion(engine::Scene& scene, const std::string& line,
+                                                           bool offerReplace) {
+  GameObject& canvas = PanelParts::Canvas(scene, "dropQuestion", kNoticeOrder);
+  GameObject& strip = PanelParts::Element(scene, "dropQuestionStrip", canvas, {0.5f, 1.0f}, Vec2(0.0f),
+                                          {engine::Canvas::kReferenceWidth, kQuestionHeight}, {0.5f, 1.0f});
+  strip.AddComponent<engine::UIImage>().SetColor(kNoticeFill);
+  PanelParts::Element(scene, "dropQuestionEdge", strip, {0.5f, 0.0f}, Vec2(0.0f),
+                      {engine::Canvas::kReferenceWidth, 2.0f}, {0.5f, 0.0f})
+      .AddComponent<engine::UIImage>()
+      .SetColor(PanelParts::kTeal);
+  PanelParts::Text(scene, "dropQuestionText", strip, {0.5f, 0.0f}, {0.0f, 38.0f},
+                   {engine::Canvas::kReferenceWidth - 20.0f, 44.0f}, line, 22, PanelParts::kText);
+  // Two or three buttons in a row under the line.
+  const float step = offerReplace ? 170.0f : 200.0f;
+  float x = offerReplace ? -step : -0.5f * step;
+  auto button = [&](const char* name, const char* label, const engine::Color& fill) {
+    engine::UIButton& b = PanelParts::Button(scene, name, strip, {0.5f, 0.0f}, {x, 102.0f}, {156.0f, 56.0f}, label,
+                                             fill, 22);
+    x += step;
+    return &b;
+  };
+  Question question{&canvas, nullptr, nullptr, nullptr};
+  if (offerReplace) question.replace = button("DropReplace", "REPLACE", PanelParts::kAdPurple);
+  question.keepBoth = button("DropKeepBoth", "KEEP BOTH", PanelParts::kPlayGreen);
+  question.cancel = button("DropCancel", "CANCEL", PanelParts::kInk);
+  return question;
 }

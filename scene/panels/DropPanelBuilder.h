@@ -1,8 +1,8 @@
 // Builds what the song list shows of a song file dropped on the window: the panel of the song
 // being imported (its title, what the importer is doing, a progress bar), the same size as a
 // song's panel so it takes the new song's place in the list, and a one-line notice along the
-// bottom of the screen for a file that cannot become a song, or a song that is ready. Main
-// thread only.
+// bottom of the screen for a file that cannot become a song, or a song that is ready, and the
+// question a file asks when a song of its title is already in the list. Main thread only.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Scene;
+class UIButton;
 class UIImage;
 class UIText;
 }  // namespace engine
@@ -37,4 +38,14 @@ class DropPanelBuilder {
   static ImportPanel BuildImport(engine::Scene& scene, engine::GameObject& content);
   // The notice as a root canvas object of its own.
   static engine::GameObject& BuildNotice(engine::Scene& scene, const std::string& line, const engine::Color& color);
+
+  struct Question {
+    engine::GameObject* canvas;
+    engine::UIButton* replace;  // none when the song there cannot be replaced
+    engine::UIButton* keepBoth;
+    engine::UIButton* cancel;
+  };
+  // The question along the bottom of the screen, over every screen: the line, then REPLACE
+  // (when offered), KEEP BOTH and CANCEL; the caller wires the buttons.
+  static Question BuildQuestion(engine::Scene& scene, const std::string& line, bool offerReplace);
 };

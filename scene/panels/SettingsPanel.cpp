@@ -43,8 +43,13 @@ void SettingsPanel::Apply(const PlayerSettings& next) {
   Refresh();
 }
 
+void SettingsPanel::OnFrame() {
+  if (!(Current() == shown_)) Refresh();
+}
+
 void SettingsPanel::Refresh() {
   const PlayerSettings shown = Current();
+  shown_ = shown;
   if (musicValue) musicValue->SetText(Percent(shown.musicVolume));
   if (effectsValue) effectsValue->SetText(shown.effectsMuted ? "muted" : Percent(shown.effectsVolume));
   if (muteLabel) muteLabel->SetText(shown.effectsMuted ? "UNMUTE" : "MUTE");

@@ -23,6 +23,8 @@ class SettingsPanel : public engine::Component {
   engine::UIText* offsetValue = nullptr;
 
   void OnEnable() override { Refresh(); }
+  // What changes while the panel is open without its controls (F11) shows at once.
+  void OnFrame() override;
 
   void Open();
   void Close();
@@ -50,4 +52,5 @@ class SettingsPanel : public engine::Component {
   void Refresh();
 
   PlayerSettings local_;  // without a SettingsSystem
+  PlayerSettings shown_;
 };

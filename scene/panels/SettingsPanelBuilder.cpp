@@ -7,6 +7,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "scene/calibration/CalibrationSceneBuilder.h"
+#include "scene/calibration/LatencyCalibration.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
 #include "scene/panels/SettingsPanel.h"
@@ -81,6 +82,7 @@ SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
   // The calibration measures the offset by taps to a click; it is a scene of its own.
   auto& calibrate = PanelParts::Button(scene, "Calibrate", card, Vec2(0.0f), {kValueX, 600.0f}, {190.0f, 56.0f},
                                        "CALIBRATE", PanelParts::kTeal, 22);
+  calibrate.onClick.Add(card, [](GameObject&) { LatencyCalibration::openedFromSettings = true; });
   SceneSwitch::OpenOnClick(scene, calibrate, card, "settingsOpenCalibration", CalibrationSceneBuilder::kSceneName);
   PanelParts::Text(scene, "CalibrateHint", card, Vec2(0.0f), {kValueX, 642.0f}, {190.0f, 24.0f}, "tap to a click",
                    16, PanelParts::kSoftText);

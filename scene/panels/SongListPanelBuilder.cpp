@@ -13,6 +13,7 @@
 #include "scene/panels/ScrollHint.h"
 #include "scene/panels/SettingsPanel.h"
 #include "scene/panels/SettingsPanelBuilder.h"
+#include "scene/panels/SettingsReturn.h"
 #include "scene/panels/SongPanelBuilder.h"
 #include "scene/visuals/UIPanel.h"
 
@@ -38,8 +39,9 @@ void AddSyncControl(engine::Scene& scene, GameObject& header) {
 }
 
 // The "Settings" control at the right of the header, and the panel it opens over the list.
-void AddSettingsEntry(engine::Scene& scene, GameObject& header) {
+void AddSettingsEntry(engine::Scene& scene, GameObject& header, GameObject& list) {
   SettingsPanel& settings = SettingsPanelBuilder::Build(scene);
+  list.AddComponent<SettingsReturn>().settings = &settings;
   PanelParts::Button(scene, "Settings", header, {1.0f, 0.0f}, {-kHeaderControlX, 140.0f}, kHeaderControlSize,
                      "SETTINGS", engine::Color::FromBytes(70, 90, 140), 16)
       .onClick.Add(settings.gameObject(), &SettingsPanel::Open);
@@ -74,7 +76,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 26,
                    PanelParts::kSoftText);
   AddSyncControl(scene, header);
-  AddSettingsEntry(scene, header);
+  AddSettingsEntry(scene, header, list);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
   footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);

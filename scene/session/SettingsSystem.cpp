@@ -26,6 +26,8 @@ void SettingsSystem::Change(const PlayerSettings& settings) {
 }
 
 void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
+  if (rereadPending_ && store_) settings_ = PlayerSettings::Read(*store_);
+  rereadPending_ = false;
   if (engine_.input().GetKeyDown(engine::Key::F11)) {
     PlayerSettings flipped = settings_;
     flipped.fullscreen = !flipped.fullscreen;
@@ -37,6 +39,12 @@ void SettingsSystem::OnAnimate(double /*gameDelta*/, double /*realDelta*/) {
     if (engine_.scene()) Toast::Show(*engine_.scene(), soundOff_ ? "Sound off" : "Sound on", kNoticeSeconds);
   }
   if (applyPending_) ApplyToScene();
+}
+
+void SettingsSystem::OnSceneUnloaded() {
+  // Read when the next scene runs: the store may be going away with the session now.
+  applyPending_ = true;
+  rereadPending_ = true;
 }
 
 void SettingsSystem::ApplyToScene() {

@@ -35,7 +35,8 @@ class SettingsSystem : public engine::EngineSystem {
   void Change(const PlayerSettings& settings);
 
   void OnAnimate(double gameDelta, double realDelta) override;
-  void OnSceneUnloaded() override { applyPending_ = true; }
+  // The calibration stores the offset it accepts itself: the next scene starts from the store.
+  void OnSceneUnloaded() override;
 
  private:
   // The volumes and the effects' mute, to the current scene.
@@ -47,4 +48,5 @@ class SettingsSystem : public engine::EngineSystem {
   PlayerSettings settings_;
   bool applyPending_ = true;
   bool soundOff_ = false;
+  bool rereadPending_ = false;
 };

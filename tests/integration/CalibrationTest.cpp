@@ -12,6 +12,7 @@
 #include "engine/ui/UIText.h"
 #include "music/AudioOffsetSetting.h"
 #include "scene/calibration/CalibrationSceneBuilder.h"
+#include "scene/run/MatchScreenshot.h"
 #include "scene/calibration/ClickSongWriter.h"
 #include "scene/calibration/HeadlessCalibration.h"
 #include "scene/builders/MatchSceneBuilder.h"
@@ -82,7 +83,7 @@ TEST_F(CalibrationTest, TheFineTuneMovesTheBallAndIsWhatGetsStored) {
   EXPECT_EQ(run.StoredOffsetMs(), proposed + 10);
 }
 
-TEST_F(CalibrationTest, WithoutTapsItAsksToRetryBackKeepsTheOffsetAndSyncOpensItAgain) {
+TEST_F(CalibrationTest, WithoutTapsItStopsAfterTheFirstTestAsksToRetryBackKeepsTheOffsetAndSyncOpensItAgain) {
   GameSession session(Calibration(0.0, 0.0));
   std::string error;
   ASSERT_TRUE(session.Load(&error)) << error;
@@ -91,13 +92,22 @@ TEST_F(CalibrationTest, WithoutTapsItAsksToRetryBackKeepsTheOffsetAndSyncOpensIt
   session.StartCalibration();
   auto* screen = session.scene().FindOne<LatencyCalibration>();
   ASSERT_NE(screen, nullptr);
-  // Both tests pass without a tap.
+  // The listening test passes without a tap, showing its taps and its time left as it goes, and
+  // the calibration stops there: the second test would not make it usable.
   const engine::InputFrame idle;
-  for (int frame = 0; frame < 60 * 41 && screen->phase() != Phase::failed; ++frame) session.Frame(idle, 1.0 / 60.0);
+  int frame = 0;
+  for (; frame < 60 * 5 + 30; ++frame) session.Frame(idle, 1.0 / 60.0);  // 5.5 s in
+  EXPECT_EQ(screen->status->text(), "Taps: 0   \u00b7   15 s left");
+  for (; frame < 60 * 41 && screen->phase() != Phase::failed; ++frame) session.Frame(idle, 1.0 / 60.0);
   ASSERT_EQ(screen->phase(), Phase::failed);
+  EXPECT_LE(frame, 60 * static_cast<int>(LatencyCalibration::kTestSeconds) + 2);
   EXPECT_EQ(screen->listening().verdict, TapOffsetAnalysis::Verdict::tooShort);
-  EXPECT_EQ(screen->instructions->text(),
-            "Too few taps in the listening test. Too few taps in the watching test.\nPlease try again.");
+  EXPECT_EQ(screen->instructions->text(), "Too few taps in the listening test.\nPlease try again.");
+  EXPECT_EQ(screen->status->text(), "");
+  if (const char* keep = std::getenv("RB_LOOK_DIR")) {
+    EXPECT_TRUE(MatchScreenshot::Save(session.scene(), (fs::path(keep) / "screen-calibration-failed.png").string(),
+                                      nullptr));
+  }
   EXPECT_FALSE(screen->resultControls->activeSelf());
   EXPECT_TRUE(screen->retryControl->activeSelf());
   screen->Back();
@@ -107,7 +117,7 @@ TEST_F(CalibrationTest, WithoutTapsItAsksToRetryBackKeepsTheOffsetAndSyncOpensIt
   EXPECT_NEAR(HeardOffset(session), 0.025, 1e-9);
 
   // The song list's Sync control opens it again.
-  for (int frame = 0; frame < 10; ++frame) session.Frame(idle, 1.0 / 60.0);
+  for (int i = 0; i < 10; ++i) session.Frame(idle, 1.0 / 60.0);
   engine::GameObject* sync = session.scene().FindObject("syncControl");
   ASSERT_NE(sync, nullptr);
   ASSERT_TRUE(sync->activeInHierarchy()) << "the song list is showing";

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioCapture.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/Limiter.h"
 #include "engine/platform/StopRequest.h"
 #include "music/MusicRealTimeAnalyzer.h"
+#include "progress/PlayerSettings.h"
 #include "scene/calibration/ClickSongWriter.h"
 #include "tests/integration/HeadlessRunFixture.h"
 
@@ -158,11 +160,13 @@ class EffectSoundsTest : public HeadlessRunTest {
   // Plays the song with the given audio and returns its mix; `report` gets the run's report.
   // `settingsFile` replaces the tuning asset when given.
   std::shared_ptr<const engine::AudioClip> Play(const std::string& title, double (*render)(double), RunReport& report,
-                                                const fs::path& settingsFile = {}) {
+                                                const fs::path& settingsFile = {},
+                                                std::optional<int> effectsVolume = std::nullopt) {
     const fs::path song = WriteSong(title, ClickSongWriter::EvenOnsets(kFirstOnset, kOnsetGap, kLastOnset), kTail);
     WriteSongAudio(song, kLastOnset + kTail, render);
     HeadlessOptions options = Options(song);
     options.settingsFile = settingsFile;
+    options.effectsVolume = effectsVolume;
     options.audioOut = dir / "mix.wav";
     HeadlessRun match(options);
     std::string error;
@@ -258,6 +262,18 @@ TEST_F(EffectSoundsTest, ALoudBundledSongsMatchStaysUnderFullScale) {
   EXPECT_EQ(match.report().endReason, RunReport::EndReason::completed);
   EXPECT_LE(peak, engine::Limiter::kCeiling);
   EXPECT_GT(peak, 0.85f) << "the song is loud";
+}
+
+TEST_F(EffectSoundsTest, TheEffectsVolumeScalesTheRallysSoundsInTheMix) {
+  // Over a silent song the strokes and bounces are all the mix holds: at 50 % each is heard at
+  // the amplitude the volume's step gives, scheduled ahead of its arrival as it is.
+  RunReport fullReport, halfReport;
+  const auto full = Play("Loud Rally", &Silence, fullReport);
+  const auto half = Play("Soft Rally", &Silence, halfReport, {}, 50);
+  ASSERT_EQ(halfReport.flights.size(), fullReport.flights.size()) << "the same rally";
+  ASSERT_GT(Peak(*full), 0.05f);
+  EXPECT_NEAR(Peak(*half) / Peak(*full), PlayerSettings::VolumeGain(50), 0.005f);
+  EXPECT_LT(PlayerSettings::VolumeGain(50), 0.9f) << "50 % plays quieter than 100 %";
 }
 
 // Ctrl+C (or SIGTERM) during a run: it stops at the end of its frame and its mix file is written

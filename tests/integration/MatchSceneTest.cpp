@@ -1,8 +1,28 @@
-// The match scene as it is built: the court's layout against the rally's reach, and the one
-// touch surface that lets play run and drags the paddle.
+// The match scene as it is built: the court's layout against the rally's reach, the one touch
+// surface that lets play run and drags the paddle, every type the composition root binds, and
+// the arrival flash each destination lights.
 #include <cmath>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "match/GameStateManager.h"
+#include "music/MusicManager.h"
+#include "music/RhythmizationManager.h"
+#include "players/Board.h"
+#include "players/BoardViev.h"
+#include "players/CharacterAnimation.h"
+#include "players/MoveAIPaddle.h"
+#include "presentation/BallEffects.h"
+#include "presentation/CrowdEvent.h"
+#include "presentation/EffectListeners.h"
+#include "presentation/FansDanceAnimation.h"
+#include "presentation/SFXManager.h"
+#include "progress/EffectTrigger.h"
+#include "rally/SpawnManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/Time.h"
@@ -46,6 +66,64 @@ class MatchSceneTest : public HeadlessRunTest {
 
   std::unique_ptr<HeadlessRun> match;
 };
+
+// Each bound type is bound and stands in the built scene, as the one component injection
+// hands out; a component that only the scene's own parts ask for is in it too.
+template <typename... T>
+std::vector<std::pair<std::string, bool>> BoundAndPresent(engine::Scene& scene) {
+  return {{typeid(T).name(), scene.injector().template IsBound<T>() && scene.FindOne<T>() != nullptr}...};
+}
+
+TEST_F(MatchSceneTest, EveryTypeTheCompositionRootBindsStandsInTheBuiltScene) {
+  LoadWithoutPlayer();
+  engine::Scene& scene = match->scene();
+  const auto bound = BoundAndPresent<Halvex::RhythmizationManager, Halvex::GameStateManager, Halvex::TutorialManager,
+                                     Halvex::SpawnManager, MusicManager, PathManager, MoveAIPaddle, EffectTrigger, Board,
+                                     BoardViev, CharacterAnimation, BallEffects, FansDanceAnimation, SFXManager,
+                                     PaddleController>(scene);
+  EXPECT_EQ(bound.size(), 15u);
+  for (const auto& [type, ok] : bound) EXPECT_TRUE(ok) << type;
+  // The crowd's event is injected with the crowd it changes.
+  const auto* crowdEvent = scene.FindOne<CrowdEvent>();
+  ASSERT_NE(crowdEvent, nullptr);
+  EXPECT_EQ(crowdEvent->fansDanceAnimation, scene.FindOne<FansDanceAnimation>());
+}
+
+TEST_F(MatchSceneTest, EachArrivalFlashesTheSpriteOfItsDestinationOnly) {
+  LoadWithoutPlayer();
+  engine::Scene& scene = match->scene();
+  const struct {
+    DestinationTargets target;
+    const char* lit;  // the flash that lights; none: nothing does
+  } cases[] = {
+      {DestinationTargets::Player, "playerArrivalFlash"},
+      {DestinationTargets::AI, "aiArrivalFlash"},
+      {DestinationTargets::FromAIMiddle, "playerSideBounceFlash"},
+      {DestinationTargets::FromPlayerMiddle, "opponentSideBounceFlash"},
+      {DestinationTargets::MissShotPlayer, nullptr},
+      {DestinationTargets::SuperShot, nullptr},
+  };
+  auto& spawner = *scene.FindOne<Halvex::SpawnManager>();
+  Frame(Held());  // the flashes listen from their first frame
+  float x = 1.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.target));
+    // Each arrival at an x of its own: a flash that moves there is the one this arrival lit.
+    x += 0.75f;
+    spawner.onAnimationComplete.Raise({x, 3.0f, 20.0f}, c.target);
+    Frame(Held());
+    int lit = 0;
+    for (EffectListeners* flash : scene.FindAll<EffectListeners>()) {
+      const bool wanted = c.lit && flash->gameObject().name() == c.lit;
+      const bool moved = std::abs(flash->transform().position().x - x) < 1e-4f;
+      EXPECT_EQ(moved, wanted) << flash->gameObject().name();
+      if (!moved) continue;
+      ++lit;
+      EXPECT_GT(flash->gameObject().GetComponent<engine::SpriteRenderer>()->color().a, 0.9f) << "shown at once";
+    }
+    EXPECT_EQ(lit, c.lit ? 1 : 0);
+  }
+}
 
 TEST_F(MatchSceneTest, TheCourtPlacesEveryLandingWithinThePaddlesReach) {
   LoadWithoutPlayer();

@@ -23,6 +23,8 @@
 #include "presentation/SFXManager.h"
 #include "rally/GameSettings.h"
 #include "scene/calibration/CalibrationSceneBuilder.h"
+#include "music/AudioOffsetSetting.h"
+#include "scene/calibration/CalibrationAutoplayer.h"
 #include "scene/session/GameSession.h"
 #include "scene/run/HeadlessRun.h"
 #include "scene/session/SettingsSystem.h"
@@ -156,6 +158,54 @@ TEST_F(SettingsPanelTest, TheSyncRowsCalibrateControlOpensTheCalibration) {
   Press("Calibrate");
   Run(0.1);
   EXPECT_EQ(scene().name(), CalibrationSceneBuilder::kSceneName);
+}
+
+// A calibration opened from the panel: its accepted offset shows in the panel it returns to, and
+// -/+ go on from there; F11 while the panel is open flips its fullscreen button at once.
+TEST_F(SettingsPanelTest, AnAcceptedCalibrationReturnsToThePanelWhichShowsItsOffsetAndStepsFromIt) {
+  Launch();
+  Press("Settings");
+  Press("Calibrate");
+  Run(0.1);
+  ASSERT_EQ(scene().name(), CalibrationSceneBuilder::kSceneName);
+  // Taps 60 ms late on the clicks and 20 ms late on the landings: +40 ms, accepted.
+  CalibrationAutoplayer tapper(0.060, 0.020);
+  tapper.Attach(scene());
+  for (int i = 0; i < 60 * 60 && scene().name() == CalibrationSceneBuilder::kSceneName; ++i) {
+    const engine::InputFrame in = tapper.NextInput(session_->engine().input().HeldState(), 1.0 / 60.0);
+    session_->Frame(in, 1.0 / 60.0);
+  }
+  ASSERT_NE(scene().name(), CalibrationSceneBuilder::kSceneName) << "the calibration was not accepted";
+  Run(1.0);
+  ASSERT_TRUE(Shown("songList"));
+  ASSERT_TRUE(Shown("settingsPanel")) << "ACCEPT should come back to the settings panel";
+  EXPECT_EQ(Text("OffsetValue"), "+40 ms");
+  EXPECT_EQ(settings_->settings().audioOffsetMs, 40);
+  if (const char* keep = std::getenv("RB_LOOK_DIR")) {
+    EXPECT_TRUE(MatchScreenshot::Save(scene(), (fs::path(keep) / "screen-settings-after-calibration.png").string(),
+                                      nullptr));
+  }
+  Press("OffsetUp");
+  EXPECT_EQ(Text("OffsetValue"), "+45 ms");
+  EXPECT_EQ(AudioOffsetSetting::Load(session_->store()), 45);
+
+  EXPECT_EQ(Text("FullscreenLabel"), "OFF");
+  engine::InputFrame f11 = session_->engine().input().HeldState();
+  f11.keysDown.Set(engine::Key::F11);
+  f11.keysHeld.Set(engine::Key::F11);
+  session_->Frame(f11, 1.0 / 60.0);
+  Run(0.05);
+  EXPECT_EQ(Text("FullscreenLabel"), "ON");
+
+  // SYNC from the song list comes back to the song list alone.
+  Press("SettingsBack");
+  Press("syncControl");
+  Run(0.1);
+  ASSERT_EQ(scene().name(), CalibrationSceneBuilder::kSceneName);
+  Press("back");
+  Run(1.0);
+  EXPECT_TRUE(Shown("songList"));
+  EXPECT_FALSE(Shown("settingsPanel"));
 }
 
 TEST_F(SettingsPanelTest, AStoredFullscreenFillsTheScreenAtLaunchAndStoredValuesComeBackInRange) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DropImportQueue.h"
+#include "app/DropWording.h"
 #include "app/SongDrop.h"
 #include "engine/core/Scene.h"
 #include "engine/base/Log.h"
@@ -45,24 +46,46 @@ TEST(DropImportQueueTest, ATitleComesFromTheFileNameAndOnlyAudioFilesAreTried) {
   const fs::path dir = fs::temp_directory_path() / ("rallybeat-drop-names-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const char* name : {"Loud.FLAC", "___.wav", "notes.txt"}) std::ofstream(dir / name) << "x";
+  // What the player reads: the file's name and a plain sentence, never the folder it came from.
   fs::create_directories(dir / "Album.ogg");
   struct Case {
     std::string file, title, refusal;  // refusal: a part of the reason, or empty
   };
   for (const Case& c : {Case{"Loud.FLAC", "Loud", ""},
-                        Case{"___.wav", "", "gives the song no title"},
-                        Case{"notes.txt", "notes", "notes.txt: not a song file"},
-                        Case{"Night_Walk.mp3", "Night Walk", "Night_Walk.mp3: no such file"},
-                        Case{"Album.ogg", "Album", "Album.ogg: not a file"}}) {
+                        Case{"___.wav", "", "Rename ___.wav first: its name gives the song no title"},
+                        Case{"notes.txt", "notes", "notes.txt is not an audio file we can read"},
+                        Case{"Night_Walk.mp3", "Night Walk", "Night_Walk.mp3 is no longer there"},
+                        Case{"Album.ogg", "Album", "Album.ogg is a folder, not an audio file"}}) {
     const fs::path file = dir / c.file;
     EXPECT_EQ(DropImportQueue::TitleFor(file), c.title) << c.file;
     const std::string refusal = DropImportQueue::Refusal(file);
     if (c.refusal.empty())
       EXPECT_EQ(refusal, "") << c.file;
     else
-      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.file << ": " << refusal;
+      EXPECT_EQ(refusal, c.refusal) << c.file;
+    EXPECT_EQ(refusal.find(dir.string()), std::string::npos) << refusal;
   }
   fs::remove_all(dir);
+}
+
+// Every refusal the importer names is told with the file's name alone: no folder, no flag.
+TEST(DropWordingTest, EveryRefusalIsAPlayersSentenceWithoutPathOrFlag) {
+  using tools::ImportProblem;
+  const fs::path file = fs::path("/home/someone/Music") / "Night_Walk.mp3";
+  for (ImportProblem kind : {ImportProblem::other, ImportProblem::cutOff, ImportProblem::outOfMemory,
+                             ImportProblem::badTitle, ImportProblem::titleTaken, ImportProblem::songExists,
+                             ImportProblem::unreadable, ImportProblem::tooShort, ImportProblem::nothingToPlayTo,
+                             ImportProblem::cannotWrite}) {
+    const std::string sentence = app::DropWording::Refused({kind, 72.4, 220.0}, file, "Night Walk");
+    SCOPED_TRACE(sentence);
+    EXPECT_FALSE(sentence.empty());
+    EXPECT_EQ(sentence.find("/home"), std::string::npos);
+    EXPECT_EQ(sentence.find("--"), std::string::npos);
+  }
+  EXPECT_EQ(app::DropWording::Refused({ImportProblem::cutOff, 72.4, 220.0}, file, "Night Walk"),
+            "Night_Walk.mp3 is cut off: only 72 s of its 220 s are there");
+  EXPECT_EQ(app::DropWording::Refused({ImportProblem::songExists}, file, "Night Walk"),
+            "Night Walk is already in your songs");
 }
 
 class SongDropTest : public ::testing::Test {
@@ -110,6 +133,13 @@ class SongDropTest : public ::testing::Test {
     }
     ASSERT_TRUE(drop_->queue().idle()) << "the import did not finish";
     Frame();  // the frame that takes the finished import
+  }
+  // With RB_LOOK_DIR set, the screen as it is now, under `name` there.
+  void KeepPicture(const std::string& name) {
+    const char* keep = std::getenv("RB_LOOK_DIR");
+    if (!keep) return;
+    std::string error;
+    EXPECT_TRUE(MatchScreenshot::Save(scene(), (fs::path(keep) / name).string(), &error)) << error;
   }
   fs::path dir_;
   fs::path song_ = fs::temp_directory_path() / ("rallybeat-drop-" + std::to_string(::getpid())) / "Night_Walk.wav";
@@ -161,11 +191,11 @@ TEST_F(SongDropTest, DropsWaitTheirTurnAndARefusedFileShowsItsReasonForAFewSecon
   EXPECT_EQ(drop_->queue().waiting() + (drop_->queue().current() ? 1 : 0), 2);
   drop_->Drop((dir_ / "notes.txt").string());
   Frame();
-  EXPECT_NE(drop_->notice().find("notes.txt: not a song file"), std::string::npos) << drop_->notice();
+  EXPECT_EQ(drop_->notice(), "notes.txt is not an audio file we can read");
   EXPECT_TRUE(Shown("dropNotice"));
 
   RunUntilImported([] {});
-  EXPECT_NE(drop_->notice().find("quiet.wav: silent"), std::string::npos) << drop_->notice();
+  EXPECT_EQ(drop_->notice(), "This track has no beat to play to");
   ASSERT_EQ(session_->gameConfig().songsList.size(), songsBefore + 1);
   EXPECT_EQ(session_->gameConfig().songsList.back()->title, "Night Walk");
   EXPECT_FALSE(fs::exists(dir_ / "data" / "songs" / "quiet"));
@@ -173,6 +203,73 @@ TEST_F(SongDropTest, DropsWaitTheirTurnAndARefusedFileShowsItsReasonForAFewSecon
   Run(app::SongDrop::kNoticeSeconds + 0.2);
   EXPECT_EQ(drop_->notice(), "");
   EXPECT_FALSE(Shown("dropNotice"));
+}
+
+// Files that cannot be songs are told in a player's words; the importer's own reason, with its
+// paths, stays in the log.
+TEST_F(SongDropTest, ARefusalIsTheFilesNameInAPlayersSentence) {
+  const fs::path broken = dir_ / "broken.mp3";
+  std::ofstream(broken) << "this is not audio at all, only some text in a file named like a song";
+  const fs::path shortOne = dir_ / "Blip.wav";
+  ASSERT_TRUE(testsupport::WriteDropAudio(shortOne, 2.0, false));
+  const struct {
+    fs::path file;
+    const char* sentence;
+  } cases[] = {{broken, "broken.mp3 is not an audio file we can read"},
+               {shortOne, "Blip.wav is too short to play: a song needs at least 5 seconds"},
+               {silence_, "This track has no beat to play to"}};
+  for (const auto& c : cases) {
+    engine::LogCapture log;
+    drop_->Drop(c.file.string());
+    RunUntilImported([] {});
+    EXPECT_EQ(drop_->notice(), c.sentence);
+    if (c.file == broken) KeepPicture("screen-drop-refusal.png");
+    bool precise = false;
+    for (const std::string& line : log.Lines())
+      precise = precise || (line.rfind("DROP: refused: ", 0) == 0 && line.find(dir_.string()) != std::string::npos);
+    EXPECT_TRUE(precise) << "the log keeps the importer's reason, with the file's path";
+  }
+}
+
+// A file whose title a song of the list has asks first: a bundled song stays (KEEP BOTH only),
+// a song of the player's own may be replaced.
+TEST_F(SongDropTest, ATitleAlreadyListedAsksToReplaceOrKeepBoth) {
+  const fs::path lowTide = dir_ / "Low_Tide.wav";
+  fs::copy_file(song_, lowTide);
+  drop_->Drop(lowTide.string());
+  RunUntilImported([] {});
+  EXPECT_EQ(drop_->question(), "Low Tide is already in your songs");
+  EXPECT_TRUE(Shown("dropQuestion"));
+  KeepPicture("screen-drop-question.png");
+  EXPECT_FALSE(Shown("DropReplace")) << "a bundled song is never replaced";
+  const std::size_t songsBefore = session_->gameConfig().songsList.size();
+  testsupport::PressControl(*session_, "DropKeepBoth");
+  EXPECT_EQ(drop_->question(), "");
+  RunUntilImported([] {});
+  ASSERT_EQ(session_->gameConfig().songsList.size(), songsBefore + 1);
+  EXPECT_EQ(session_->gameConfig().songsList.back()->title, "Low Tide 2");
+
+  // The player's own song, dropped again: REPLACE keeps one song of that title.
+  drop_->Drop(song_.string());
+  RunUntilImported([] {});
+  drop_->Drop(song_.string());
+  RunUntilImported([] {});
+  EXPECT_EQ(drop_->question(), "Night Walk is already in your songs");
+  ASSERT_TRUE(Shown("DropReplace"));
+  testsupport::PressControl(*session_, "DropReplace");
+  RunUntilImported([] {});
+  int nightWalks = 0;
+  for (const auto& song : session_->gameConfig().songsList) nightWalks += song->title == "Night Walk" ? 1 : 0;
+  EXPECT_EQ(nightWalks, 1);
+  EXPECT_NE(drop_->notice().find("\"Night Walk\" is in the song list"), std::string::npos) << drop_->notice();
+
+  // CANCEL leaves everything as it was.
+  drop_->Drop(song_.string());
+  RunUntilImported([] {});
+  testsupport::PressControl(*session_, "DropCancel");
+  Frame();
+  EXPECT_EQ(drop_->question(), "");
+  EXPECT_FALSE(Shown("dropQuestion"));
 }
 
 // A notice shows over whatever screen is up: in the match it covers the landing map in the

@@ -22,6 +22,7 @@
 #include "scene/session/SettingsSystem.h"
 #include "engine/ui/UIText.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/platform/ads/AdMediation.h"
 #include "tests/integration/HeadlessRunFixture.h"
 #include "tests/support/VirtualPad.h"
 
@@ -244,6 +245,7 @@ TEST_F(WindowGameTest, AControllerPluggedInOnTheSongListPressesPlay) {
   for (int i = 0; i < 30; ++i) game.Step();
   ASSERT_TRUE(session.scene().FindObject("songList") && session.scene().FindObject("songList")->activeInHierarchy());
   ASSERT_FALSE(GlobalInfos::currentSongData);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "the splash keeps the screen awake";
 
   const int device = testsupport::AttachVirtualPad();
   ASSERT_GE(device, 0) << SDL_GetError();
@@ -317,6 +319,56 @@ TEST_F(WindowGameTest, F12SavesAScreenshotAndMTurnsTheSoundOffAndOn) {
   EXPECT_EQ(session.songPlayer()->Volume(), heard);
   EXPECT_EQ(notice(), "Sound on");
   ::setenv("HOME", home.c_str(), 1);
+}
+
+// The app as the window reports it: paused while it has no focus or is minimised, which the ad
+// service hears (a rewarded ad's time stands still, so it neither runs out nor pays while the
+// player is away) and which pauses a match; a song started at once leaves the screen saver to
+// the desktop, while the launch splash keeps the screen awake (the controller test starts there).
+TEST_F(WindowGameTest, TheAppIsPausedWhileTheWindowIsAwayAndARewardedAdWaitsForIt) {
+  engine::Window window;
+  ASSERT_TRUE(window.isOpen());
+  GameSession session(Options(song));
+  LoadAndStart(session);
+  ASSERT_FALSE(HasFatalFailure());
+  app::WindowGame game(session, window, {});
+  for (int i = 0; i < 30; ++i) game.Step();
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  engine::AdMediation* ads = session.adMediation();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_FALSE(session.application().IsPaused());
+
+  for (const bool minimise : {false, true}) {
+    SCOPED_TRACE(minimise ? "minimised" : "focus lost");
+    if (minimise)
+      window.onMinimizedChanged.Raise(true);
+    else
+      window.onFocusChanged.Raise(false);
+    EXPECT_TRUE(session.application().IsPaused());
+    EXPECT_TRUE(ads->IsAppPaused());
+    if (minimise)
+      window.onMinimizedChanged.Raise(false);
+    else
+      window.onFocusChanged.Raise(true);
+    EXPECT_FALSE(session.application().IsPaused());
+    EXPECT_FALSE(ads->IsAppPaused());
+  }
+
+  for (int i = 0; i < 60 * 20 && !ads->IsRewardedVideoAvailable(); ++i) game.Step();
+  ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+  ads->ShowRewardedVideo();
+  for (int i = 0; i < 60; ++i) game.Step();
+  ASSERT_NE(ads->CurrentShow(), nullptr);
+  const double before = ads->CurrentShow()->elapsedSeconds;
+  EXPECT_GT(before, 0.5);
+  window.onMinimizedChanged.Raise(true);
+  for (int i = 0; i < 120; ++i) game.Step();
+  ASSERT_NE(ads->CurrentShow(), nullptr);
+  EXPECT_EQ(ads->CurrentShow()->elapsedSeconds, before);
+  window.onMinimizedChanged.Raise(false);
+  for (int i = 0; i < 30; ++i) game.Step();
+  ASSERT_NE(ads->CurrentShow(), nullptr);
+  EXPECT_GT(ads->CurrentShow()->elapsedSeconds, before);
 }
 
 TEST_F(WindowGameTest, TheWindowPlaysASongToItsEndStoresTheStarsAndClosesCleanly) {

@@ -2,7 +2,9 @@
 // device pixel ratio 2.625, touch): the page loads and shows the song list; a touch on Low Tide's
 // PLAY starts it with the autoplayer at the paddle; the page's own run (?song=&autoplay=1, on the
 // manual clock, undrawn) plays it to its end, every flight landing on its onset, and stores 3
-// stars; after a reload the song list shows them (the store lived through it in IndexedDB).
+// stars; after a reload the song list shows them (the store lived through it in IndexedDB);
+// ?screen=songList hands over a picture of the song list; in a match on the real clock a finger's
+// drag moves the paddle.
 //   node browser-test.mjs WEB_FOLDER NODE_MODULES_PARENT SOURCE_DIR OUT_DIR
 // Prints one "ok"/"FAIL" line per check, the measured times, and "N passed, N failed".
 import { spawn } from 'node:child_process';
@@ -116,6 +118,31 @@ async function main() {
     await new Promise((done) => setTimeout(done, 1500));
     await page.screenshot({ path: path.join(outDir, 'web-song-list-stars.png') });
 
+    // ?screen=NAME hands over a picture of that screen, a PNG the test can read.
+    await page.goto(base + '?screen=songList');
+    await page.waitForFunction(() => window.rallyBeatScreenshot || window.rallyBeatError, { timeout: 60000 });
+    const shot = await page.evaluate(() => window.rallyBeatScreenshot || '');
+    const png = Buffer.from(shot.replace(/^data:image\/png;base64,/, ''), 'base64');
+    const size = png.length > 24 ? [png.readUInt32BE(16), png.readUInt32BE(20)] : [0, 0];
+    check(png.subarray(1, 4).toString() === 'PNG' && size[0] === 540 && size[1] === 960,
+          `?screen=songList gave a ${size[0]} x ${size[1]} PNG`);
+    fs.writeFileSync(path.join(outDir, 'web-screen-songList.png'), png);
+
+    // In a match on the real clock, a finger's drag moves the paddle as the mouse does.
+    await page.goto(base + '?song=Low%20Tide');
+    await page.waitForFunction(() => window.rallyBeatPaddle !== undefined, { timeout: 60000 });
+    await new Promise((done) => setTimeout(done, 3000));  // the serve is under way
+    const from = gamePoint(270, 800), to = gamePoint(120, 780);
+    await page.touchscreen.touchStart(from.x, from.y);
+    const before = await page.evaluate(() => window.rallyBeatPaddle.x);
+    for (let step = 1; step <= 10; step++) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    await new Promise((done) => setTimeout(done, 300));
+    const after = await page.evaluate(() => window.rallyBeatPaddle.x);
+    await page.touchscreen.touchEnd();
+    check(after < before - 0.5, `a finger's drag to the left moved the paddle left (x ${before.toFixed(2)} -> ${after.toFixed(2)})`);
   } catch (error) {
     check(false, 'the run went through: ' + error.message);
     console.log('the page said, last:\n  ' + lines.slice(-25).join('\n  '));

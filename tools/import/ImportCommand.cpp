@@ -65,10 +65,10 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   cli.add_option("--onset-threshold", request.onsets.threshold, "aubio peak-picking threshold")->capture_default_str();
   double windowMs = request.onsets.window * 1000.0, hopMs = request.onsets.hop * 1000.0;
   cli.add_option("--onset-window", windowMs, "onset FFT window, 5 to 200 milliseconds")
-      ->check(CLI::Range(5.0, 200.0).description(""))
+      ->check(CommandLine::InRange(5.0, 200.0))
       ->capture_default_str();
   cli.add_option("--onset-hop", hopMs, "milliseconds between onset frames, 1 to 50")
-      ->check(CLI::Range(1.0, 50.0).description(""))
+      ->check(CommandLine::InRange(1.0, 50.0))
       ->capture_default_str();
   double delay = -1.0;
   cli.add_option("--onset-delay", delay, "seconds taken off every onset time (default: window/2 + hop)");
@@ -85,11 +85,11 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
       ->capture_default_str();
   cli.add_option("--onset-figure-repeats", request.onsets.heard.figureRepeats,
                  "of the places 1, 2 and 4 beats either side, how many must repeat a faint off-beat onset (0: none)")
-      ->check(CLI::Range(0, 6).description(""))
+      ->check(CommandLine::InRange(0, 6))
       ->capture_default_str();
   cli.add_option("--onset-figure-likeness", request.onsets.heard.figureLikeness,
                  "how many times stronger or weaker a repeat of a figure may be")
-      ->check(CLI::Range(1.0, 100.0).description(""))
+      ->check(CommandLine::InRange(1.0, 100.0))
       ->capture_default_str();
   cli.add_option("--onset-compression", request.onsets.compression, "aubio log compression (0: none)")
       ->capture_default_str();

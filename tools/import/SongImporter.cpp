@@ -61,6 +61,11 @@ std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t pr
          " of audio its header promises";
 }
 
+// Names the kind of a refusal, unless a more precise one was named already.
+void Name(ImportRefusal* problem, ImportProblem kind) {
+  if (problem && problem->kind == ImportProblem::none) problem->kind = kind;
+}
+
 // The hidden folder in which the import by process `pid` puts a song of folder name `name`
 // together, beside the songs.
 fs::path StagingFolder(const fs::path& root, const std::string& name, long pid) {
@@ -220,10 +225,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     // Damaged data before the promised end: what a cut-off file mostly shows.
     if (readFailure.promisedFrames > readFailure.framesDecoded && readFailure.sampleRate > 0)
       *error = CutOff(name, readFailure.framesDecoded, readFailure.promisedFrames, readFailure.sampleRate, problem);
+    Name(problem, ImportProblem::unreadable);
     return std::nullopt;
   }
   if (decoded->Frames() == 0) {
     *error = name + ": the file holds no audio (0 samples)";
+    Name(problem, ImportProblem::unreadable);
     return std::nullopt;
   }
   // A file that ends before its header says it does was cut off (a download or a copy that
@@ -240,10 +247,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   // song made from it would never play.
   if (!playable) {
     *error = name + ": the game cannot play it: " + unplayable;
+    Name(problem, ImportProblem::unreadable);
     return std::nullopt;
   }
   if (decoded->Seconds() < kShortestSong) {
     *error = name + ": too short (" + Seconds(decoded->Seconds()) + "); a song needs at least " + Seconds(kShortestSong);
+    Name(problem, ImportProblem::tooShort);
     return std::nullopt;
   }
   AnalysedSong song;
@@ -252,6 +261,7 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.mono = std::move(decoded->samples);
   if (decoded->peak < kSilentPeak) {
     *error = name + ": silent (its loudest sample is below -60 dB), nothing to play to";
+    Name(problem, ImportProblem::nothingToPlayTo);
     return std::nullopt;
   }
   const bool asPromised = format && std::llabs(format->frames - decoded->Frames()) <= format->frames / 100;
@@ -263,16 +273,19 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   song.analysisSeconds = std::chrono::duration<double>(analysedAt - decodedAt).count();
   if (song.tracks.onsets.empty()) {
     *error = name + ": no onset found (no note or beat starts anywhere in it), nothing to play to";
+    Name(problem, ImportProblem::nothingToPlayTo);
     return std::nullopt;
   }
   if (const double rally = RallySeconds(song.tracks.onsets, song.seconds); rally < kRallyShare * song.seconds) {
     *error = name + ": cannot carry a rally: its onsets (" + std::to_string(song.tracks.onsets.size()) +
              " found) give the ball something to land on for only " + Seconds(rally) + " of its " +
              Seconds(song.seconds) + "; a song needs a beat or notes that keep starting";
+    Name(problem, ImportProblem::nothingToPlayTo);
     return std::nullopt;
   }
   if (song.tracks.chromas.empty()) {
     *error = name + ": no pitch found anywhere in it";
+    Name(problem, ImportProblem::nothingToPlayTo);
     return std::nullopt;
   }
   return song;
@@ -298,6 +311,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   ImportOutcome outcome;
   if (const std::string problem = SongTitle::Problem(request.title); !problem.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + problem;
+    outcome.refusal.kind = ImportProblem::badTitle;
     return outcome;
   }
   if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
@@ -306,10 +320,12 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
   if (std::string alike = LooksLikeAnother(request, root); !alike.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + alike;
+    outcome.refusal.kind = ImportProblem::badTitle;
     return outcome;
   }
   if (std::string taken = TakenElsewhere(request, root); !taken.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + taken;
+    outcome.refusal.kind = ImportProblem::titleTaken;
     return outcome;
   }
   const std::vector<ListedSong> here = ListedSongs::In(root);
@@ -319,6 +335,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (existing && !request.force) {
     outcome.error = "a song titled \"" + same->title + "\" is already in " + same->folder.string() +
                     "; use --force to replace it";
+    outcome.refusal.kind = ImportProblem::songExists;
     return outcome;
   }
   const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
@@ -329,6 +346,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     outcome.error = error;
     return outcome;
   }
+  outcome.refusal.kind = ImportProblem::cannotWrite;  // until the song's folder stands
 
   SongInfo info;
   info.title = request.title;
@@ -368,6 +386,7 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
+  outcome.refusal.kind = ImportProblem::none;
   outcome.folder = folder;
   outcome.song = std::move(*song);
   return outcome;

@@ -39,7 +39,19 @@ struct AnalysedSong {
 
 // What kind of refusal an import met, for whoever words it for a player; `other` is said in
 // the refusal's line alone.
-enum class ImportProblem { none, other, cutOff, outOfMemory };
+enum class ImportProblem {
+  none,
+  other,
+  cutOff,           // the file ends before its header says it does
+  outOfMemory,
+  badTitle,         // the title cannot be a song's
+  titleTaken,       // another song the game lists (a bundled one, say) has the title
+  songExists,       // a song of the songs folder has the title (force replaces it)
+  unreadable,       // not audio the game can decode and play
+  tooShort,         // shorter than kShortestSong
+  nothingToPlayTo,  // silent, or no beat or notes that keep starting, or no pitch
+  cannotWrite,      // the song's folder could not be written
+};
 
 struct ImportRefusal {
   ImportProblem kind = ImportProblem::none;

@@ -7,6 +7,32 @@
 #include "engine/audio/Mixer.h"
 #include "engine/base/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's audio context, which SDL's Web Audio output plays through. Its time of the sample
+// being heard now: the output timestamp moved on to this moment, else the time of the next
+// block less the output latency. Its output latency where the browser tells it (0 before the
+// context exists).
+EM_JS(double, rb_heard_context_time, (), {
+  var context = Module.SDL2 && Module.SDL2.audioContext;
+  if (!context) return -1;
+  if (context.getOutputTimestamp) {
+    var stamp = context.getOutputTimestamp();
+    if (stamp.contextTime > 0) return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+  }
+  return context.currentTime - (context.outputLatency || context.baseLatency || 0);
+});
+EM_JS(double, rb_context_time, (), {
+  var context = Module.SDL2 && Module.SDL2.audioContext;
+  return context ? context.currentTime : -1;
+});
+EM_JS(double, rb_output_latency, (), {
+  var context = Module.SDL2 && Module.SDL2.audioContext;
+  return context ? (context.outputLatency || 0) + (context.baseLatency || 0) : 0;
+});
+#endif
+
 namespace engine {
 std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& configuration) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -43,10 +69,26 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 double SdlAudioDevice::LatencySeconds() const {
   // The block handed over in a callback starts playing once the one before it has drained.
-  return static_cast<double>(obtained_.samples) / static_cast<double>(obtained_.freq);
+  const double buffer = static_cast<double>(obtained_.samples) / static_cast<double>(obtained_.freq);
+#if defined(__EMSCRIPTEN__)
+  return buffer + rb_output_latency();  // and the browser's own way to the speaker
+#else
+  return buffer;
+#endif
 }
 
 double SdlAudioDevice::HeardFrames() const {
+#if defined(__EMSCRIPTEN__)
+  // On the audio context's clock: the block handed over at context time C plays from C plus one
+  // buffer, and the context says which of its moments is being heard now.
+  const double heard = rb_heard_context_time();
+  if (heard >= 0.0 && renderedAt_.load() > 0.0) {
+    const double buffer = static_cast<double>(obtained_.samples) / static_cast<double>(obtained_.freq);
+    const double blockStart = rendered_.load() - lastBlock_.load();
+    const double since = std::min(heard - renderedAt_.load() - buffer, lastBlock_.load() / obtained_.freq);
+    return blockStart + since * obtained_.freq;
+  }
+#endif
   const double since = std::clamp(Mixer::MonotonicSeconds() - renderedAt_.load(), 0.0, lastBlock_.load() / obtained_.freq);
   return rendered_.load() - LatencySeconds() * obtained_.freq + since * obtained_.freq;
 }
@@ -79,7 +121,11 @@ void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
   }
   // Counted before the mix is published, so that the heard clock never steps back meanwhile.
   device->rendered_.store(device->rendered_.load() + frames);
+#if defined(__EMSCRIPTEN__)
+  device->renderedAt_.store(rb_context_time());  // the audio context's clock, as HeardFrames reads it
+#else
   device->renderedAt_.store(Mixer::MonotonicSeconds());
+#endif
   device->lastBlock_.store(frames);
   device->mixer_->Render(reinterpret_cast<float*>(stream), frames);
 }

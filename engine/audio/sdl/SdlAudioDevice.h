@@ -2,7 +2,8 @@
 // audio thread pulls the mixer in its callback; the device reports the buffer it keeps queued as
 // its output latency, an estimate (the server's own buffering is not counted; SDL 2 does not
 // tell it), so players report about the sample being heard now. The fallback where no sound
-// server answers directly.
+// server answers directly. In a browser it is SDL's Web Audio output, and the heard clock comes
+// from the page's audio context instead: its output timestamp and output latency.
 #pragma once
 
 #include <SDL.h>

@@ -99,8 +99,17 @@ int Window::refreshRate() const {
 
 Window::Window(const Options& options) {
   if (!StartVideo(options)) return;
-  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(kMinWidth, options.width), std::max(kMinHeight, options.height),
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = std::max(kMinWidth, options.width), height = std::max(kMinHeight, options.height);
+  if (options.fitToDisplay) {
+    const WindowPlacement placement =
+        WindowPlacement::Choose(options.remembered, std::max(kMinHeight, options.height), kMinWidth, kMinHeight);
+    x = placement.x;
+    y = placement.y;
+    width = placement.width;
+    height = placement.height;
+  }
+  window_.reset(SDL_CreateWindow(options.title.c_str(), x, y, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
     Fail(std::string("the window could not be opened: ") + SDL_GetError());
@@ -112,6 +121,9 @@ Window::Window(const Options& options) {
     window_.reset();
     return;
   }
+  // Again: a renderer that remade the window (the in-memory one after the GPU's) loses the hint.
+  SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
+  KeepMinimumSize();
   gamepads_ = std::make_unique<Gamepads>(options.controllerMappings);
 }
 
@@ -215,6 +227,31 @@ void Window::PollEvents(InputCollector& input) {
   while (SDL_PollEvent(&event)) HandleEvent(event, input);
 }
 
+std::optional<WindowPlacement> Window::Placement() const {
+  if (!window_) return std::nullopt;
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+    return std::nullopt;
+  WindowPlacement placement;
+  placement.display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+  SDL_GetWindowPosition(window_.get(), &placement.x, &placement.y);
+  SDL_GetWindowSize(window_.get(), &placement.width, &placement.height);
+  return placement;
+}
+
+void Window::KeepMinimumSize() {
+  if (!window_ || fullscreen()) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  if (w < kMinWidth || h < kMinHeight) SDL_SetWindowSize(window_.get(), std::max(w, kMinWidth), std::max(h, kMinHeight));
+}
+
+void Window::SetMinimized(bool minimized) {
+  if (minimized == minimized_) return;
+  minimized_ = minimized;
+  onMinimizedChanged.Raise(minimized);
+}
+
 void Window::SetFocus(bool focused, InputCollector& input) {
   if (focused == focused_) return;
   focused_ = focused;
@@ -241,7 +278,12 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
         pictureLost_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false, input);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true, input);
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) SetMinimized(true);
+      if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+        SetMinimized(false);
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        KeepMinimumSize();
         const Rect area = gameArea();
         input.ScreenResized(static_cast<int>(area.width), static_cast<int>(area.height));
       }

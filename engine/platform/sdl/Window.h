@@ -30,6 +30,7 @@
 #include "engine/input/InputCollector.h"
 #include "engine/input/Key.h"
 #include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/sdl/WindowPlacement.h"
 #include "engine/base/Rect.h"
 #include "engine/render/sdl/SdlHandles.h"
 
@@ -50,6 +51,10 @@ struct WindowOptions {
   SDL_Surface* icon = nullptr;
   // A file of game-controller mappings read on top of SDL's own (none when empty or missing).
   std::string controllerMappings;
+  // Open where WindowPlacement chooses (the remembered placement, else 9:16 fitted to the
+  // display's usable area with `height` as the largest) instead of `width` x `height` centred.
+  bool fitToDisplay = false;
+  std::optional<WindowPlacement> remembered;
 };
 
 class Window {
@@ -100,6 +105,12 @@ class Window {
   bool fullscreen() const;
   // Raised with true when the window gains focus and false when it loses it.
   Event<bool> onFocusChanged;
+  // Raised with true when the window is minimised and false when it is shown again.
+  Event<bool> onMinimizedChanged;
+  bool minimized() const { return minimized_; }
+  // Where the window stands now, to open there next time; nothing while it is fullscreen,
+  // minimised or maximised (the window to come back to is the one before).
+  std::optional<WindowPlacement> Placement() const;
   // Raised with the path of each file dropped on the window.
   Event<const std::string&> onFileDropped;
 
@@ -115,6 +126,9 @@ class Window {
   // A point in window units to drawable pixels.
   Vec2 ToDrawable(float windowX, float windowY) const;
   void SetFocus(bool focused, InputCollector& input);
+  void SetMinimized(bool minimized);
+  // A window made smaller than the minimum (by a window manager that ignores the hint) grows back.
+  void KeepMinimumSize();
   bool StartVideo(const Options& options);
   // Makes the renderer WindowDrawing chooses; false with error() set when none can be made.
   bool MakeRenderer(const Options& options);
@@ -130,6 +144,7 @@ class Window {
   bool quit_ = false;
   bool pictureLost_ = true;
   bool focused_ = true;
+  bool minimized_ = false;
   std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer
   std::uint32_t polledAt_ = 0;          // SDL's milliseconds when PollEvents began: presses are timed from it
 };

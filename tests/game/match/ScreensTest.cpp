@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "match/NoThanks.h"
 #include "music/GameConfig.h"
 #include "progress/CustomUserData.h"
+#include "progress/NextSongsSetup.h"
 #include "progress/SongPanel.h"
 #include "progress/StarsController.h"
 #include "scene/builders/MenusBuilder.h"
@@ -291,11 +293,23 @@ TEST_F(ScreensTest, ASongKeepsItsBestStarsAndTheResultSaysWhenARunBeatsThem) {
     // The store only ever gains the run's record; the newest record is still the one read back.
     EXPECT_EQ(Record("T"), c.storedBefore + "title:T,stars:" + std::to_string(c.runStars) + ";") << c.what;
     EXPECT_EQ(CustomUserData::GetSavedSongPrefs("T").stars, c.runStars) << c.what;
+    // HOME leaves the song: the list shows again, not the song restarted.
     PressControl("Home");
     RunFrames(8);
     EXPECT_EQ(GlobalInfos::currentSongData, nullptr) << c.what;
     EXPECT_EQ(ListStars("T"), c.listStars) << c.what;
   }
+}
+
+TEST_F(ScreensTest, EverySongOfTheConfigurationIsSuggestedTheLastOneToo) {
+  config.songsList = {MakeSong("A", {1.0f}, 2.0), MakeSong("B", {1.0f}, 2.0), MakeSong("C", {1.0f}, 2.0)};
+  LoadMatch();
+  RunFrames(4);
+  auto* suggestions = engine.scene()->FindOne<NextSongsSetup>();
+  ASSERT_NE(suggestions, nullptr);
+  std::set<std::string> suggested;
+  for (int draw = 0; draw < 60; ++draw) suggested.insert(suggestions->GetRandomSongData()->title);
+  EXPECT_EQ(suggested, (std::set<std::string>{"A", "B", "C"}));
 }
 
 TEST_F(ScreensTest, WithNoCurrentSongTheResultScreenWarnsAndStoresNothing) {
