@@ -56,7 +56,7 @@ int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, cons
   const auto made = DemoFolder::Make(&note, &error);
   if (!note.empty()) CommandLine::Fail(note);
   if (!made) return CommandLine::Fail(error);
-  const fs::path folder = *made;
+  const fs::path& folder = *made;
   HeadlessOptions options;
   options.assetsDir = assets;
   options.autoplay = true;
