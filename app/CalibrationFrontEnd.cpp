@@ -24,9 +24,9 @@ int CalibrationFrontEnd::Run(const CalibrationRunOptions& options, const std::fi
   }
   run.Play();
   std::cout << "listening: " << Ms(run.listening().offset) << " ms after the clicks (" << run.listening().kept
-            << " taps, steady within " << Ms(run.listening().spread) << " ms); watching: "
-            << Ms(run.watching().offset) << " ms after the landings (" << run.watching().kept
-            << " taps, steady within " << Ms(run.watching().spread) << " ms)\n";
+            << " taps, steady within " << Ms(run.listening().spread) << " ms); watching: " << Ms(run.watching().offset)
+            << " ms after the landings (" << run.watching().kept << " taps, steady within " << Ms(run.watching().spread)
+            << " ms)\n";
   const auto stored = run.StoredOffsetMs();
   if (run.phase() != LatencyCalibration::Phase::result || !stored)
     return CommandLine::Fail("the calibration was not usable; nothing stored");

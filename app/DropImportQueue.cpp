@@ -111,7 +111,12 @@ void DropImportQueue::Work() {
     } catch (const std::bad_alloc&) {
       // The importer refuses in words when memory runs out; loading the new song may still.
       const fs::path& file = waiting.file;
-      result = Finished{file,    waiting.choice.title, false, {}, nullptr, file.filename().string() + ": not enough memory to import it",
+      result = Finished{file,
+                        waiting.choice.title,
+                        false,
+                        {},
+                        nullptr,
+                        file.filename().string() + ": not enough memory to import it",
                         {tools::ImportProblem::outOfMemory},
                         DropWording::Refused({tools::ImportProblem::outOfMemory}, file, waiting.choice.title)};
     }
@@ -139,12 +144,18 @@ DropImportQueue::Finished DropImportQueue::Import(const Waiting& waiting) {
   };
   const tools::ImportOutcome outcome = tools::SongImporter::Import(request, progress);
   if (!outcome.ok)
-    return {file,           request.title, false, {}, nullptr, outcome.error,
-            outcome.refusal, DropWording::Refused(outcome.refusal, file, request.title)};
+    return {file,    request.title, false,           {},
+            nullptr, outcome.error, outcome.refusal, DropWording::Refused(outcome.refusal, file, request.title)};
   // Loaded as the game lists the player's songs, so the song the list shows is the one it will play.
   SongLoader::Result loaded = SongLoader::Load(outcome.folder, SongTypeId::UserSong);
   if (!loaded)
-    return {file,          request.title, false, outcome.folder, nullptr, loaded.error, {tools::ImportProblem::other},
+    return {file,
+            request.title,
+            false,
+            outcome.folder,
+            nullptr,
+            loaded.error,
+            {tools::ImportProblem::other},
             DropWording::Refused({tools::ImportProblem::other}, file, request.title)};
   return {file, request.title, true, outcome.folder, std::move(loaded.song), {}, {}, {}};
 }

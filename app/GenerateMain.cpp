@@ -26,9 +26,12 @@ int main(int argc, char** argv) {
   cli.add_option("--song", names, "songs to make, by the names --list shows (default: all)")->type_name("NAME");
   cli.add_option("--out", out, "folder that receives one folder per song (default: the current folder)")
       ->type_name("FOLDER");
-  cli.add_option("--quality", quality, "Vorbis quality, 0 (smallest) to 1 (best)")->type_name("Q")->check(CLI::Range(0.0, 1.0).description(""));
+  cli.add_option("--quality", quality, "Vorbis quality, 0 (smallest) to 1 (best)")
+      ->type_name("Q")
+      ->check(CLI::Range(0.0, 1.0).description(""));
   cli.add_flag("--list", list, "list the songs and stop");
-  cli.add_option("--effects", effects, "write the rally's sound effects (stroke.wav, bounce.wav) into this folder and stop")
+  cli.add_option("--effects", effects,
+                 "write the rally's sound effects (stroke.wav, bounce.wav) into this folder and stop")
       ->type_name("FOLDER");
   if (const auto exit = CommandLine::Parse(cli, argc, argv)) return *exit;
 

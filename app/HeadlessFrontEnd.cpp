@@ -1,6 +1,5 @@
 #include "app/HeadlessFrontEnd.h"
 
-
 #include <iostream>
 #include <memory>
 
@@ -84,7 +83,8 @@ int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, cons
   outputs.screenshotAt = 20.0;
   outputs.report = folder / "report.json";
   const int code = PlayLoaded(*run, options, outputs, true);
-  if (code == 0) std::cout << "screenshot: " << outputs.screenshot.string() << "\nreport: " << outputs.report.string() << "\n";
+  if (code == 0)
+    std::cout << "screenshot: " << outputs.screenshot.string() << "\nreport: " << outputs.report.string() << "\n";
   return code;
 }
 

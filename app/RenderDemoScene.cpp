@@ -149,8 +149,9 @@ std::shared_ptr<engine::Texture> RoundTexture(int size, const Color& inner, cons
       const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
       if (d > 1.0f || d < hole) continue;
       const float t = (d - hole) / (1.0f - hole);
-      texture->SetPixel(x, y, {inner.r + (outer.r - inner.r) * t, inner.g + (outer.g - inner.g) * t,
-                               inner.b + (outer.b - inner.b) * t, inner.a + (outer.a - inner.a) * t});
+      texture->SetPixel(x, y,
+                        {inner.r + (outer.r - inner.r) * t, inner.g + (outer.g - inner.g) * t,
+                         inner.b + (outer.b - inner.b) * t, inner.a + (outer.a - inner.a) * t});
     }
   texture->Apply();
   return texture;
@@ -217,13 +218,14 @@ void BuildRenderDemoScene(engine::Scene& s) {
   auto& ball = AddMesh(s, "ball", MeshShape::Sphere, {0.2f, 1.0f, 1.0f}, Vec3(0.06f), Color::FromBytes(255, 150, 30));
   auto& shadowObject = s.CreateObject("shadow");
   shadowObject.transform().SetLocalEulerAngles({90, 0, 0});
-  shadowObject.AddComponent<engine::SpriteRenderer>(
-      engine::Sprite(RoundTexture(32, Color(0, 0, 0, 0.55f), Color(0, 0, 0, 0.0f)), {0, 0, 32, 32}, Vec2(0.5f), 300.0f));
+  shadowObject.AddComponent<engine::SpriteRenderer>(engine::Sprite(
+      RoundTexture(32, Color(0, 0, 0, 0.55f), Color(0, 0, 0, 0.0f)), {0, 0, 32, 32}, Vec2(0.5f), 300.0f));
 
   auto& emoteObject = s.CreateObject("emote");
   emoteObject.transform().SetLocalPosition({-0.2f, 1.9f, kTableLength + 0.6f});
-  auto& emote = emoteObject.AddComponent<engine::SpriteRenderer>(engine::Sprite(
-      RoundTexture(64, Color::FromBytes(255, 255, 255), Color::FromBytes(255, 220, 120)), {0, 0, 64, 64}, Vec2(0.5f), 160.0f));
+  auto& emote = emoteObject.AddComponent<engine::SpriteRenderer>(
+      engine::Sprite(RoundTexture(64, Color::FromBytes(255, 255, 255), Color::FromBytes(255, 220, 120)), {0, 0, 64, 64},
+                     Vec2(0.5f), 160.0f));
   emote.SetFaceCamera(true);
   emote.SetSortingOrder(2);
 
@@ -256,17 +258,19 @@ void BuildRenderDemoScene(engine::Scene& s) {
   fill.SetColor(Color::FromBytes(255, 120, 200));
   fill.SetFillAmount(0.62f);
   for (int i = 0; i < 3; ++i) {
-    auto& star = AddUI(s, track, {0.3f + 0.3f * i, 0.5f}, {0, -30}, {26, 26}, {0.5f, 0.5f}).AddComponent<engine::UIImage>();
+    auto& star =
+        AddUI(s, track, {0.3f + 0.3f * i, 0.5f}, {0, -30}, {26, 26}, {0.5f, 0.5f}).AddComponent<engine::UIImage>();
     star.SetColor(i < 2 ? Color::FromBytes(255, 214, 64) : Color::FromBytes(90, 90, 110));
   }
-  auto& ring = AddUI(s, hud, {1, 0}, {-24, 24}, {72, 72}, {1, 0}).AddComponent<engine::UIImage>(
-      engine::Sprite(RoundTexture(64, Color::FromBytes(255, 255, 255), Color::FromBytes(255, 255, 255), 0.7f)));
+  auto& ring = AddUI(s, hud, {1, 0}, {-24, 24}, {72, 72}, {1, 0})
+                   .AddComponent<engine::UIImage>(engine::Sprite(
+                       RoundTexture(64, Color::FromBytes(255, 255, 255), Color::FromBytes(255, 255, 255), 0.7f)));
   ring.SetColor(Color::FromBytes(120, 255, 170));
   ring.SetFillMethod(engine::FillMethod::Radial);
   ring.SetFillAmount(0.7f);
   AddUI(s, hud, {0.5f, 1}, {0, -40}, {420, 60}, {0.5f, 1}).AddComponent<engine::RawImage>(WaveformTexture());
-  auto& hint = AddUI(s, hud, {0.5f, 1}, {0, -170}, {480, 36}, {0.5f, 1}).AddComponent<engine::UIText>(
-      "Drag to move the paddle", 24);
+  auto& hint = AddUI(s, hud, {0.5f, 1}, {0, -170}, {480, 36}, {0.5f, 1})
+                   .AddComponent<engine::UIText>("Drag to move the paddle", 24);
   hint.SetColor(Color(1, 1, 1, 0.8f));
 }
 

@@ -22,8 +22,8 @@ std::string StoredStars(const RunReport& report) {
 
 }  // namespace
 
-void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile,
-                       std::ostream& out, std::string_view mode) {
+void RunSummary::Print(const RunReport& report, double frameSeconds, const std::string& reportFile, std::ostream& out,
+                       std::string_view mode) {
   int onset = 0, onTime = 0, closing = 0, cut = 0;
   double worst = 0.0;
   for (const auto& flight : report.flights) {

@@ -23,7 +23,8 @@ namespace {
 
 // What the import panel says under the title: what the importer does, and who waits.
 std::string StageLine(const DropImportQueue::Current& current, int waiting) {
-  std::string line = "Importing: " + current.stage + " " + std::to_string(static_cast<int>(std::floor(current.done * 100.0))) + "%";
+  std::string line =
+      "Importing: " + current.stage + " " + std::to_string(static_cast<int>(std::floor(current.done * 100.0))) + "%";
   if (waiting > 0) line += " (" + std::to_string(waiting) + (waiting == 1 ? " more file waits)" : " more files wait)");
   return line;
 }
@@ -156,8 +157,9 @@ std::string SongDrop::FreeTitle(const std::string& title) const {
   const auto& songs = session_.gameConfig().songsList;
   for (int n = 2;; ++n) {
     std::string candidate = title + " " + std::to_string(n);
-    const bool taken = std::any_of(songs.begin(), songs.end(),
-                                   [&](const Halvex::SongDataRef& song) { return song && SameTitle(song->title, candidate); });
+    const bool taken = std::any_of(songs.begin(), songs.end(), [&](const Halvex::SongDataRef& song) {
+      return song && SameTitle(song->title, candidate);
+    });
     if (!taken) return candidate;
   }
 }

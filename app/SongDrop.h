@@ -5,8 +5,8 @@
 // song says why in a player's sentence along the bottom of the screen for a few seconds, over
 // whatever screen is up (the log keeps the importer's precise reason); one whose title a song
 // of the list already has asks whether to replace the player's own song of that title or to
-// keep both, the new one under the next free title ("Low Tide 2"). An engine system, so it keeps up with every frame the game draws and
-// outlives the scene's reloads. Main thread only.
+// keep both, the new one under the next free title ("Low Tide 2"). An engine system, so it keeps up with every frame
+// the game draws and outlives the scene's reloads. Main thread only.
 #pragma once
 
 #include <optional>

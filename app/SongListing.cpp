@@ -15,7 +15,8 @@ void SongListing::Print(const GameSession& session, std::ostream& out) {
   const auto& songs = session.gameConfig().songsList;
   // Columns by what a terminal shows: wide letters take two, accents on a letter none.
   const auto padded = [](const std::string& text, int width) {
-    return text + std::string(static_cast<std::size_t>(std::max(0, width - engine::UnicodeText::DisplayWidth(text))), ' ');
+    return text +
+           std::string(static_cast<std::size_t>(std::max(0, width - engine::UnicodeText::DisplayWidth(text))), ' ');
   };
   int width = 5;
   for (const auto& song : songs)
@@ -24,12 +25,12 @@ void SongListing::Print(const GameSession& session, std::ostream& out) {
       << "  stars  from\n";
   for (const auto& song : songs) {
     if (!song) continue;
-    const SavedSongData saved = CustomUserData::ParseBestSongRecord(session.store().GetString(song->title), song->title);
+    const SavedSongData saved =
+        CustomUserData::ParseBestSongRecord(session.store().GetString(song->title), song->title);
     const bool unlocked = song->isUnlocked || saved.title.has_value();
     const bool user = song->songType == SongTypeId::UserSong;
-    out << padded("\"" + song->title + "\"", width) << "  " << std::setw(8)
-        << (unlocked ? "yes" : "no") << "  " << std::setw(5) << saved.stars << "  " << (user ? "user" : "bundled")
-        << "\n";
+    out << padded("\"" + song->title + "\"", width) << "  " << std::setw(8) << (unlocked ? "yes" : "no") << "  "
+        << std::setw(5) << saved.stars << "  " << (user ? "user" : "bundled") << "\n";
   }
   out << songs.size() << " song" << (songs.size() == 1 ? "" : "s") << "; yours are read from "
       << (session.dataDir() / "songs").string() << "\n";

@@ -41,7 +41,8 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
   windowOptions.icon = GameIcon::Draw(kIconSize);
   // A player's own controller mappings (SDL's gamecontrollerdb.txt format) in the data folder.
   const std::filesystem::path mappings =
-      engine::DataDirectory::Resolve(sessionOptions.dataDir.string(), sessionOptions.assetsDir) / "gamecontrollerdb.txt";
+      engine::DataDirectory::Resolve(sessionOptions.dataDir.string(), sessionOptions.assetsDir) /
+      "gamecontrollerdb.txt";
   std::error_code missing;
   if (std::filesystem::is_regular_file(mappings, missing)) windowOptions.controllerMappings = mappings.string();
   // Where the window was when the game last closed.

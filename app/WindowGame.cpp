@@ -236,7 +236,8 @@ double Percentile(std::vector<double> values, double fraction) {
 void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostream& out) {
   // The first frames load textures and texts; a steady frame is what the player sees.
   const std::size_t skip = std::min<std::size_t>(10, samples.frameWork.size());
-  const std::vector<double> work(samples.frameWork.begin() + static_cast<std::ptrdiff_t>(skip), samples.frameWork.end());
+  const std::vector<double> work(samples.frameWork.begin() + static_cast<std::ptrdiff_t>(skip),
+                                 samples.frameWork.end());
   const std::vector<double> interval(samples.frameDelta.begin() + static_cast<std::ptrdiff_t>(skip),
                                      samples.frameDelta.end());
   std::vector<double> jitter;
@@ -253,8 +254,8 @@ void WindowGame::PrintMeasurements(const WindowGameSamples& samples, std::ostrea
       << 1e3 * Percentile(jitter, 0.5) << ", p99 " << 1e3 * Percentile(jitter, 0.99) << ", max "
       << 1e3 * Percentile(jitter, 1.0) << "\n"
       << "song clock minus real time over those frames: " << 1e3 * clockDrift << " ms\n"
-      << "frames left out (picture unchanged): " << samples.framesLeftOut << "; drawing threads made: "
-      << samples.drawingThreads << "\n";
+      << "frames left out (picture unchanged): " << samples.framesLeftOut
+      << "; drawing threads made: " << samples.drawingThreads << "\n";
 }
 
 }  // namespace app

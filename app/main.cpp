@@ -59,7 +59,8 @@ const CLI::Validator kScreenName(
     [](std::string& name) {
       return ScreenWatcher::IsScreen(name)
                  ? std::string()
-                 : "'" + name + "' is not a screen (splash, loading, songList, continue, result, ad, pause, quit or settings)";
+                 : "'" + name +
+                       "' is not a screen (splash, loading, songList, continue, result, ad, pause, quit or settings)";
     },
     "", "screen name");
 
@@ -79,10 +80,11 @@ const CLI::Validator kAdAnswer(
 
 int main(int argc, char** argv) {
   CommandLine::SetProgram("rallybeat");
-  CLI::App cli{"Rally Beat: a table-tennis rally played to a song.\n"
-               "Without options it opens the window on the splash and then the song list. With no display\n"
-               "(or one that cannot be opened) it plays a headless demo of the first unlocked song with the\n"
-               "autoplayer and writes its screenshot and report into a new folder of yours alone."};
+  CLI::App cli{
+      "Rally Beat: a table-tennis rally played to a song.\n"
+      "Without options it opens the window on the splash and then the song list. With no display\n"
+      "(or one that cannot be opened) it plays a headless demo of the first unlocked song with the\n"
+      "autoplayer and writes its screenshot and report into a new folder of yours alone."};
   CommandLine::Prepare(cli);
   const auto defaultAssets = AssetDirectory::Find({}, fs::path(RB_SOURCE_ASSETS));
   cli.footer("Your own songs (made with rallybeat-import) are read from " +
@@ -107,10 +109,10 @@ int main(int argc, char** argv) {
       ->type_name("FRACTION")
       ->check(CommandLine::InRange(0.0, 1.0))
       ->needs(autoplay);
-  auto* replayOption =
-      cli.add_option("--replay", replay, "play the input recorded in FILE, with its seed and continue choice (headless)")
-          ->type_name("FILE")
-          ->excludes(autoplay);
+  auto* replayOption = cli.add_option("--replay", replay,
+                                      "play the input recorded in FILE, with its seed and continue choice (headless)")
+                           ->type_name("FILE")
+                           ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE (headless)")->type_name("FILE");
   auto* continueFlag = cli.add_flag("--continue", options.continueOnFailure,
                                     "headless: press Continue on the continue offer (after the rewarded ad)");
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
       ->check(kAdAnswer);
   cli.add_option("--report", report, "write the run's report to FILE (JSON)")->type_name("FILE");
   auto* screenshot =
-      cli.add_option("--screenshot", shotFile, "write the frame at --at seconds to FILE, a PNG or JPEG by its name (headless: 540x960 offscreen)")
+      cli.add_option("--screenshot", shotFile,
+                     "write the frame at --at seconds to FILE, a PNG or JPEG by its name (headless: 540x960 offscreen)")
           ->type_name("FILE")
           ->check(kPictureFile);
   auto* at = cli.add_option("--at", shotAt, "the song time of the screenshot, in seconds (0 to 3600)")
@@ -142,7 +145,8 @@ int main(int argc, char** argv) {
       ->check(kKeyPress);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
-  cli.add_option("--audio-out", options.audioOut, "headless: write the mix the run played to FILE (WAV, at the output rate)")
+  cli.add_option("--audio-out", options.audioOut,
+                 "headless: write the mix the run played to FILE (WAV, at the output rate)")
       ->type_name("FILE.wav");
   const auto percent = CommandLine::InRange(0, 100);
   cli.add_option("--music-volume", options.musicVolume,
@@ -153,7 +157,8 @@ int main(int argc, char** argv) {
                  "headless: the sound effects' volume for this run, 0 (muted) to 100 (default 100; not stored)")
       ->type_name("PCT")
       ->check(percent);
-  cli.add_option("--frame-delta", options.frameSeconds, "headless: seconds per frame of the manual clock (0.001 to 0.1)")
+  cli.add_option("--frame-delta", options.frameSeconds,
+                 "headless: seconds per frame of the manual clock (0.001 to 0.1)")
       ->type_name("SECONDS")
       ->check(CommandLine::InRange(engine::InputRecording::kShortestFrame, engine::InputRecording::kLongestFrame));
   cli.add_flag("--dev", game.developerMode, "window: the developer shortcut keys (H S L Q B T R E G) reach the game");
@@ -171,11 +176,12 @@ int main(int argc, char** argv) {
   CommandLine::AddSyncOptions(cli, sync);
   // The help's headings, and the defaults it shows.
   const std::pair<const char*, std::vector<const char*>> groups[] = {
-      {"Playing", {"--help", "--version", "--song", "--autoplay", "--miss-rate", "--seed", "--screenshot", "--at",
-                   "--at-screen", "--report", "--assets", "--settings", "--data-dir", "--list-songs", "--log",
-                   "--verbose"}},
-      {"Headless runs", {"--headless", "--replay", "--record", "--continue", "--decline", "--ads", "--audio-out",
-                         "--music-volume", "--effects-volume", "--frame-delta"}},
+      {"Playing",
+       {"--help", "--version", "--song", "--autoplay", "--miss-rate", "--seed", "--screenshot", "--at", "--at-screen",
+        "--report", "--assets", "--settings", "--data-dir", "--list-songs", "--log", "--verbose"}},
+      {"Headless runs",
+       {"--headless", "--replay", "--record", "--continue", "--decline", "--ads", "--audio-out", "--music-volume",
+        "--effects-volume", "--frame-delta"}},
       {"The window", {"--dev", "--quit-at-end", "--frames", "--no-vsync", "--draw-in-memory", "--measure"}},
       {"Calibration", {"--audio-offset", "--calibrate", "--tap-lag-audio", "--tap-lag-visual"}},
   };
@@ -190,7 +196,7 @@ int main(int argc, char** argv) {
   const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_ASSETS));
   if (!assetsDir)
     return CommandLine::Fail(assets.empty() ? "cannot find the game's assets folder; give it with --assets"
-                               : assets + " is not an assets folder (no settings.json)");
+                                            : assets + " is not an assets folder (no settings.json)");
   options.assetsDir = *assetsDir;
   options.settingsFile = settings;
   options.dataDir = dataDir;
@@ -204,7 +210,8 @@ int main(int argc, char** argv) {
     if (const std::string problem = engine::OutputFile::Check(output); !output.empty() && !problem.empty())
       return CommandLine::Fail(problem);
   if (sync.calibrate) {
-    if (!headless) return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
+    if (!headless)
+      return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
     CalibrationRunOptions calibration;
     static_cast<SessionOptions&>(calibration) = options;
     calibration.audioLagSeconds = sync.tapLagAudioMs / 1000.0;

@@ -22,7 +22,8 @@ std::shared_ptr<const engine::AudioClip> Tone(double hertz, double seconds, int 
   for (std::size_t i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
       samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
-          0.2f * static_cast<float>(std::sin(2.0 * std::numbers::pi * hertz * (1.0 + c) * static_cast<double>(i) / rate));
+          0.2f *
+          static_cast<float>(std::sin(2.0 * std::numbers::pi * hertz * (1.0 + c) * static_cast<double>(i) / rate));
   return engine::AudioClip::FromSamples(std::move(samples), channels, rate, "tone");
 }
 
@@ -68,7 +69,8 @@ BENCHMARK(BM_PlayerSpectrum512)->Unit(benchmark::kMicrosecond);
 void BM_FrequencyAnalyzerCompute(benchmark::State& state) {
   engine::FrequencyAnalyzer spectrum;
   std::vector<float> samples(engine::FrequencyAnalyzer::kWindowSize), bins(engine::FrequencyAnalyzer::kBins);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
   for (auto _ : state) {
     spectrum.Compute(samples, bins);
     benchmark::DoNotOptimize(bins.data());

@@ -138,13 +138,21 @@ void BM_SteadyPlayAllocations(benchmark::State& state, const std::string& song) 
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
   state.counters["allocs_per_frame"] = static_cast<double>(total.allocations) / frames;
   state.counters["allocating_frame_share"] = static_cast<double>(total.allocatingFrames) / frames;
-  if (!total.firstCallSite.empty()) state.SetLabel("first: " + total.firstCallSite.substr(0, total.firstCallSite.find('\n')));
+  if (!total.firstCallSite.empty())
+    state.SetLabel("first: " + total.firstCallSite.substr(0, total.firstCallSite.find('\n')));
 }
 BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, ClickSong, std::string())->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, SunriseDrive, std::string("Sunrise Drive"))
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, NeonRush, std::string("Neon Rush"))->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, LowTide, std::string("Low Tide"))->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, TopSpin, std::string("Top Spin"))->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, NeonRush, std::string("Neon Rush"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, LowTide, std::string("Low Tide"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SteadyPlayAllocations, TopSpin, std::string("Top Spin"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -26,6 +26,8 @@ void BM_PreferenceStoreSetIntOneKey1000Times(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   engine::Log::SetConsole(true);
 }
-BENCHMARK(BM_PreferenceStoreSetIntOneKey1000Times)->Unit(benchmark::kMillisecond)->UseRealTime();  // the cost is waiting for the disk
+BENCHMARK(BM_PreferenceStoreSetIntOneKey1000Times)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();  // the cost is waiting for the disk
 
 }  // namespace

@@ -7,7 +7,6 @@
 // figures (bench/FrameFigures.h).
 #include <benchmark/benchmark.h>
 
-
 #include <memory>
 #include <string>
 

@@ -141,9 +141,10 @@ void BM_SoakWholeSongs(benchmark::State& state) {
       const Heap between = HeapNow();
       if (FullSoak()) {
         engine::AudioClipCache::Clear();  // measured only: the next song is another one anyway
-        std::printf("soak song %2d %-14s rss %6.1f MB | heap in use: %5.1f MB at the end of the song, %5.1f MB"
-                    " after it, %5.1f MB without its decoded audio | freed but kept %5.1f MB\n",
-                    i + 1, titles[i % 4], rssAfter, playing.inUse, between.inUse, HeapNow().inUse, between.keptFree);
+        std::printf(
+            "soak song %2d %-14s rss %6.1f MB | heap in use: %5.1f MB at the end of the song, %5.1f MB"
+            " after it, %5.1f MB without its decoded audio | freed but kept %5.1f MB\n",
+            i + 1, titles[i % 4], rssAfter, playing.inUse, between.inUse, HeapNow().inUse, between.keptFree);
       }
     }
     state.counters["songs"] = songs;

@@ -30,9 +30,7 @@ engine::TweenSystem& BuildTable(engine::Engine& engine) {
       engine::Transform& t = object.transform();
       const float f = static_cast<float>(i) * 0.001f;
       switch (i % 4) {
-        case 0:
-          tweens.MoveTo(t, {1.0f + f, 2.0f, -f}, 0.7).SetLoops(-1).SetEase(engine::Ease::InOutSine);
-          break;
+        case 0: tweens.MoveTo(t, {1.0f + f, 2.0f, -f}, 0.7).SetLoops(-1).SetEase(engine::Ease::InOutSine); break;
         case 1:
           tweens.MovePath(t, {{0.5f, 1.0f + f, 0.5f}, {1.0f, 0.0f, 1.0f - f}}, 0.9)
               .SetEase(engine::Ease::Linear)

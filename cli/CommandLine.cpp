@@ -127,8 +127,9 @@ void CommandLine::AddSyncOptions(CLI::App& cli, SyncOptions& sync) {
                  "default: what the calibration stored)")
       ->type_name("MS")
       ->check(offsetRange);
-  auto* calibrate = cli.add_flag("--calibrate", sync.calibrate,
-               "headless: run the latency calibration with the autoplayer tapping late, and store its offset");
+  auto* calibrate =
+      cli.add_flag("--calibrate", sync.calibrate,
+                   "headless: run the latency calibration with the autoplayer tapping late, and store its offset");
   const auto lagRange = CommandLine::InRange(0, kLimitMs);
   cli.add_option("--tap-lag-audio", sync.tapLagAudioMs, "--calibrate: ms the autoplayer taps after each click it hears")
       ->type_name("MS")

@@ -29,8 +29,8 @@ inline const std::filesystem::path& Scratch() {
 inline std::filesystem::path WriteScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
   const auto file = Scratch() / name;
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return file;
 }
 

@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)CustomUserData::ParseSongRecord(record, title);
 
   // A title the song loader accepts, saved after whatever was there: the newest record wins.
-  const bool savable = !title.empty() && title.find(';') == std::string::npos &&
-                       title.find(',') == std::string::npos && title.find("title:") == std::string::npos &&
-                       title.find("stars:") == std::string::npos;
+  const bool savable = !title.empty() && title.find(';') == std::string::npos && title.find(',') == std::string::npos &&
+                       title.find("title:") == std::string::npos && title.find("stars:") == std::string::npos;
   if (!savable || (!record.empty() && record.back() != ';')) return 0;
   const SavedSongData read = CustomUserData::ParseSongRecord(record + "title:" + title + ",stars:2;", title);
   if (read.title != title || read.stars != 2) fuzz::Finding("the newest saved record is not the one read");

@@ -10,4 +10,3 @@ struct EndGameData {
   EndReason reason = EndReason::failed;
   float percentageOfCompletion = 0.0f;
 };
-

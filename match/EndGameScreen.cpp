@@ -50,9 +50,10 @@ void EndGameScreen::OnGameEndEvent(const EndGameData& data) {
   // Audio that ended before the onsets did was silence the rally played to: no result of it.
   const auto& onsets = GlobalInfos::currentSongData->onsets;
   if (!onsets.empty() && onsets.back().timestamp > GlobalInfos::musicLength + SongLoader::kEndTolerance) {
-    engine::Log::Warning("RESULT: the audio of '" + title + "' ends at " + AssetJson::NumberText(GlobalInfos::musicLength) +
-                         " s, before its onsets do (the last at " + AssetJson::NumberText(onsets.back().timestamp) +
-                         " s): the " + std::to_string(stars) + " stars are not stored");
+    engine::Log::Warning("RESULT: the audio of '" + title + "' ends at " +
+                         AssetJson::NumberText(GlobalInfos::musicLength) + " s, before its onsets do (the last at " +
+                         AssetJson::NumberText(onsets.back().timestamp) + " s): the " + std::to_string(stars) +
+                         " stars are not stored");
     return;
   }
   const int bestBefore = CustomUserData::GetBestSongPrefs(title).stars;

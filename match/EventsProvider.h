@@ -20,4 +20,3 @@ class EventsProvider {
   static inline engine::Event<> onHideLoadingScreen;
   static inline engine::Event<float> onGameProgress;
 };
-

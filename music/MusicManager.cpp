@@ -27,9 +27,7 @@ void MusicManager::Inject(engine::Injector& in) {
 
 void MusicManager::OnEnable() { EventsProvider::onSongDataChanged.Subscribe(this, &MusicManager::UpdateSongDatas); }
 
-void MusicManager::OnDisable() {
-  EventsProvider::onSongDataChanged.Unsubscribe(this, &MusicManager::UpdateSongDatas);
-}
+void MusicManager::OnDisable() { EventsProvider::onSongDataChanged.Unsubscribe(this, &MusicManager::UpdateSongDatas); }
 
 void MusicManager::UpdateSongDatas(Halvex::SongDataRef newSongData) {
   if (!newSongData) return;

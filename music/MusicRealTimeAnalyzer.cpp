@@ -45,7 +45,8 @@ void MusicRealTimeAnalyzer::MakeFrequencyBands() {
     int binsInBand = 1 << (i + 1);
     if (i == kBands - 1) binsInBand += 2;
     float sum = 0.0f;
-    for (int k = count; k < count + binsInBand; ++k) sum += samples[static_cast<std::size_t>(k)] * static_cast<float>(k + 1);
+    for (int k = count; k < count + binsInBand; ++k)
+      sum += samples[static_cast<std::size_t>(k)] * static_cast<float>(k + 1);
     count += binsInBand;
     freqBand[static_cast<std::size_t>(i)] = sum / static_cast<float>(count) * 10.0f;
   }

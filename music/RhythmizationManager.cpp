@@ -235,8 +235,8 @@ engine::Routine RhythmizationManager::UpdateDifferenceInStrength(float strength)
   savedStrengths.push_back(strength);
   co_await engine::WaitSeconds(2.5);
   if (savedStrengths.empty()) co_return;
-  averageStrength = std::accumulate(savedStrengths.begin(), savedStrengths.end(), 0.0f) /
-                    static_cast<float>(savedStrengths.size());
+  averageStrength =
+      std::accumulate(savedStrengths.begin(), savedStrengths.end(), 0.0f) / static_cast<float>(savedStrengths.size());
   savedStrengths.erase(savedStrengths.begin());
 }
 

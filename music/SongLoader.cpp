@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kMembers[] = {"title",   "isUnlocked", "fileName", "audioClip", "onsets",
-                                    "beats",   "chromas",    "segments", "volumes"};
+constexpr const char* kMembers[] = {"title", "isUnlocked", "fileName", "audioClip", "onsets",
+                                    "beats", "chromas",    "segments", "volumes"};
 
 // True when `inner` is `outer` or lies below it, compared part by part (so /songs/ab is not
 // inside /songs/a).
@@ -51,8 +51,7 @@ class SongReader {
                  [&](const json& r, const std::string& at, Halvex::ChromaRecord& rec) {
                    return Length(r, at, rec.length) && Note(r, at, rec.note);
                  }) &&
-           Track("segments", out.segments, nullptr, valueFields) &&
-           Track("volumes", out.volumes, nullptr, valueFields);
+           Track("segments", out.segments, nullptr, valueFields) && Track("volumes", out.volumes, nullptr, valueFields);
   }
 
   const std::string& problem() const { return problem_; }
@@ -194,17 +193,12 @@ class SongReader {
 
 std::string KindOf(const fs::file_status& status) {
   switch (status.type()) {
-    case fs::file_type::directory:
-      return "a folder";
-    case fs::file_type::fifo:
-      return "a pipe";
-    case fs::file_type::socket:
-      return "a socket";
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::socket: return "a socket";
     case fs::file_type::block:
-    case fs::file_type::character:
-      return "a device";
-    default:
-      return "not a file";
+    case fs::file_type::character: return "a device";
+    default: return "not a file";
   }
 }
 
@@ -264,9 +258,9 @@ std::string SongLoader::CheckPlayable(const Halvex::SongData& song, double audio
     return refused + name + "[" + std::to_string(*at) + "] at " + AssetJson::NumberText(track[*at].timestamp) +
            " s lies past the end of its audio (" + AssetJson::NumberText(audioSeconds) + " s)";
   };
-  for (const std::string& problem : {past("onsets", song.onsets), past("beats", song.beats),
-                                     past("chromas", song.chromas), past("segments", song.segments),
-                                     past("volumes", song.volumes)})
+  for (const std::string& problem :
+       {past("onsets", song.onsets), past("beats", song.beats), past("chromas", song.chromas),
+        past("segments", song.segments), past("volumes", song.volumes)})
     if (!problem.empty()) return problem;
 
   const auto afterServe = std::count_if(song.onsets.begin(), song.onsets.end(),

@@ -26,7 +26,9 @@ void BoardViev::OnStart() {
   ChangePlayerScore();
 }
 
-void BoardViev::ChangeAIScore() { Text(AIScore, *this, "AIScore").SetText(std::to_string(Counters(*this).AIplusPoint)); }
+void BoardViev::ChangeAIScore() {
+  Text(AIScore, *this, "AIScore").SetText(std::to_string(Counters(*this).AIplusPoint));
+}
 
 void BoardViev::ChangePlayerScore() {
   Text(playerScore, *this, "playerScore").SetText(std::to_string(Counters(*this).playerPlusPoint));

@@ -76,10 +76,7 @@ void MoveAIPaddle::MoveAIPaddleToBallPosition(float xPosition, float time) {
   CancelInvokes();
   Tweens().Kill(animationMoveId);
   const engine::Vec3 at = transform().position();
-  Tweens()
-      .MoveTo(transform(), {xPosition, at.y, at.z}, time)
-      .SetEase(engine::Ease::InOutSine)
-      .SetId(animationMoveId);
+  Tweens().MoveTo(transform(), {xPosition, at.y, at.z}, time).SetEase(engine::Ease::InOutSine).SetId(animationMoveId);
 }
 
 void MoveAIPaddle::AIStrikeRandomAnimation() {

@@ -6,7 +6,8 @@
 #include "engine/tween/TweenSystem.h"
 
 void AnimationCircle::AnimeStart() {
-  engine().GetSystem<engine::TweenSystem>()
+  engine()
+      .GetSystem<engine::TweenSystem>()
       ->RotateBy(transform(), {0.0f, 0.0f, kLoopDegrees}, animationTime * -0.005)
       .SetLoops(-1, engine::LoopType::Incremental)
       .SetIndependentUpdate(true);

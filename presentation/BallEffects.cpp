@@ -61,7 +61,8 @@ void BallEffects::PlayBlockEffect() {
 }
 
 engine::GameObject& BallEffects::Spawn(engine::GameObject& original, Pool& pool) {
-  std::erase_if(pool, [](const engine::WeakRef<DestroyEffect>& copy) { return !copy || copy->gameObject().IsDestroyed(); });
+  std::erase_if(pool,
+                [](const engine::WeakRef<DestroyEffect>& copy) { return !copy || copy->gameObject().IsDestroyed(); });
   for (const auto& lifetime : pool) {
     engine::GameObject& copy = lifetime->gameObject();
     if (copy.activeSelf()) continue;

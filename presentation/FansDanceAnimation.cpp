@@ -13,7 +13,8 @@ void FansDanceAnimation::OnCreate() { gameStateManager = scene().FindFirst<Halve
 
 void FansDanceAnimation::OnStart() {
   SetUpRandomSitAnimation();
-  RB_ASSERT(gameStateManager != nullptr, "FansDanceAnimation on '" + gameObject().name() + "' found no GameStateManager");
+  RB_ASSERT(gameStateManager != nullptr,
+            "FansDanceAnimation on '" + gameObject().name() + "' found no GameStateManager");
   gameStateManager->OnBallEffect([this] { SetupAnimations(); });
 }
 

@@ -30,8 +30,8 @@ void PaintingManager::Inject(engine::Injector& in) { in.Required(spawnManager, "
 void PaintingManager::OnStart() {
   RB_ASSERT(rawImage && rawImage->texture() && imageSource && imageSource->sprite().texture(),
             "PaintingManager on '" + gameObject().name() + "' needs its canvas and source image");
-  RB_ASSERT(!splashTexturesSmaller.empty(), "PaintingManager.splashTexturesSmaller is empty on '" +
-                                                gameObject().name() + "'");
+  RB_ASSERT(!splashTexturesSmaller.empty(),
+            "PaintingManager.splashTexturesSmaller is empty on '" + gameObject().name() + "'");
   ClearTheCanvas();
   spawnManager->onAnimationComplete.Subscribe(this, &PaintingManager::OnBallHitCanvas);
 }

@@ -1,9 +1,9 @@
 // The rally's two sounds, the racket stroke and the ball striking the table, scheduled one
 // flight ahead: every hit event comes right after the next flight has started, and that
 // flight's start carries the song position it lands at (SpawnManager::flightArrival). The call
-// that plays the sound runs 0.1 s before the arrival and hands the mixer that song position, so the sound starts on that
-// very sample of the music and is heard as the ball lands. A bounce schedules the stroke that
-// follows it; a stroke (or the serve) schedules the bounce that follows it. Main thread only.
+// that plays the sound runs 0.1 s before the arrival and hands the mixer that song position, so the sound starts on
+// that very sample of the music and is heard as the ball lands. A bounce schedules the stroke that follows it; a stroke
+// (or the serve) schedules the bounce that follows it. Main thread only.
 #pragma once
 
 #include <array>

@@ -27,7 +27,8 @@ void ForEachPiece(std::string_view text, char separator, Fn each) {
 
 std::string WithoutEvery(std::string_view text, const std::string& marker) {
   std::string out(text);
-  for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at)) out.erase(at, marker.size());
+  for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at))
+    out.erase(at, marker.size());
   return out;
 }
 

@@ -6,7 +6,8 @@
 namespace {
 
 engine::GameObject& Particle(engine::GameObject* particle, const EffectTrigger& owner, const char* field) {
-  RB_ASSERT(particle != nullptr, std::string("EffectTrigger.") + field + " not set on '" + owner.gameObject().name() + "'");
+  RB_ASSERT(particle != nullptr,
+            std::string("EffectTrigger.") + field + " not set on '" + owner.gameObject().name() + "'");
   return *particle;
 }
 

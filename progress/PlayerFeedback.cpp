@@ -6,9 +6,7 @@
 
 void PlayerFeedback::OnEnable() { EventsProvider::onGameProgress.Subscribe(this, &PlayerFeedback::OnGameProgress); }
 
-void PlayerFeedback::OnDisable() {
-  EventsProvider::onGameProgress.Unsubscribe(this, &PlayerFeedback::OnGameProgress);
-}
+void PlayerFeedback::OnDisable() { EventsProvider::onGameProgress.Unsubscribe(this, &PlayerFeedback::OnGameProgress); }
 
 void PlayerFeedback::OnGameProgress(float progress) {
   if (progress >= kBallEffectAt && !effect1) {

@@ -17,7 +17,8 @@
 
 void SongPanel::OnCreate() {
   starsController = gameObject().GetComponentInChildren<StarsController>(true);
-  RB_ASSERT(starsController != nullptr, "SongPanel.starsController: no StarsController below '" + gameObject().name() + "'");
+  RB_ASSERT(starsController != nullptr,
+            "SongPanel.starsController: no StarsController below '" + gameObject().name() + "'");
 }
 
 void SongPanel::Inject(engine::Injector& in) {

@@ -20,14 +20,10 @@ struct BoolMember {
 };
 
 constexpr FloatMember kFloatMembers[] = {
-    {"paddleSensitivity", &GameData::paddleSensitivity},
-    {"paddleRange", &GameData::paddleRange},
-    {"ballHitXRange", &GameData::ballHitXRange},
-    {"serveDelay", &GameData::serveDelay},
-    {"musicDelayAtStart", &GameData::musicDelayAtStart},
-    {"toPlayer", &GameData::toPlayer},
-    {"toFloorFromPlayer", &GameData::toFloorFromPlayer},
-    {"toAI", &GameData::toAI},
+    {"paddleSensitivity", &GameData::paddleSensitivity}, {"paddleRange", &GameData::paddleRange},
+    {"ballHitXRange", &GameData::ballHitXRange},         {"serveDelay", &GameData::serveDelay},
+    {"musicDelayAtStart", &GameData::musicDelayAtStart}, {"toPlayer", &GameData::toPlayer},
+    {"toFloorFromPlayer", &GameData::toFloorFromPlayer}, {"toAI", &GameData::toAI},
     {"toFloorFromAi", &GameData::toFloorFromAi},
 };
 

@@ -30,8 +30,8 @@ constexpr float kSmashFlyOffTime = 3.0f;
 
 void ObjectLogic::OnCreate() {
   gameSettings = scene().FindFirst<GameSettings>();
-  RB_ASSERT(gameSettings != nullptr, "ObjectLogic.gameSettings: no active GameSettings in the scene, on '" +
-                                         gameObject().name() + "'");
+  RB_ASSERT(gameSettings != nullptr,
+            "ObjectLogic.gameSettings: no active GameSettings in the scene, on '" + gameObject().name() + "'");
 }
 
 void ObjectLogic::Inject(engine::Injector& in) { in.Required(gameStateManager, "gameStateManager"); }
@@ -96,9 +96,7 @@ void ObjectLogic::OnPathComplete(DestinationTargets target) {
   onPatchCompleteInvoke.Raise(target);
   onBallBounce.Raise();
   switch (target) {
-    case DestinationTargets::AI:
-      onAIHit.Raise();
-      break;
+    case DestinationTargets::AI: onAIHit.Raise(); break;
     case DestinationTargets::FromAIMiddle:
       // The contact window for the coming return opens at this bounce.
       objectCollisionsLogic->SetPaddleHitFlase();
@@ -109,15 +107,10 @@ void ObjectLogic::OnPathComplete(DestinationTargets target) {
       ballEffects->PlayBlockEffect();
       onFromPlayerFloorHit.Raise();
       break;
-    case DestinationTargets::Player:
-      HitTestAtPaddle();
-      break;
-    case DestinationTargets::SuperShot:
-      PlaySuperShot();
-      break;
+    case DestinationTargets::Player: HitTestAtPaddle(); break;
+    case DestinationTargets::SuperShot: PlaySuperShot(); break;
     case DestinationTargets::MissShotAI:
-    case DestinationTargets::MissShotPlayer:
-      break;
+    case DestinationTargets::MissShotPlayer: break;
   }
   ballEffects->PlayHitEffect();
   if (!gameSettings->GetGodMode() && objectCollisionsLogic->GetPaddleHit()) ballEffects->PlayHitEffect();

@@ -40,7 +40,8 @@ void SpawnManager::OnCreate() {
   const std::string where = " on '" + gameObject().name() + "'";
   gameStateManager = scene().FindFirst<GameStateManager>();
   gameSettings = scene().FindFirst<GameSettings>();
-  RB_ASSERT(gameStateManager != nullptr, "SpawnManager.gameStateManager: no active GameStateManager in the scene" + where);
+  RB_ASSERT(gameStateManager != nullptr,
+            "SpawnManager.gameStateManager: no active GameStateManager in the scene" + where);
   RB_ASSERT(gameSettings != nullptr, "SpawnManager.gameSettings: no active GameSettings in the scene" + where);
 }
 
@@ -87,7 +88,8 @@ void SpawnManager::ManageObjectsOnBeat(float /*spawnerId*/) {
   const DestinationTargets target = currentDestinationTarget;
   const engine::Vec3 point = GetCurrentBallDestination();
   currentObjectLogic->MoveObjectToDestinationInCurvedPath(
-      target, point, animationTime, [this](DestinationTargets reached) { OnAnimationFinished(reached); }, flightArrival);
+      target, point, animationTime, [this](DestinationTargets reached) { OnAnimationFinished(reached); },
+      flightArrival);
   ++currentNumberOfSpawnedObjects;
 }
 
@@ -126,8 +128,7 @@ engine::Vec3 SpawnManager::GetCurrentBallDestination() {
     case DestinationTargets::MissShotAI:
       if (!endGame) currentDestinationTarget = DestinationTargets::AI;
       return engine::Vec3(0.0f);
-    case DestinationTargets::SuperShot:
-      return engine::Vec3(0.0f);
+    case DestinationTargets::SuperShot: return engine::Vec3(0.0f);
   }
   return engine::Vec3(0.0f);
 }

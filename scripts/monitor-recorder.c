@@ -30,7 +30,10 @@ static FILE *raw, *times, *clicks;
 static long long framesInFile = 0, clickFrames = 0;
 static pa_stream *record, *play;
 
-static void on_signal(int sig) { (void)sig; stopping = 1; }
+static void on_signal(int sig) {
+  (void)sig;
+  stopping = 1;
+}
 
 static double monotonic(void) {
   struct timespec ts;
@@ -39,7 +42,8 @@ static double monotonic(void) {
 }
 
 static void on_read(pa_stream *s, size_t bytes, void *unused) {
-  (void)bytes; (void)unused;
+  (void)bytes;
+  (void)unused;
   const void *data;
   size_t size;
   while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &size) == 0 && size > 0) {
@@ -89,7 +93,8 @@ static pa_stream *open_stream(pa_context *context, const char *name, pa_stream_d
    * hands over every 5 ms. */
   const pa_buffer_attr attr = {(uint32_t)-1, (uint32_t)(kRate / 10 * sizeof(float)), (uint32_t)-1, (uint32_t)-1,
                                (uint32_t)(kRate / 200 * sizeof(float))};
-  const pa_stream_flags_t flags = PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY;
+  const pa_stream_flags_t flags =
+      PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY;
   int ok = direction == PA_STREAM_RECORD ? pa_stream_connect_record(s, device, &attr, flags)
                                          : pa_stream_connect_playback(s, device, &attr, flags, NULL, NULL);
   if (ok < 0) {
@@ -114,8 +119,7 @@ static void on_context(pa_context *context, void *userdata) {
     case PA_CONTEXT_TERMINATED:
       fprintf(stderr, "monitor-recorder: %s\n", pa_strerror(pa_context_errno(context)));
       exit(1);
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -152,7 +156,8 @@ int main(int argc, char **argv) {
     fprintf(stderr, "monitor-recorder: no sound server\n");
     return 1;
   }
-  while (!stopping && pa_mainloop_iterate(loop, 1, NULL) >= 0) {}
+  while (!stopping && pa_mainloop_iterate(loop, 1, NULL) >= 0) {
+  }
   fclose(raw);
   fclose(times);
   if (clicks) fclose(clicks);

@@ -38,7 +38,10 @@ static double aheadMin = 1e9, aheadMax = -1e9, aheadSum = 0.0;
  * ALSA plugin's timestamps; the first callback finds out which, by which one currentTime reads. */
 static clockid_t paClock = (clockid_t)-1;
 
-static void on_signal(int sig) { (void)sig; stopping = 1; }
+static void on_signal(int sig) {
+  (void)sig;
+  stopping = 1;
+}
 
 static double read_clock(clockid_t id) {
   struct timespec ts;
@@ -48,17 +51,21 @@ static double read_clock(clockid_t id) {
 
 static int on_buffer(const void *input, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *time,
                      PaStreamCallbackFlags flags, void *unused) {
-  (void)input; (void)unused;
+  (void)input;
+  (void)unused;
   /* The two clocks read back to back, monotonic on both sides: their offset, within a few us. */
   const double before = read_clock(CLOCK_MONOTONIC);
   const double real = read_clock(CLOCK_REALTIME);
   const double after = read_clock(CLOCK_MONOTONIC);
   const double mono = 0.5 * (before + after);
   if (paClock == (clockid_t)-1) {
-    if (fabs(time->currentTime - real) < 1.0) paClock = CLOCK_REALTIME;
-    else if (fabs(time->currentTime - mono) < 1.0) paClock = CLOCK_MONOTONIC;
+    if (fabs(time->currentTime - real) < 1.0)
+      paClock = CLOCK_REALTIME;
+    else if (fabs(time->currentTime - mono) < 1.0)
+      paClock = CLOCK_MONOTONIC;
     else {
-      fprintf(stderr, "portaudio-clicker: currentTime %.6f is on neither CLOCK_REALTIME (%.6f) nor CLOCK_MONOTONIC (%.6f)\n",
+      fprintf(stderr,
+              "portaudio-clicker: currentTime %.6f is on neither CLOCK_REALTIME (%.6f) nor CLOCK_MONOTONIC (%.6f)\n",
               time->currentTime, real, mono);
       stopping = 1;
       return paAbort;
@@ -130,7 +137,9 @@ int main(int argc, char **argv) {
   const PaStreamParameters params = {device, 1, paFloat32, latency, NULL};
   check(Pa_OpenStream(&stream, NULL, &params, kRate, perBuffer, paClipOff, on_buffer, NULL), "Pa_OpenStream");
   const PaStreamInfo *info = Pa_GetStreamInfo(stream);
-  fprintf(stderr, "portaudio-clicker: %s on ALSA \"pulse\", asked for %.0f ms latency and %lu-frame buffers; reported output latency %.1f ms\n",
+  fprintf(stderr,
+          "portaudio-clicker: %s on ALSA \"pulse\", asked for %.0f ms latency and %lu-frame buffers; reported output "
+          "latency %.1f ms\n",
           Pa_GetVersionText(), latency * 1e3, perBuffer, info->outputLatency * 1e3);
   check(Pa_StartStream(stream), "Pa_StartStream");
   const double startStreamTime = Pa_GetStreamTime(stream), startReal = read_clock(CLOCK_REALTIME),
@@ -142,15 +151,19 @@ int main(int argc, char **argv) {
   fclose(clicks);
   fclose(details);
 
-  fprintf(stderr, "portaudio-clicker: Pa_GetStreamTime read %.6f with CLOCK_REALTIME %.6f and CLOCK_MONOTONIC %.6f: it is on %s\n",
-          startStreamTime, startReal, startMono,
-          fabs(startStreamTime - startReal) < 1.0 ? "CLOCK_REALTIME"
-          : fabs(startStreamTime - startMono) < 1.0 ? "CLOCK_MONOTONIC" : "neither");
+  fprintf(
+      stderr,
+      "portaudio-clicker: Pa_GetStreamTime read %.6f with CLOCK_REALTIME %.6f and CLOCK_MONOTONIC %.6f: it is on %s\n",
+      startStreamTime, startReal, startMono,
+      fabs(startStreamTime - startReal) < 1.0   ? "CLOCK_REALTIME"
+      : fabs(startStreamTime - startMono) < 1.0 ? "CLOCK_MONOTONIC"
+                                                : "neither");
   if (callbacks == 0) {
     fprintf(stderr, "portaudio-clicker: no callback ran\n");
     return 1;
   }
-  fprintf(stderr, "portaudio-clicker: %ld callbacks, currentTime on %s; outputBufferDacTime minus currentTime: "
+  fprintf(stderr,
+          "portaudio-clicker: %ld callbacks, currentTime on %s; outputBufferDacTime minus currentTime: "
           "mean %.1f ms, min %.1f, max %.1f, not ahead %ld times; underflows %ld\n",
           callbacks, paClock == CLOCK_REALTIME ? "CLOCK_REALTIME" : "CLOCK_MONOTONIC", aheadSum / callbacks * 1e3,
           aheadMin * 1e3, aheadMax * 1e3, dacNotAhead, underflows);

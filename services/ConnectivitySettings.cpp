@@ -5,8 +5,7 @@
 #include "engine/platform/WebRequest.h"
 #include "services/AssetJson.h"
 
-std::optional<ConnectivitySettings> ConnectivitySettings::Load(const std::filesystem::path& file,
-                                                               std::string* error) {
+std::optional<ConnectivitySettings> ConnectivitySettings::Load(const std::filesystem::path& file, std::string* error) {
   auto fail = [&](const std::string& problem) {
     if (error) *error = file.string() + ": " + problem;
     return std::nullopt;

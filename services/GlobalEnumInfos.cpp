@@ -13,8 +13,8 @@ std::string TextOf(const char* const (&texts)[N], E value) {
 }  // namespace
 
 std::string GlobalEnumInfos::ConvertEnumToString(ItemSource value) {
-  static const char* const texts[] = {ItemSourceId::SongList, ItemSourceId::ResultSceneSuggestion,
-                                      ItemSourceId::Replay, ItemSourceId::Other};
+  static const char* const texts[] = {ItemSourceId::SongList, ItemSourceId::ResultSceneSuggestion, ItemSourceId::Replay,
+                                      ItemSourceId::Other};
   return TextOf(texts, value);
 }
 
@@ -25,7 +25,7 @@ std::string GlobalEnumInfos::ConvertEnumToString(ScreenType value) {
 }
 
 std::string GlobalEnumInfos::ConvertEnumToString(AdEventType value) {
-  static const char* const texts[] = {AdEventTypeId::Continue, AdEventTypeId::Get_Diamonds,
-                                      AdEventTypeId::x2_Diamond, AdEventTypeId::UnlockSong};
+  static const char* const texts[] = {AdEventTypeId::Continue, AdEventTypeId::Get_Diamonds, AdEventTypeId::x2_Diamond,
+                                      AdEventTypeId::UnlockSong};
   return TextOf(texts, value);
 }

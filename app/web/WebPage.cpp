@@ -40,7 +40,8 @@ void WebPage::PublishScreenshot(const std::string& path) {
       {
         const bytes = FS.readFile(UTF8ToString($0));
         let text = "";
-        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        for (let i = 0; i < bytes.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
         window.rallyBeatScreenshot = "data:image/png;base64," + btoa(text);
       },
       path.c_str());

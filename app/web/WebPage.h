@@ -1,9 +1,9 @@
 // The page the game runs in. Its address asks for a run (?song=TITLE&autoplay=1&seed=N, or
 // ?screen=NAME for a picture of a screen, both played by the page itself on the manual clock;
 // ?autoplay=1 alone: the game in the page with the autoplayer at the paddle, on the manual clock
-// and silent unless &realtime=1), which the page's script hands over as the game's arguments; the game hands back what a run produced: its report on window.rallyBeatReport and
-// as one console line ("RALLYBEAT REPORT {...}"), and a picture as a PNG data URL on
-// window.rallyBeatScreenshot.
+// and silent unless &realtime=1), which the page's script hands over as the game's arguments; the game hands back what
+// a run produced: its report on window.rallyBeatReport and as one console line ("RALLYBEAT REPORT {...}"), and a
+// picture as a PNG data URL on window.rallyBeatScreenshot.
 #pragma once
 
 #include <cstdint>

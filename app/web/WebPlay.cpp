@@ -26,12 +26,14 @@ bool ManualClock(const WebPageRequest& request) { return request.autoplay && !re
 }  // namespace
 
 WebPlay::WebPlay(const WebPageRequest& request, SessionOptions options)
-    : window_(CanvasOptions()), session_([&] {
+    : window_(CanvasOptions()),
+      session_([&] {
         // On the manual clock the virtual output keeps the song to the game's time, silently.
         options.audioDevice = ManualClock(request) ? nullptr : &engine::SoundOutput::Open;
         options.seed = request.seed;
         return std::move(options);
-      }()), manualClock_(ManualClock(request)) {}
+      }()),
+      manualClock_(ManualClock(request)) {}
 
 bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
   // Lives as long as the page: the browser calls Frame for every animation frame.
@@ -44,8 +46,10 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
       play->session_.StartAtLaunch();  // the splash, then the song list
     } else {
       const auto found = SongFinder::Find(play->session_.gameConfig(), request.song);
-      if (!found) error = found.error;
-      else play->session_.Start(found.song, &error);
+      if (!found)
+        error = found.error;
+      else
+        play->session_.Start(found.song, &error);
     }
   }
   if (!error.empty()) {

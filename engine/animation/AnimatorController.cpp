@@ -36,9 +36,7 @@ AnimatorControllerData::ParameterType TypeTested(AnimatorControllerData::Conditi
 
 AnimatorController::AnimatorController() : AnimatorController(AnimatorControllerData()) {}
 
-AnimatorController::AnimatorController(AnimatorControllerData description) {
-  SetDescription(std::move(description));
-}
+AnimatorController::AnimatorController(AnimatorControllerData description) { SetDescription(std::move(description)); }
 
 void AnimatorController::SetDescription(AnimatorControllerData description) {
   description_ = std::make_shared<const AnimatorControllerData>(std::move(description));

@@ -94,8 +94,8 @@ void ReadTransition(const json& entry, std::string_view source, std::size_t inde
   if (auto it = entry.find("conditions"); it != entry.end() && it->is_array()) {
     for (const json& condition : *it)
       if (!ReadCondition(condition, transition))
-        Warn(source, "transition " + from + " -> " + to + " has an unreadable condition " + condition.dump() +
-                         ", ignored");
+        Warn(source,
+             "transition " + from + " -> " + to + " has an unreadable condition " + condition.dump() + ", ignored");
   }
 }
 
@@ -157,8 +157,7 @@ AnimatorControllerData AnimatorControllerData::FromJson(const json& root, std::s
   data.defaultState_ = StringField(root, "defaultState");
   ForEachEntry(root, "states", source, [&](const json& e, std::size_t i) { ReadState(e, source, i, data); });
   ForEachEntry(root, "parameters", source, [&](const json& e, std::size_t i) { ReadParameter(e, source, i, data); });
-  ForEachEntry(root, "transitions", source,
-               [&](const json& e, std::size_t i) { ReadTransition(e, source, i, data); });
+  ForEachEntry(root, "transitions", source, [&](const json& e, std::size_t i) { ReadTransition(e, source, i, data); });
   return data;
 }
 

@@ -77,7 +77,8 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
     return nullptr;
   }
   if (info.channels <= 0 || info.samplerate <= 0) {
-    problem = "bad header (" + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz)";
+    problem =
+        "bad header (" + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz)";
     return nullptr;
   }
   if (info.samplerate < AudioClip::kLowestRate || info.samplerate > AudioClip::kHighestRate) {
@@ -161,7 +162,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
   // Room is made ahead for no more than the file's bytes can hold: a header's count is a promise.
   std::error_code sizeError;
   const auto bytes = static_cast<sf_count_t>(std::filesystem::file_size(path, sizeError));
-  const sf_count_t room = std::min({info.frames, sf_count_t{1} << 24, sizeError ? 0 : bytes / info.channels * kMostSamplesPerByte});
+  const sf_count_t room =
+      std::min({info.frames, sf_count_t{1} << 24, sizeError ? 0 : bytes / info.channels * kMostSamplesPerByte});
   std::vector<float> samples;
   try {
     samples.reserve(static_cast<std::size_t>(room) * channels);
@@ -206,7 +208,8 @@ std::shared_ptr<const AudioClip> AudioClip::Open(const std::filesystem::path& pa
       return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
     if (read == 0) return Reject(path, "it holds no audio");
     if (read + info.frames / 100 < info.frames)
-      return Reject(path, "truncated (read " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames)");
+      return Reject(path,
+                    "truncated (read " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames)");
     frames = read;
   }
   return std::shared_ptr<const AudioClip>(

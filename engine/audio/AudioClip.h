@@ -49,7 +49,9 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // Seconds: frames / sampleRate.
   double length() const { return static_cast<double>(frames_) / sampleRate_; }
   // A clip in memory's samples (a streamed clip has none here).
-  float sample(std::int64_t frame, int channel) const { return samples_[static_cast<std::size_t>(frame * channels_ + channel)]; }
+  float sample(std::int64_t frame, int channel) const {
+    return samples_[static_cast<std::size_t>(frame * channels_ + channel)];
+  }
   std::span<const float> interleaved() const { return samples_; }
 
   // Whether the samples come from the file as it plays, not from memory.

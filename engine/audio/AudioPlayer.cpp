@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-static_assert(Mixer::kHistoryFrames == FrequencyAnalyzer::kWindowSize, "a player's spectrum covers its whole output history");
+static_assert(Mixer::kHistoryFrames == FrequencyAnalyzer::kWindowSize,
+              "a player's spectrum covers its whole output history");
 
 float ClampUnit(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }  // NaN too gives 0
 
@@ -24,7 +25,9 @@ std::uint64_t AudioPlayer::Send(Mixer::Op op, Fill fill) {
   return mixer_->Send(std::move(command));
 }
 
-std::uint64_t AudioPlayer::Send(Mixer::Op op) { return Send(op, [](Mixer::Command&) {}); }
+std::uint64_t AudioPlayer::Send(Mixer::Op op) {
+  return Send(op, [](Mixer::Command&) {});
+}
 
 AudioPlayer::AudioPlayer(std::shared_ptr<Mixer> mixer, std::string name)
     : mixer_(std::move(mixer)), name_(std::move(name)), slot_(mixer_->AcquireSlot()) {
@@ -107,7 +110,8 @@ double AudioPlayer::Position() const {
   double position = state.position - heardLater;
   if (mixer_->RealTime()) {
     // The heard clock: what plays now left the mixer that long before the end of its last block.
-    position -= state.transport == Mixer::Transport::Playing ? mixer_->HeardLagSeconds(state) : mixer_->LatencySeconds();
+    position -=
+        state.transport == Mixer::Transport::Playing ? mixer_->HeardLagSeconds(state) : mixer_->LatencySeconds();
   }
   const double length = clip_ ? clip_->length() : 0.0;
   if (loop_ && length > 0.0 && (position < 0.0 || position >= length)) {
@@ -163,7 +167,8 @@ void AudioPlayer::PlayOneShotAt(std::shared_ptr<const AudioClip> clip, const Aud
 }
 
 void AudioPlayer::GetSpectrumData(std::span<float> out, int channel) {
-  RB_ASSERT(out.size() >= static_cast<std::size_t>(FrequencyAnalyzer::kBins), "GetSpectrumData needs room for 512 bins");
+  RB_ASSERT(out.size() >= static_cast<std::size_t>(FrequencyAnalyzer::kBins),
+            "GetSpectrumData needs room for 512 bins");
   RB_ASSERT(channel == 0 || channel == 1, "GetSpectrumData: channel is 0 (left) or 1 (right)");
   if (!spectrum_) {
     spectrum_ = std::make_unique<FrequencyAnalyzer>();

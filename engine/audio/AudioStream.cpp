@@ -21,8 +21,7 @@ constexpr double kLeadSeconds = 0.25;
 
 }  // namespace
 
-std::shared_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path, std::int64_t frames,
-                                               int outputRate) {
+std::shared_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path, std::int64_t frames, int outputRate) {
   RB_ASSERT(outputRate > 0 && frames >= 0, "AudioStream needs an output rate > 0");
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -79,7 +78,8 @@ bool AudioStream::Restart(std::int64_t frame) {
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t problem = nullptr;
-    resampler_ = soxr_create(fileRate_, outputRate_, static_cast<unsigned>(channels_), &problem, &io, &quality, &runtime);
+    resampler_ =
+        soxr_create(fileRate_, outputRate_, static_cast<unsigned>(channels_), &problem, &io, &quality, &runtime);
     RB_ASSERT(!problem && resampler_, std::string("resampler not made: ") + (problem ? problem : ""));
   }
   if (from >= fileFrames_ || sf_seek(file_, from, SEEK_SET) != from) {
@@ -113,9 +113,9 @@ void AudioStream::Convert() {
     // samples come out, and flushing would make it allocate.
     if (inputUsed_ == inputCount_) DecodeBlock();
     std::size_t used = 0, made = 0;
-    const soxr_error_t problem =
-        soxr_process(resampler_, input_.data() + inputUsed_ * channels_, static_cast<std::size_t>(inputCount_ - inputUsed_),
-                     &used, pending_.data(), static_cast<std::size_t>(kPendingFrames), &made);
+    const soxr_error_t problem = soxr_process(resampler_, input_.data() + inputUsed_ * channels_,
+                                              static_cast<std::size_t>(inputCount_ - inputUsed_), &used,
+                                              pending_.data(), static_cast<std::size_t>(kPendingFrames), &made);
     RB_ASSERT(!problem, std::string("resampling failed: ") + (problem ? problem : ""));
     inputUsed_ += static_cast<std::int64_t>(used);
     pendingCount_ = static_cast<std::int64_t>(made);
@@ -180,7 +180,8 @@ bool AudioStream::Fill() {
 void AudioStream::SeekTo(std::int64_t frame) {
   frame = std::clamp<std::int64_t>(frame, 0, frames_);
   if (published_.load(std::memory_order_acquire) == requested_) {
-    const std::int64_t from = std::max(begin_.load(std::memory_order_relaxed), released_.load(std::memory_order_relaxed));
+    const std::int64_t from =
+        std::max(begin_.load(std::memory_order_relaxed), released_.load(std::memory_order_relaxed));
     if (frame >= from && frame <= end_.load(std::memory_order_acquire)) return;  // the ring has it
   }
   requestFrame_.store(frame, std::memory_order_relaxed);

@@ -51,8 +51,8 @@ class AudioSystem final : public EngineSystem {
   // Reopens the output with `configuration`. Players keep their clips, positions, volumes and
   // states, and a playing song goes on where it would have been heard without the reset (the
   // time the reopening takes on a sound card included). The prepared clips are converted to
-  // the new rate while the old output still plays, so the sound stops only for the reopening. False, with a warning, when the rate is unusable (nothing changes) or the device
-  // failed to open (the game runs silent at that rate).
+  // the new rate while the old output still plays, so the sound stops only for the reopening. False, with a warning,
+  // when the rate is unusable (nothing changes) or the device failed to open (the game runs silent at that rate).
   bool Reset(const AudioConfiguration& configuration);
 
   AudioDevice& Device() const { return *device_; }

@@ -135,7 +135,8 @@ void Mixer::ReadHistory(int slot, int channel, std::span<float> out) const {
     const std::uint64_t ticket = p.historyLock.BeginRead();
     const std::uint64_t end = p.historyWritten.load(std::memory_order_relaxed);
     for (int i = 0; i < kHistoryFrames; ++i)
-      out[static_cast<std::size_t>(i)] = ring[(end + static_cast<std::uint64_t>(i)) % kHistoryFrames].load(std::memory_order_relaxed);
+      out[static_cast<std::size_t>(i)] =
+          ring[(end + static_cast<std::uint64_t>(i)) % kHistoryFrames].load(std::memory_order_relaxed);
     if (p.historyLock.Validate(ticket)) return;
   }
 }

@@ -7,7 +7,7 @@ namespace engine {
 [[noreturn]] void Fail(const std::string& message, const char* file, int line);
 }
 
-#define RB_ASSERT(cond, message)                                     \
-  do {                                                               \
-    if (!(cond)) ::engine::Fail((message), __FILE__, __LINE__);      \
+#define RB_ASSERT(cond, message)                                \
+  do {                                                          \
+    if (!(cond)) ::engine::Fail((message), __FILE__, __LINE__); \
   } while (false)

@@ -19,8 +19,10 @@ std::string ShortestOf(T value) {
 #else
 template <typename T>
 T ReadBack(const char* text) {
-  if constexpr (sizeof(T) == sizeof(float)) return std::strtof(text, nullptr);
-  else return std::strtod(text, nullptr);
+  if constexpr (sizeof(T) == sizeof(float))
+    return std::strtof(text, nullptr);
+  else
+    return std::strtod(text, nullptr);
 }
 
 template <typename T>

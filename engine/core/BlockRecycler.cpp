@@ -61,7 +61,7 @@ void* BlockRecycler::Take(std::size_t size) {
     freeBlocks[sizeClass] = block->next;
     return block;
   }
-  return ::operator new(sizeClass * kStep);
+  return ::operator new(sizeClass* kStep);
 }
 
 void BlockRecycler::Give(void* block, std::size_t size) noexcept {

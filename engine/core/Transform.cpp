@@ -15,25 +15,19 @@ Mat4 Transform::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world;
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation() : localRotation();
-}
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
 
 void Transform::SetRotation(const Quat& world) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   RB_ASSERT(newParent != this && !(newParent && newParent->IsChildOf(*this)),

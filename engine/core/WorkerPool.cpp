@@ -68,8 +68,7 @@ void WorkerPool::TakeParts(std::uint32_t generation) {
   std::uint64_t state = state_.load(std::memory_order_acquire);
   for (;;) {
     if (GenerationOf(state) != generation || PartOf(state) >= PartsOf(state)) return;
-    if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire))
-      continue;
+    if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire)) continue;
     call_(context_, static_cast<int>(PartOf(state)));
     // The last part wakes the caller, who may be asleep in Finish.
     if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();

@@ -38,7 +38,8 @@ class WorkerPool {
   // `job` must live until Finish; one job at a time, of up to kMostParts parts.
   template <typename Job>
   void Start(int parts, Job& job) {
-    StartParts(parts, [](void* context, int part) { (*static_cast<Job*>(context))(part); }, &job);
+    StartParts(
+        parts, [](void* context, int part) { (*static_cast<Job*>(context))(part); }, &job);
   }
   void Finish();
 

@@ -31,7 +31,9 @@ class Injector {
   template <typename T>
   void BindInstance(T* instance);
   template <typename T>
-  bool IsBound() const { return bindings_.count(typeid(T)) > 0; }
+  bool IsBound() const {
+    return bindings_.count(typeid(T)) > 0;
+  }
 
   template <typename T>
   void Required(T*& field, const char* fieldName);

@@ -45,7 +45,8 @@ class Event {
   // Removes every subscription `object` holds.
   void UnsubscribeAll(const void* object) {
     while (entries_) {
-      auto it = std::find_if(entries_->begin(), entries_->end(), [&](const Entry& e) { return e.key.object == object; });
+      auto it =
+          std::find_if(entries_->begin(), entries_->end(), [&](const Entry& e) { return e.key.object == object; });
       if (it == entries_->end()) return;
       Remove(it->key);
     }

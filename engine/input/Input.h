@@ -28,5 +28,4 @@ class Input {
   InputFrame frame_;
 };
 
-
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+// The keys are laid out in rows, as on a keyboard.
+// clang-format off
 enum class Key : std::uint8_t {
   None = 0,
   Backspace = 8,
@@ -35,6 +37,7 @@ enum class Key : std::uint8_t {
   PadLeft,
   PadRight,
 };
+// clang-format on
 
 // A set of keys (held, or pressed this frame).
 class KeySet {

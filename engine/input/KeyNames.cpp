@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<Key, std::string_view>, 19> kNamed = {{
-    {Key::Backspace, "Backspace"}, {Key::Tab, "Tab"},         {Key::Enter, "Enter"},     {Key::Escape, "Escape"},
-    {Key::Space, "Space"},         {Key::Left, "Left"},       {Key::Right, "Right"},     {Key::Up, "Up"},
-    {Key::Down, "Down"},           {Key::PadA, "PadA"},       {Key::PadB, "PadB"},       {Key::PadX, "PadX"},
+    {Key::Backspace, "Backspace"}, {Key::Tab, "Tab"},         {Key::Enter, "Enter"},       {Key::Escape, "Escape"},
+    {Key::Space, "Space"},         {Key::Left, "Left"},       {Key::Right, "Right"},       {Key::Up, "Up"},
+    {Key::Down, "Down"},           {Key::PadA, "PadA"},       {Key::PadB, "PadB"},         {Key::PadX, "PadX"},
     {Key::PadY, "PadY"},           {Key::PadBack, "PadBack"}, {Key::PadStart, "PadStart"}, {Key::PadUp, "PadUp"},
     {Key::PadDown, "PadDown"},     {Key::PadLeft, "PadLeft"}, {Key::PadRight, "PadRight"},
 }};

@@ -28,8 +28,7 @@ bool SphereBox(const Collider::Volume& sphere, const Collider::Volume& box) {
 
 Collider::Collider() : id_(NextId()) {}
 
-Collider::Collider(const Collider& other)
-    : Component(other), center_(other.center_), id_(NextId()) {}
+Collider::Collider(const Collider& other) : Component(other), center_(other.center_), id_(NextId()) {}
 
 void Collider::OnEnable() {
   if (auto* physics = engine().GetSystem<PhysicsSystem>()) physics->Add(*this);

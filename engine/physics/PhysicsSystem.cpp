@@ -49,8 +49,7 @@ void PhysicsSystem::SortColliders() {
     const auto& components = object.components();
     listed.objectOrder = object.creationOrder();
     listed.place = static_cast<std::size_t>(
-        std::find_if(components.begin(), components.end(),
-                     [&](const auto& c) { return c.get() == listed.collider; }) -
+        std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == listed.collider; }) -
         components.begin());
   }
   std::sort(colliders_.begin(), colliders_.end(), [](const Listed& a, const Listed& b) {
@@ -59,9 +58,7 @@ void PhysicsSystem::SortColliders() {
   unsorted_ = false;
 }
 
-PhysicsSystem::Pair PhysicsSystem::KeyOf(const Collider& a, const Collider& b) {
-  return std::minmax(a.id(), b.id());
-}
+PhysicsSystem::Pair PhysicsSystem::KeyOf(const Collider& a, const Collider& b) { return std::minmax(a.id(), b.id()); }
 
 bool PhysicsSystem::AreOverlapping(const Collider& a, const Collider& b) const {
   return std::find(overlapping_.begin(), overlapping_.end(), KeyOf(a, b)) != overlapping_.end();

@@ -1,7 +1,7 @@
 // Finds the game's assets folder: the one given on the command line, else the installed one
-// (<prefix>/share/games/rallybeat beside <prefix>/bin/rallybeat or <prefix>/games/rallybeat), else the nearest assets/ holding
-// settings.json beside the running executable or in a folder above it (a build tree inside the
-// repository), else a fallback (the source tree the executable was built from).
+// (<prefix>/share/games/rallybeat beside <prefix>/bin/rallybeat or <prefix>/games/rallybeat), else the nearest assets/
+// holding settings.json beside the running executable or in a folder above it (a build tree inside the repository),
+// else a fallback (the source tree the executable was built from).
 #pragma once
 
 #include <filesystem>

@@ -15,8 +15,7 @@ class DataDirectory {
   // The player's data never mixes with the game's own files: when that folder is `keepApartFrom`
   // (the assets folder), lies inside it or holds it, the data goes to its subfolder kSubfolder,
   // and the warning that says so is given when that subfolder is first made.
-  static std::filesystem::path Resolve(const std::string& overrideDir,
-                                       const std::filesystem::path& keepApartFrom = {});
+  static std::filesystem::path Resolve(const std::string& overrideDir, const std::filesystem::path& keepApartFrom = {});
   // The same folder, without making it (for saying where it is).
   static std::filesystem::path Locate(const std::string& overrideDir, const std::filesystem::path& keepApartFrom = {});
 

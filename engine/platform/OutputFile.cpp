@@ -61,7 +61,8 @@ std::string OutputFile::Check(const fs::path& target) {
     return cannot + "it names a folder, not a file";
   const fs::path folder = FolderOf(target);
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return cannot + (errno == ENOENT ? "the folder " + folder.string() + " does not exist" : Reason(errno));
+  if (::stat(folder.c_str(), &info) != 0)
+    return cannot + (errno == ENOENT ? "the folder " + folder.string() + " does not exist" : Reason(errno));
   if (!S_ISDIR(info.st_mode)) return cannot + folder.string() + " is not a folder";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return cannot + Reason(errno);
   if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return cannot + Reason(EISDIR);

@@ -216,10 +216,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   // Reading the moved file made an index of its log, and an empty log when it had none; only the
   // file and a log with something in it are worth keeping.
   std::filesystem::remove(WithSuffix(aside, "-shm"), ec);
-  if (std::filesystem::file_size(WithSuffix(aside, "-wal"), ec) == 0 && !ec) std::filesystem::remove(WithSuffix(aside, "-wal"), ec);
+  if (std::filesystem::file_size(WithSuffix(aside, "-wal"), ec) == 0 && !ec)
+    std::filesystem::remove(WithSuffix(aside, "-wal"), ec);
   Log::Warning("PREFS: " + name + " is damaged (" + first.problem + "); moved it to " + aside.string() +
-               " and carried the " + std::to_string(carried) + " values that could still be read into a fresh " +
-               name);
+               " and carried the " + std::to_string(carried) + " values that could still be read into a fresh " + name);
   return store;
 }
 
@@ -311,7 +311,9 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
     Disconnect();
     return result;
   };
-  auto failed = [&](int rc, const char* doing) { return fail(rc, doing + std::string(": ") + Describe(db_.get(), rc)); };
+  auto failed = [&](int rc, const char* doing) {
+    return fail(rc, doing + std::string(": ") + Describe(db_.get(), rc));
+  };
 
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -342,9 +344,8 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& target) {
 #else
   constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
 #endif
-  const std::pair<const char*, const char*> setup[] = {{kJournalMode, "journal mode"},
-                                                       {"PRAGMA synchronous = FULL", "sync mode"},
-                                                       {kCreateTable, "creating the table"}};
+  const std::pair<const char*, const char*> setup[] = {
+      {kJournalMode, "journal mode"}, {"PRAGMA synchronous = FULL", "sync mode"}, {kCreateTable, "creating the table"}};
   for (const auto& [sql, doing] : setup) {
     rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc, doing);

@@ -24,7 +24,9 @@ std::string SizeText(std::size_t bytes) {
   return bytes >= (std::size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
 }
 
-std::string Named(const std::filesystem::path& file, const std::string& problem) { return file.string() + ": " + problem; }
+std::string Named(const std::filesystem::path& file, const std::string& problem) {
+  return file.string() + ": " + problem;
+}
 
 std::string NotAFile(mode_t mode) {
   const std::string kind = KindOf(mode);
@@ -36,7 +38,8 @@ std::string NotAFile(mode_t mode) {
 int RegularFile::Open(const std::filesystem::path& file, std::string* error) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    if (error) *error = Named(file, errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno));
+    if (error)
+      *error = Named(file, errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno));
     return -1;
   }
   struct stat info {};

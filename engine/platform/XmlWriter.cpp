@@ -84,9 +84,7 @@ XmlWriter& XmlWriter::Text(std::string_view text) {
   return *this;
 }
 
-XmlWriter& XmlWriter::Element(std::string_view name, std::string_view text) {
-  return Begin(name).Text(text).End();
-}
+XmlWriter& XmlWriter::Element(std::string_view name, std::string_view text) { return Begin(name).Text(text).End(); }
 
 int XmlWriter::depth() const { return static_cast<int>(impl_->open.size()); }
 

@@ -79,8 +79,8 @@ void AddParticles(const ParticleSystem& system, DrawList& list) {
 void AddRepeated(const Rect& rect, const Color& color, const std::shared_ptr<const Texture>& texture, const Rect& uv,
                  DrawList& list) {
   constexpr float kMaxTiles = 16.0f;
-  if (!(uv.width > 0.0f && uv.height > 0.0f) || uv.width > kMaxTiles || uv.height > kMaxTiles ||
-      !std::isfinite(uv.x) || !std::isfinite(uv.y)) {
+  if (!(uv.width > 0.0f && uv.height > 0.0f) || uv.width > kMaxTiles || uv.height > kMaxTiles || !std::isfinite(uv.x) ||
+      !std::isfinite(uv.y)) {
     list.AddUIRect(rect, color, texture, {0, 0, 1, 1});
     return;
   }

@@ -58,8 +58,7 @@ void DrawList::AddUITriangles(std::span<const UIVertex> vertices, const Color& c
   uiVertices_.insert(uiVertices_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void DrawList::AddUIRect(const Rect& rect, const Color& color, std::shared_ptr<const Texture> texture,
-                         const Rect& uv) {
+void DrawList::AddUIRect(const Rect& rect, const Color& color, std::shared_ptr<const Texture> texture, const Rect& uv) {
   if (!(rect.width > 0.0f && rect.height > 0.0f)) return;
   const UIVertex tl{{rect.x, rect.y}, {uv.x, uv.y}};
   const UIVertex tr{{rect.x + rect.width, rect.y}, {uv.x + uv.width, uv.y}};
@@ -84,8 +83,7 @@ void DrawList::AddUIFilledRect(const Rect& rect, const Color& color, std::shared
                 {uv.x, uv.y + uv.height * cut, uv.width, uv.height * amount});
       return;
     }
-    case FillMethod::Radial:
-      break;
+    case FillMethod::Radial: break;
   }
   if (amount >= 1.0f) {
     AddUIRect(rect, color, std::move(texture), uv);

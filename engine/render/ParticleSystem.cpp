@@ -9,9 +9,7 @@
 
 namespace engine {
 
-void ParticleSystem::SetSeed(std::uint32_t seed) {
-  random_.seed(seed);
-}
+void ParticleSystem::SetSeed(std::uint32_t seed) { random_.seed(seed); }
 
 Vec3 ParticleSystem::RandomDirection() {
   // Uniform on the sphere: uniform height and uniform angle around it. The mapping from the

@@ -2,8 +2,8 @@
 // random directions at the start speed, keep their velocity, and die after their lifetime. It
 // emits emissionRate() particles per second of game time while playing, and Emit(n) bursts at
 // any time. Room for the most particles is made when the system is made (and again when the
-// most grows), so emitting allocates nothing. Particles live in world space and are read by the renderer, which may fade them by
-// age / lifetime. Main thread only.
+// most grows), so emitting allocates nothing. Particles live in world space and are read by the renderer, which may
+// fade them by age / lifetime. Main thread only.
 //
 // Directions come from a std::mt19937 owned by each system, seeded with 1 unless set,
 // so a run replays the same sparks; the game's shared seedable random source will replace it.

@@ -135,8 +135,8 @@ std::size_t ScreenComposer::CoveringItem(const DrawList& list, bool& found) {
 // The piece's rank (layer, then sorting order) and its depth, far first, as unsigned numbers
 // that compare as those do: -0 counts as 0 and a depth that is not a number as nearest.
 ScreenComposer::SortKey ScreenComposer::SortKeyOf(const Piece& piece, std::size_t index) {
-  const std::uint64_t rank = (static_cast<std::uint64_t>(piece.layer) << 32) |
-                             (static_cast<std::uint32_t>(piece.order) ^ 0x80000000u);
+  const std::uint64_t rank =
+      (static_cast<std::uint64_t>(piece.layer) << 32) | (static_cast<std::uint32_t>(piece.order) ^ 0x80000000u);
   float depth = std::isnan(piece.depth) ? -std::numeric_limits<float>::infinity() : piece.depth;
   if (depth == 0.0f) depth = 0.0f;
   std::uint32_t bits = 0;
@@ -272,8 +272,8 @@ void ScreenComposer::ComposePictures(const DrawList& list, const CameraView& vie
     if (OutsideView(v.data(), 4, view)) continue;
 
     // A picture facing the camera projects without skew; one seen at an angle is cut up.
-    const int cuts = picture.faceCamera ? 0
-                                        : std::max(CutsFor({v[0], v[1], v[2]}, view), CutsFor({v[0], v[2], v[3]}, view));
+    const int cuts =
+        picture.faceCamera ? 0 : std::max(CutsFor({v[0], v[1], v[2]}, view), CutsFor({v[0], v[2], v[3]}, view));
     const int cells = 1 << cuts;
     auto at = [&](int i, int j) {
       const float s = static_cast<float>(i) / cells, t = static_cast<float>(j) / cells;
@@ -293,8 +293,9 @@ void ScreenComposer::ComposePictures(const DrawList& list, const CameraView& vie
     if (count == 0) continue;
     // Pictures sorted at one point draw a later sorting order a hair nearer.
     constexpr float kOrderStep = 1e-4f;
-    const float depth = picture.sortPoint ? view.ToView(*picture.sortPoint).z - kOrderStep * static_cast<float>(picture.sortingOrder)
-                                          : (v[0].p.z + v[1].p.z + v[2].p.z + v[3].p.z) / 4.0f;
+    const float depth = picture.sortPoint
+                            ? view.ToView(*picture.sortPoint).z - kOrderStep * static_cast<float>(picture.sortingOrder)
+                            : (v[0].p.z + v[1].p.z + v[2].p.z + v[3].p.z) / 4.0f;
     const bool blend = picture.texture != nullptr || bytes[3] < 255;
     if (picture.amongMeshes)
       pieces_.push_back({0, 0, depth, first, count, &picture.texture, blend});
@@ -332,7 +333,8 @@ void ScreenComposer::Append(const Vertex* polygon, int count, std::vector<Vertex
   });
   if (!inGuard) count = ClipToRect(poly, count, guard_);
   if (count < 3) return;
-  for (int i = 0; i < count; ++i) poly[i].position = {RoundHalfAway(poly[i].position.x), RoundHalfAway(poly[i].position.y)};
+  for (int i = 0; i < count; ++i)
+    poly[i].position = {RoundHalfAway(poly[i].position.x), RoundHalfAway(poly[i].position.y)};
   for (int i = 1; i + 1 < count; ++i) {
     out.push_back(poly[0]);
     out.push_back(poly[i]);
@@ -344,8 +346,8 @@ void ScreenComposer::Push(const std::shared_ptr<const Texture>* texture, bool bl
                           std::size_t count) {
   if (count == 0) return;
   const Texture* raw = texture ? texture->get() : nullptr;
-  if (commands_.empty() || commands_.back().kind != CommandKind::Triangles ||
-      commands_.back().texture.get() != raw || commands_.back().blend != blend) {
+  if (commands_.empty() || commands_.back().kind != CommandKind::Triangles || commands_.back().texture.get() != raw ||
+      commands_.back().blend != blend) {
     Command command;
     command.first = vertices_.size();
     if (texture) command.texture = *texture;

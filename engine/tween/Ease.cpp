@@ -23,19 +23,13 @@ float InOutElastic(float t) {
 float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
     case Ease::Default:
-    case Ease::OutQuad:
-      return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InOutSine:
-      return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> * t));
-    case Ease::InOutElastic:
-      return InOutElastic(t);
+    case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> * t));
+    case Ease::InOutElastic: return InOutElastic(t);
   }
   return t;
 }

@@ -8,8 +8,7 @@ TransformTween::TransformTween(Transform& target, Property property, const Vec3&
                                glm::bvec3 axes)
     : Tween(target.gameObject(), duration), target_(&target), property_(property), value_(value), axes_(axes) {}
 
-void TransformTween::Reset(Transform& target, Property property, const Vec3& value, double duration,
-                           glm::bvec3 axes) {
+void TransformTween::Reset(Transform& target, Property property, const Vec3& value, double duration, glm::bvec3 axes) {
   Tween::Reset(target.gameObject(), duration);
   target_ = &target;
   property_ = property;
@@ -19,27 +18,18 @@ void TransformTween::Reset(Transform& target, Property property, const Vec3& val
 
 Vec3 TransformTween::Read() const {
   switch (property_) {
-    case Property::WorldPosition:
-      return target_->position();
-    case Property::LocalScale:
-      return target_->localScale();
-    case Property::LocalRotation:
-      return target_->localEulerAngles();
+    case Property::WorldPosition: return target_->position();
+    case Property::LocalScale: return target_->localScale();
+    case Property::LocalRotation: return target_->localEulerAngles();
   }
   return Vec3(0.0f);
 }
 
 void TransformTween::Write(const Vec3& v) const {
   switch (property_) {
-    case Property::WorldPosition:
-      target_->SetPosition(v);
-      break;
-    case Property::LocalScale:
-      target_->SetLocalScale(v);
-      break;
-    case Property::LocalRotation:
-      target_->SetLocalEulerAngles(v);
-      break;
+    case Property::WorldPosition: target_->SetPosition(v); break;
+    case Property::LocalScale: target_->SetLocalScale(v); break;
+    case Property::LocalRotation: target_->SetLocalEulerAngles(v); break;
   }
 }
 

@@ -19,9 +19,21 @@ Tween::Tween(GameObject& owner, double duration) {
 }
 
 Tween::Tween()
-    : owner_(nullptr), duration_(0), delayLeft_(0), elapsed_(0), ease_(), loopType_(LoopType::Restart), loops_(1),
-      loopsDone_(0), resolution_(kDefaultResolution), independent_(false), started_(false), advanced_(false),
-      finished_(false), dead_(false), createdFrame_(0) {
+    : owner_(nullptr),
+      duration_(0),
+      delayLeft_(0),
+      elapsed_(0),
+      ease_(),
+      loopType_(LoopType::Restart),
+      loops_(1),
+      loopsDone_(0),
+      resolution_(kDefaultResolution),
+      independent_(false),
+      started_(false),
+      advanced_(false),
+      finished_(false),
+      dead_(false),
+      createdFrame_(0) {
   id_.reserve(kIdRoom);
 }
 
@@ -69,8 +81,8 @@ Tween& Tween::SetDelay(double seconds) {
 
 Tween& Tween::SetLoops(int count, LoopType type) {
   if (count == 0 || count < -1) {
-    Log::Warning("TWEEN: loop count " + std::to_string(count) + " on a tween of '" + owner_->name() +
-                 "' (id '" + id_ + "'); it plays once");
+    Log::Warning("TWEEN: loop count " + std::to_string(count) + " on a tween of '" + owner_->name() + "' (id '" + id_ +
+                 "'); it plays once");
     count = 1;
   }
   loops_ = count;
@@ -85,8 +97,8 @@ Tween& Tween::SetIndependentUpdate(bool independent) {
 
 Tween& Tween::SetResolution(int samplesPerSegment) {
   if (samplesPerSegment < 1) {
-    Log::Warning("TWEEN: path resolution " + std::to_string(samplesPerSegment) + " on a tween of '" +
-                 owner_->name() + "' (id '" + id_ + "'); using 1");
+    Log::Warning("TWEEN: path resolution " + std::to_string(samplesPerSegment) + " on a tween of '" + owner_->name() +
+                 "' (id '" + id_ + "'); using 1");
     samplesPerSegment = 1;
   }
   if (samplesPerSegment == resolution_) return *this;  // a started path is already built at it

@@ -126,10 +126,18 @@ void ArrivalFlashes(Scene& scene, const EffectsSceneBuilder::Court& court) {
   const std::array<Flash, 4> flashes = {{
       {"playerArrivalFlash", DestinationTargets::Player, CourtLayout::paddlePoint, false, kPlayerTeal, 2.5f},
       {"aiArrivalFlash", DestinationTargets::AI, CourtLayout::AIPoint, false, kOpponentPurple, 3.0f},
-      {"playerSideBounceFlash", DestinationTargets::FromAIMiddle, {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z}, true,
-       kSplashWhite, 2.0f},
-      {"opponentSideBounceFlash", DestinationTargets::FromPlayerMiddle,
-       {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z}, true, kSplashWhite, 2.0f},
+      {"playerSideBounceFlash",
+       DestinationTargets::FromAIMiddle,
+       {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z},
+       true,
+       kSplashWhite,
+       2.0f},
+      {"opponentSideBounceFlash",
+       DestinationTargets::FromPlayerMiddle,
+       {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z},
+       true,
+       kSplashWhite,
+       2.0f},
   }};
   auto glow = EffectArt::Glow(128);
   for (const Flash& f : flashes) {
@@ -172,10 +180,12 @@ void Emote(Scene& scene, const EffectsSceneBuilder::Court& court) {
   emotes.emojiScale = 4.0f;
   emotes.emojiHideTime = 1.6f;
   constexpr int kSize = 128;
-  emotes.sad = {engine::Sprite(EffectArt::Emote(Face::Sad, kSize)), engine::Sprite(EffectArt::Emote(Face::Crying, kSize))};
+  emotes.sad = {engine::Sprite(EffectArt::Emote(Face::Sad, kSize)),
+                engine::Sprite(EffectArt::Emote(Face::Crying, kSize))};
   emotes.funny = {engine::Sprite(EffectArt::Emote(Face::Laughing, kSize)),
                   engine::Sprite(EffectArt::Emote(Face::Grinning, kSize))};
-  emotes.taunt = {engine::Sprite(EffectArt::Emote(Face::Tongue, kSize)), engine::Sprite(EffectArt::Emote(Face::Wink, kSize))};
+  emotes.taunt = {engine::Sprite(EffectArt::Emote(Face::Tongue, kSize)),
+                  engine::Sprite(EffectArt::Emote(Face::Wink, kSize))};
 }
 
 void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
@@ -187,17 +197,18 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   GameObject& ui = scene.CreateObject("paintCanvas");
   ui.AddComponent<engine::Canvas>(1);
   GameObject& frame = scene.CreateObject("paintFrame", &ui.transform());
-  frame.AddComponent<engine::RectTransform>(Vec2(1.0f, 1.0f), Vec2(-10.0f, -10.0f), Vec2(136.0f, 136.0f), Vec2(1.0f, 1.0f));
+  frame.AddComponent<engine::RectTransform>(Vec2(1.0f, 1.0f), Vec2(-10.0f, -10.0f), Vec2(136.0f, 136.0f),
+                                            Vec2(1.0f, 1.0f));
   frame.AddComponent<UIPanel>(Color::FromBytes(20, 30, 60, 220), 12.0f);
   GameObject& board = scene.CreateObject("paintBoard", &frame.transform());
   board.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f));
-  auto& raw = board.AddComponent<engine::RawImage>(std::make_shared<engine::Texture>(kCanvasPixels, kCanvasPixels,
-                                                                                    engine::kWhite, "paintCanvas"));
+  auto& raw = board.AddComponent<engine::RawImage>(
+      std::make_shared<engine::Texture>(kCanvasPixels, kCanvasPixels, engine::kWhite, "paintCanvas"));
   // The landing map's own size: an unseen image of the canvas's size.
   GameObject& source = scene.CreateObject("paintSource", &ui.transform());
   source.SetActive(false);
-  auto& sourceImage = source.AddComponent<engine::UIImage>(engine::Sprite(std::make_shared<engine::Texture>(
-      kCanvasPixels, kCanvasPixels, engine::kWhite, "paintSource")));
+  auto& sourceImage = source.AddComponent<engine::UIImage>(
+      engine::Sprite(std::make_shared<engine::Texture>(kCanvasPixels, kCanvasPixels, engine::kWhite, "paintSource")));
 
   auto& painter = scene.CreateObject("painting", &court.root->transform()).AddComponent<PaintingManager>();
   painter.rawImage = &raw;
@@ -236,8 +247,8 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
   for (std::size_t i = 0; i < seats.size(); ++i) {
     GameObject& fan = WorldParts::Child(scene, "seatedFan", crowd, StandsVisual::SeatPosition(0, seats[i]));
     sitters[i] = &fan.AddComponent<engine::AnimatorController>(assets.fanController);
-    fan.AddComponent<CrowdFigure>(CrowdFigure::Look{shirts[i], Color::FromBytes(230, 190, 150),
-                                                    Color::FromBytes(50, 56, 80), true});
+    fan.AddComponent<CrowdFigure>(
+        CrowdFigure::Look{shirts[i], Color::FromBytes(230, 190, 150), Color::FromBytes(50, 56, 80), true});
   }
   // The first fan's third loop of a seated animation is the moment that gives all four new
   // ones, so the seats change what they do every few seconds.
@@ -289,7 +300,8 @@ void Spectrum(Scene& scene, const EffectsSceneBuilder::Court& court) {
       shape.AddComponent<engine::MeshRenderer>(engine::MeshShape::Cube, std::move(material));
       return object;
     };
-    GameObject& bar = column("spectrumBar", -kInner - kSpacing * static_cast<float>(MusicRealTimeAnalyzer::kBands - 1 - band), 1.0f);
+    GameObject& bar =
+        column("spectrumBar", -kInner - kSpacing * static_cast<float>(MusicRealTimeAnalyzer::kBands - 1 - band), 1.0f);
     auto& parent = bar.AddComponent<CubeParent>();
     parent.band = band;
     parent.startScale = 0.6f;

@@ -294,7 +294,9 @@ Hud BuildHud(Scene& scene) {
   hud.progressBar = &image;
   const char* starNames[3] = {"star1", "star2", "star3"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& star = UIElement(scene, starNames[i], bar, {ProgressBarLook::kStarThresholds[static_cast<std::size_t>(i)], 0.5f}, Vec2(0.0f), {34.0f, 34.0f});
+    GameObject& star =
+        UIElement(scene, starNames[i], bar, {ProgressBarLook::kStarThresholds[static_cast<std::size_t>(i)], 0.5f},
+                  Vec2(0.0f), {34.0f, 34.0f});
     star.AddComponent<engine::UIImage>().SetColor(engine::kClear);
     star.AddComponent<StarIcon>(kStarGold);
     star.SetActive(false);

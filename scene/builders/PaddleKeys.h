@@ -2,8 +2,8 @@
 // arrow keys, A and D, a controller's D-pad or its left stick; see PlayerKeys) the paddle moves
 // that way at kSpeed, fast enough to reach any landing of the court from any other in the time
 // the shortest flight leaves. The first push while the tutorial gate holds the match lets it
-// run, as a touch does (not while the match is paused). It steers only while game time runs (never behind the pause card, a
-// continue offer or the result screen). Main thread only.
+// run, as a touch does (not while the match is paused). It steers only while game time runs (never behind the pause
+// card, a continue offer or the result screen). Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -12,8 +12,10 @@
 using engine::GameObject;
 using engine::Vec2;
 
-void SplashSceneBuilder::Register(engine::Engine& engine, const std::string& nextScene, engine::Application* application) {
-  engine.RegisterScene(kSceneName, [nextScene, application](engine::Scene& scene) { Build(scene, nextScene, application); });
+void SplashSceneBuilder::Register(engine::Engine& engine, const std::string& nextScene,
+                                  engine::Application* application) {
+  engine.RegisterScene(kSceneName,
+                       [nextScene, application](engine::Scene& scene) { Build(scene, nextScene, application); });
 }
 
 void SplashSceneBuilder::Build(engine::Scene& scene, const std::string& nextScene, engine::Application* application) {

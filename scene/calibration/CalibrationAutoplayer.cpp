@@ -31,7 +31,8 @@ void CalibrationAutoplayer::Attach(engine::Scene& scene) {
 double CalibrationAutoplayer::TapDueAgo(double lag, double frameDelta) const {
   // The clock moves on by the frame's delta: a tap is due when it passes a beat plus the lag.
   constexpr double kPeriod = LatencyCalibration::kBeatPeriod;
-  const double after = TapOffsetAnalysis::OffsetFromGrid(calibration_->BeatClock() - lag, 0.0, kPeriod, 0.0) + frameDelta;
+  const double after =
+      TapOffsetAnalysis::OffsetFromGrid(calibration_->BeatClock() - lag, 0.0, kPeriod, 0.0) + frameDelta;
   return after >= kPeriod ? after - kPeriod : -1.0;
 }
 

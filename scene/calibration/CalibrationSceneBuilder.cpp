@@ -57,18 +57,18 @@ void CalibrationSceneBuilder::Build(engine::Scene& scene, engine::PreferenceStor
                    PanelParts::kGold);
   calibration.instructions =
       &PanelParts::Text(scene, "instructions", canvas, {0.5f, 0.0f}, {0.0f, 170.0f}, {520.0f, 90.0f}, "", 24);
-  calibration.status = &PanelParts::Text(scene, "tapCount", canvas, {0.5f, 0.0f}, {0.0f, 250.0f}, {400.0f, 40.0f},
-                                         "", 26, PanelParts::kSoftText);
-  calibration.offsetText = &PanelParts::Text(scene, "offset", canvas, {0.5f, 0.0f}, {0.0f, 320.0f}, {500.0f, 80.0f},
-                                             "", 64, PanelParts::kGold);
+  calibration.status = &PanelParts::Text(scene, "tapCount", canvas, {0.5f, 0.0f}, {0.0f, 250.0f}, {400.0f, 40.0f}, "",
+                                         26, PanelParts::kSoftText);
+  calibration.offsetText = &PanelParts::Text(scene, "offset", canvas, {0.5f, 0.0f}, {0.0f, 320.0f}, {500.0f, 80.0f}, "",
+                                             64, PanelParts::kGold);
   calibration.detailText = &PanelParts::Text(scene, "offsetDetail", canvas, {0.5f, 0.0f}, {0.0f, 395.0f},
                                              {520.0f, 60.0f}, "", 20, PanelParts::kSoftText);
 
   GameObject& stage = PanelParts::Element(scene, "stage", canvas, Vec2(0.5f), Vec2(0.0f), {kWidth, kHeight});
-  PanelParts::Panel(scene, "table", stage, {0.5f, 0.0f}, {0.0f, kTableTop + 10.0f}, {360.0f, 20.0f}, kTableGreen,
-                    6.0f, PanelParts::kRim, 2.0f);
-  GameObject& ball = PanelParts::Element(scene, "ball", stage, {0.5f, 0.0f}, {0.0f, kTableTop}, Vec2(kBallSize),
-                                         {0.5f, 1.0f});
+  PanelParts::Panel(scene, "table", stage, {0.5f, 0.0f}, {0.0f, kTableTop + 10.0f}, {360.0f, 20.0f}, kTableGreen, 6.0f,
+                    PanelParts::kRim, 2.0f);
+  GameObject& ball =
+      PanelParts::Element(scene, "ball", stage, {0.5f, 0.0f}, {0.0f, kTableTop}, Vec2(kBallSize), {0.5f, 1.0f});
   ball.AddComponent<UIPanel>(kBallOrange, 0.5f * kBallSize);
   calibration.stage = &stage;
   calibration.ball = ball.GetComponent<engine::RectTransform>();

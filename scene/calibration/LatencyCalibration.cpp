@@ -66,9 +66,9 @@ void LatencyCalibration::OnCreate() {
 }
 
 void LatencyCalibration::OnStart() {
-  RB_ASSERT(store && instructions && status && offsetText && detailText && ball && stage && resultControls &&
-                retryControl,
-            "LatencyCalibration on '" + gameObject().name() + "' is missing a part of its screen");
+  RB_ASSERT(
+      store && instructions && status && offsetText && detailText && ball && stage && resultControls && retryControl,
+      "LatencyCalibration on '" + gameObject().name() + "' is missing a part of its screen");
   previousMs_ = AudioOffsetSetting::Applied(*audio_);
   clicks_->Play();
   Begin(Phase::listening);

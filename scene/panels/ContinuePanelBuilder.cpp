@@ -24,8 +24,8 @@ GameObject& ContinuePanelBuilder::Build(engine::Scene& scene) {
                                        PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
   PanelParts::Text(scene, "continueTitle", card, {0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, 60.0f}, "CONTINUE?", 52,
                    PanelParts::kGold);
-  PanelParts::Text(scene, "continueHint", card, {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 40.0f},
-                   "Watch an ad to play on", 24, PanelParts::kSoftText);
+  PanelParts::Text(scene, "continueHint", card, {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 40.0f}, "Watch an ad to play on",
+                   24, PanelParts::kSoftText);
 
   GameObject& counter = PanelParts::Element(scene, "countdown", card, {0.5f, 0.0f}, {0.0f, 255.0f}, {160.0f, 160.0f});
   // A square rounded by half its side: a circle.

@@ -20,8 +20,8 @@ constexpr float kQuestionHeight = 150.0f;
 }  // namespace
 
 DropPanelBuilder::ImportPanel DropPanelBuilder::BuildImport(engine::Scene& scene, GameObject& content) {
-  GameObject& panel = PanelParts::Panel(scene, "importPanel", content, {0.5f, 0.0f}, Vec2(0.0f), SongPanelBuilder::kSize,
-                                        PanelParts::kInk, 26.0f, PanelParts::kTeal, 2.0f);
+  GameObject& panel = PanelParts::Panel(scene, "importPanel", content, {0.5f, 0.0f}, Vec2(0.0f),
+                                        SongPanelBuilder::kSize, PanelParts::kInk, 26.0f, PanelParts::kTeal, 2.0f);
   auto& title = PanelParts::Text(scene, "importTitle", panel, {0.0f, 0.0f}, {235.0f, 30.0f}, {430.0f, 40.0f}, "", 28);
   title.SetAlignment(engine::TextAlignment::Left);
   auto& stage = PanelParts::Text(scene, "importStage", panel, {0.0f, 0.0f}, {235.0f, 64.0f}, {430.0f, 26.0f}, "", 18,
@@ -71,8 +71,8 @@ DropPanelBuilder::Question DropPanelBuilder::BuildQuestion(engine::Scene& scene,
   const float step = offerReplace ? 170.0f : 200.0f;
   float x = offerReplace ? -step : -0.5f * step;
   auto button = [&](const char* name, const char* label, const engine::Color& fill) {
-    engine::UIButton& b = PanelParts::Button(scene, name, strip, {0.5f, 0.0f}, {x, 102.0f}, {156.0f, 56.0f}, label,
-                                             fill, 22);
+    engine::UIButton& b =
+        PanelParts::Button(scene, name, strip, {0.5f, 0.0f}, {x, 102.0f}, {156.0f, 56.0f}, label, fill, 22);
     x += step;
     return &b;
   };

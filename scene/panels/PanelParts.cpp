@@ -22,7 +22,8 @@ GameObject& PanelParts::Element(engine::Scene& scene, const std::string& name, G
 engine::UIText& PanelParts::Text(engine::Scene& scene, const std::string& name, GameObject& parent, const Vec2& anchor,
                                  const Vec2& position, const Vec2& size, std::string text, int fontSize,
                                  const engine::Color& color) {
-  auto& label = Element(scene, name, parent, anchor, position, size).AddComponent<engine::UIText>(std::move(text), fontSize);
+  auto& label =
+      Element(scene, name, parent, anchor, position, size).AddComponent<engine::UIText>(std::move(text), fontSize);
   label.SetColor(color);
   return label;
 }

@@ -34,8 +34,8 @@ class PanelParts {
 
   // An object with a RectTransform.
   static engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                                     const engine::Vec2& anchor, const engine::Vec2& position,
-                                     const engine::Vec2& size, const engine::Vec2& pivot = engine::Vec2(0.5f));
+                                     const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,
+                                     const engine::Vec2& pivot = engine::Vec2(0.5f));
   static engine::UIText& Text(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                               const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,
                               std::string text, int fontSize, const engine::Color& color = kText);

@@ -41,8 +41,8 @@ void BuildCard(engine::Scene& scene, PauseMenu& pause) {
   PanelParts::Button(scene, "Restart", card, {0.5f, 0.0f}, {0.0f, 270.0f}, kCardButton, "RESTART", PanelParts::kTeal,
                      30)
       .onClick.Add(self, &PauseMenu::Restart);
-  PanelParts::Button(scene, "PauseSettings", card, {0.5f, 0.0f}, {0.0f, 370.0f}, kCardButton, "SETTINGS",
-                     kSettingsFill, 30)
+  PanelParts::Button(scene, "PauseSettings", card, {0.5f, 0.0f}, {0.0f, 370.0f}, kCardButton, "SETTINGS", kSettingsFill,
+                     30)
       .onClick.Add(self, &PauseMenu::OpenSettings);
   PanelParts::Button(scene, "Songs", card, {0.5f, 0.0f}, {0.0f, 470.0f}, kCardButton, "SONGS", kSettingsFill, 30)
       .onClick.Add(self, &PauseMenu::Songs);
@@ -56,8 +56,8 @@ void BuildCountdown(engine::Scene& scene, PauseMenu& pause) {
   PanelParts::Backdrop(scene, "resumeCountdownVeil", root, engine::Color::FromBytes(6, 10, 30, 60));
   GameObject& ring = PanelParts::Panel(scene, "resumeCountdownRing", root, {0.5f, 0.45f}, Vec2(0.0f), {180.0f, 180.0f},
                                        PanelParts::kInk, 90.0f, PanelParts::kGold, 4.0f);
-  pause.countdownText = &PanelParts::Text(scene, "resumeCountdownText", ring, Vec2(0.5f), Vec2(0.0f),
-                                          {180.0f, 180.0f}, "", 110);
+  pause.countdownText =
+      &PanelParts::Text(scene, "resumeCountdownText", ring, Vec2(0.5f), Vec2(0.0f), {180.0f, 180.0f}, "", 110);
   root.SetActive(false);
   pause.countdown = &root;
 }
@@ -85,7 +85,8 @@ QuitQuestion& BuildQuitQuestion(engine::Scene& scene) {
 // shows through.
 engine::RectTransform& BuildFocusRing(engine::Scene& scene) {
   GameObject& root = PanelParts::Canvas(scene, "focusRing", PausePanelBuilder::kFocusOrder);
-  GameObject& ring = PanelParts::Element(scene, "focusRingFrame", root, Vec2(0.0f), Vec2(0.0f), Vec2(10.0f), Vec2(0.0f));
+  GameObject& ring =
+      PanelParts::Element(scene, "focusRingFrame", root, Vec2(0.0f), Vec2(0.0f), Vec2(10.0f), Vec2(0.0f));
   constexpr float kEdge = 5.0f;
   const struct {
     const char* name;

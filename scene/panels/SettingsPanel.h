@@ -28,14 +28,30 @@ class SettingsPanel : public engine::Component {
 
   void Open();
   void Close();
-  void MusicDown() { Change([](PlayerSettings& s) { s.musicVolume -= PlayerSettings::kVolumeStep; }); }
-  void MusicUp() { Change([](PlayerSettings& s) { s.musicVolume += PlayerSettings::kVolumeStep; }); }
-  void EffectsDown() { Change([](PlayerSettings& s) { s.effectsVolume -= PlayerSettings::kVolumeStep; }); }
-  void EffectsUp() { Change([](PlayerSettings& s) { s.effectsVolume += PlayerSettings::kVolumeStep; }); }
-  void ToggleEffectsMute() { Change([](PlayerSettings& s) { s.effectsMuted = !s.effectsMuted; }); }
-  void ToggleFullscreen() { Change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; }); }
-  void OffsetDown() { Change([](PlayerSettings& s) { s.audioOffsetMs -= PlayerSettings::kOffsetStep; }); }
-  void OffsetUp() { Change([](PlayerSettings& s) { s.audioOffsetMs += PlayerSettings::kOffsetStep; }); }
+  void MusicDown() {
+    Change([](PlayerSettings& s) { s.musicVolume -= PlayerSettings::kVolumeStep; });
+  }
+  void MusicUp() {
+    Change([](PlayerSettings& s) { s.musicVolume += PlayerSettings::kVolumeStep; });
+  }
+  void EffectsDown() {
+    Change([](PlayerSettings& s) { s.effectsVolume -= PlayerSettings::kVolumeStep; });
+  }
+  void EffectsUp() {
+    Change([](PlayerSettings& s) { s.effectsVolume += PlayerSettings::kVolumeStep; });
+  }
+  void ToggleEffectsMute() {
+    Change([](PlayerSettings& s) { s.effectsMuted = !s.effectsMuted; });
+  }
+  void ToggleFullscreen() {
+    Change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; });
+  }
+  void OffsetDown() {
+    Change([](PlayerSettings& s) { s.audioOffsetMs -= PlayerSettings::kOffsetStep; });
+  }
+  void OffsetUp() {
+    Change([](PlayerSettings& s) { s.audioOffsetMs += PlayerSettings::kOffsetStep; });
+  }
 
   // The settings the panel shows.
   PlayerSettings Current() const;

@@ -24,7 +24,8 @@ constexpr float kUpX = 420.0f;
 constexpr Vec2 kStepSize{60.0f, 56.0f};
 constexpr engine::Color kStepFill = engine::Color::FromBytes(70, 90, 140);
 
-engine::UIText& Label(engine::Scene& scene, const std::string& name, GameObject& card, float y, const std::string& text) {
+engine::UIText& Label(engine::Scene& scene, const std::string& name, GameObject& card, float y,
+                      const std::string& text) {
   auto& label = PanelParts::Text(scene, name, card, Vec2(0.0f), {kLabelX + 110.0f, y}, {220.0f, 40.0f}, text, 26);
   label.SetAlignment(engine::TextAlignment::Left);
   return label;
@@ -66,8 +67,8 @@ SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
                    PanelParts::kGold);
 
   auto& panel = root.AddComponent<SettingsPanel>();
-  panel.musicValue = &StepRow(scene, card, panel, "Music", 160.0f, "Music", &SettingsPanel::MusicDown,
-                              &SettingsPanel::MusicUp);
+  panel.musicValue =
+      &StepRow(scene, card, panel, "Music", 160.0f, "Music", &SettingsPanel::MusicDown, &SettingsPanel::MusicUp);
   panel.effectsValue = &StepRow(scene, card, panel, "Effects", 250.0f, "Effects", &SettingsPanel::EffectsDown,
                                 &SettingsPanel::EffectsUp);
   panel.muteLabel = &ToggleButton(scene, card, panel, "EffectsMute", 320.0f, &SettingsPanel::ToggleEffectsMute);
@@ -84,8 +85,8 @@ SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
                                        "CALIBRATE", PanelParts::kTeal, 22);
   calibrate.onClick.Add(card, [](GameObject&) { LatencyCalibration::openedFromSettings = true; });
   SceneSwitch::OpenOnClick(scene, calibrate, card, "settingsOpenCalibration", CalibrationSceneBuilder::kSceneName);
-  PanelParts::Text(scene, "CalibrateHint", card, Vec2(0.0f), {kValueX, 642.0f}, {190.0f, 24.0f}, "tap to a click",
-                   16, PanelParts::kSoftText);
+  PanelParts::Text(scene, "CalibrateHint", card, Vec2(0.0f), {kValueX, 642.0f}, {190.0f, 24.0f}, "tap to a click", 16,
+                   PanelParts::kSoftText);
 
   PanelParts::Button(scene, "SettingsBack", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {260.0f, 72.0f}, "BACK",
                      PanelParts::kPlayGreen, 30)

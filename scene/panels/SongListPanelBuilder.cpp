@@ -68,8 +68,8 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   scroll.content = content.GetComponent<engine::RectTransform>();
 
   // Header and footer come after the content, so they cover what has scrolled past them.
-  GameObject& header = PanelParts::Element(scene, "songListHeader", list, {0.5f, 0.0f}, Vec2(0.0f), {kWidth, kListTop},
-                                           {0.5f, 0.0f});
+  GameObject& header =
+      PanelParts::Element(scene, "songListHeader", list, {0.5f, 0.0f}, Vec2(0.0f), {kWidth, kListTop}, {0.5f, 0.0f});
   header.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
   PanelParts::Text(scene, "gameTitle", header, {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 80.0f}, "RALLY BEAT", 64,
                    PanelParts::kGold);

@@ -27,8 +27,8 @@ GameObject& SongPanelBuilder::Build(engine::Scene& scene, const std::string& nam
                                   PanelParts::kPlayGreen);
   auto& unlock = PanelParts::Button(scene, "unlock", panel, {1.0f, 0.5f}, {-75.0f, 0.0f}, {120.0f, 64.0f}, "AD",
                                     PanelParts::kAdPurple);
-  PanelParts::Text(scene, "unlockHint", unlock.gameObject(), {0.5f, 1.0f}, {0.0f, 12.0f}, {160.0f, 22.0f},
-                   "to unlock", 16, PanelParts::kSoftText);
+  PanelParts::Text(scene, "unlockHint", unlock.gameObject(), {0.5f, 1.0f}, {0.0f, 12.0f}, {160.0f, 22.0f}, "to unlock",
+                   16, PanelParts::kSoftText);
   play.gameObject().SetActive(false);
   unlock.gameObject().SetActive(false);
 

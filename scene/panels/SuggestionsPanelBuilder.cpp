@@ -23,8 +23,8 @@ GameObject& SuggestionsPanelBuilder::Build(engine::Scene& scene, GameObject& par
                    {SongPanelBuilder::kSize.x, kHeading}, "Play next", 28, PanelParts::kSoftText);
   auto& setup = suggestions.AddComponent<NextSongsSetup>();
   for (int i = 0; i < kSuggestions; ++i) {
-    GameObject& panel = SongPanelBuilder::Build(scene, "suggestion" + std::to_string(i + 1), suggestions,
-                                                "Suggestion:", "Suggestion:");
+    GameObject& panel =
+        SongPanelBuilder::Build(scene, "suggestion" + std::to_string(i + 1), suggestions, "Suggestion:", "Suggestion:");
     panel.GetComponent<engine::RectTransform>()->SetPosition(
         {0.0f, kHeading + static_cast<float>(i) * (SongPanelBuilder::kSize.y + kGap)});
     panel.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});

@@ -53,8 +53,9 @@ void Autoplayer::Attach(engine::Scene& scene) {
   }
   RB_ASSERT(ball_ && paddle_ && path_ && tutorial_ && surface_,
             "the autoplayer needs the match scene's ball, paddle, court waypoints, tutorial gate and touch surface");
-  ball_->onFlightStarted.Subscribe(
-      this, 0, [this](DestinationTargets target, float duration, double /*arrival*/) { OnFlightStarted(target, duration); });
+  ball_->onFlightStarted.Subscribe(this, 0, [this](DestinationTargets target, float duration, double /*arrival*/) {
+    OnFlightStarted(target, duration);
+  });
   pressed_ = false;
 }
 

@@ -284,7 +284,8 @@ bool HeadlessRun::Step() {
   // A replay's clock must move on, or the run would never reach its end: a recording read from
   // a file has no shorter frames, one put together in code may.
   if (replay_ && !stopped_ && !(delta >= engine::InputRecording::kShortestFrame)) {
-    engine::Log::Warning("REPLAY: a frame of " + std::to_string(delta) + " s does not move the clock on; the replay stops");
+    engine::Log::Warning("REPLAY: a frame of " + std::to_string(delta) +
+                         " s does not move the clock on; the replay stops");
     Stop(RunReport::EndReason::none);
     return false;
   }

@@ -52,10 +52,9 @@ void RallyRecorder::AttachToScene(engine::Scene& scene) {
     return;
   }
   RB_ASSERT(ball_ && music_ && spawner_, "the rally recorder needs the match scene's ball, music and rhythm walk");
-  ball_->onFlightStarted.Subscribe(
-      this, 0, [this](DestinationTargets target, float duration, double arrival) {
-        OnFlightStarted(target, duration, arrival);
-      });
+  ball_->onFlightStarted.Subscribe(this, 0, [this](DestinationTargets target, float duration, double arrival) {
+    OnFlightStarted(target, duration, arrival);
+  });
   ball_->onFlightArrived.Subscribe(this, 0, [this](DestinationTargets target) { OnFlightArrived(target); });
   EventsProvider::onGameEnd.Subscribe(this, &RallyRecorder::OnGameEnd);
   subscribedToHub_ = true;
@@ -98,8 +97,8 @@ RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason,
     report.storedRecord = engine::PreferenceStore::ReadStringFromFile(session_->store().Path(), song->title);
   }
   const engine::PreferenceStore& store = session_->store();
-  report.storeStatus = store.ReadOnly()   ? RunReport::StoreStatus::readOnly
-                       : store.InMemory() ? RunReport::StoreStatus::memoryOnly
+  report.storeStatus = store.ReadOnly()     ? RunReport::StoreStatus::readOnly
+                       : store.InMemory()   ? RunReport::StoreStatus::memoryOnly
                        : store.SaveFailed() ? RunReport::StoreStatus::saveFailed
                                             : RunReport::StoreStatus::persistent;
   if (!session_->store().Problem().empty()) report.storeProblem = session_->store().Problem();

@@ -12,20 +12,13 @@ nlohmann::ordered_json OrNull(const std::optional<double>& value) {
 
 const char* RunReport::TargetName(DestinationTargets target) {
   switch (target) {
-    case DestinationTargets::AI:
-      return "AI";
-    case DestinationTargets::FromAIMiddle:
-      return "FromAIMiddle";
-    case DestinationTargets::FromPlayerMiddle:
-      return "FromPlayerMiddle";
-    case DestinationTargets::Player:
-      return "Player";
-    case DestinationTargets::MissShotAI:
-      return "MissShotAI";
-    case DestinationTargets::MissShotPlayer:
-      return "MissShotPlayer";
-    case DestinationTargets::SuperShot:
-      return "SuperShot";
+    case DestinationTargets::AI: return "AI";
+    case DestinationTargets::FromAIMiddle: return "FromAIMiddle";
+    case DestinationTargets::FromPlayerMiddle: return "FromPlayerMiddle";
+    case DestinationTargets::Player: return "Player";
+    case DestinationTargets::MissShotAI: return "MissShotAI";
+    case DestinationTargets::MissShotPlayer: return "MissShotPlayer";
+    case DestinationTargets::SuperShot: return "SuperShot";
   }
   return "unknown";
 }
@@ -36,15 +29,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
   out["song"] = song;
   out["seed"] = seed;
   switch (endReason) {
-    case EndReason::completed:
-      out["endReason"] = "completed";
-      break;
-    case EndReason::failed:
-      out["endReason"] = "failed";
-      break;
-    case EndReason::none:
-      out["endReason"] = nullptr;
-      break;
+    case EndReason::completed: out["endReason"] = "completed"; break;
+    case EndReason::failed: out["endReason"] = "failed"; break;
+    case EndReason::none: out["endReason"] = nullptr; break;
   }
   out["progress"] = progress;
   out["stars"] = stars;

@@ -1,7 +1,7 @@
-// What a run of the game reports: the screens it went through, the song list it showed, the song, the seed, how the run ended, the song
-// progress and its stars, the song's stored record afterwards and whether saves reach the file, every ball flight with its aimed
-// and actual arrival on the audio clock, every failure, and how long the run took. Written as
-// one JSON object.
+// What a run of the game reports: the screens it went through, the song list it showed, the song, the seed, how the run
+// ended, the song progress and its stars, the song's stored record afterwards and whether saves reach the file, every
+// ball flight with its aimed and actual arrival on the audio clock, every failure, and how long the run took. Written
+// as one JSON object.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // ad, the pause card, the quit question and the settings panel ("splash", "loading",
 // "songList", "continue", "result", "ad", "pause", "quit", "settings"). Each time a screen comes into
 // view its name is added to `shown`, so a run can report the screens in the order the player met
-// them and take a picture of one a moment after it appeared; the log gets "SCREEN: <name>". A screen is the top-level canvas of
-// that name (the ad's card is "adOverlay", the settings panel "settingsPanel"), active in the scene. Call Watch once after every
-// frame, with the run's time. Main thread only.
+// them and take a picture of one a moment after it appeared; the log gets "SCREEN: <name>". A screen is the top-level
+// canvas of that name (the ad's card is "adOverlay", the settings panel "settingsPanel"), active in the scene. Call
+// Watch once after every frame, with the run's time. Main thread only.
 #pragma once
 
 #include <array>
@@ -20,8 +20,8 @@ class Scene;
 
 class ScreenWatcher {
  public:
-  static constexpr std::array<std::string_view, 9> kScreens = {
-      "splash", "loading", "songList", "continue", "result", "ad", "pause", "quit", "settings"};
+  static constexpr std::array<std::string_view, 9> kScreens = {"splash", "loading", "songList", "continue", "result",
+                                                               "ad",     "pause",   "quit",     "settings"};
 
   // Whether `name` is one of kScreens.
   static bool IsScreen(std::string_view name);

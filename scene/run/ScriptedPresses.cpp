@@ -32,7 +32,8 @@ std::optional<ScriptedPresses::Press> ScriptedPresses::Parse(const std::string& 
   const std::string screenPrefix = "screen:";
   if (when.rfind(screenPrefix, 0) == 0) {
     const std::size_t plus = when.find('+');
-    press.screen = when.substr(screenPrefix.size(), plus == std::string::npos ? std::string::npos : plus - screenPrefix.size());
+    press.screen =
+        when.substr(screenPrefix.size(), plus == std::string::npos ? std::string::npos : plus - screenPrefix.size());
     if (!ScreenWatcher::IsScreen(press.screen)) return fail("no screen is called '" + press.screen + "'");
     if (plus != std::string::npos && !ReadSeconds(when.substr(plus + 1), press.seconds))
       return fail("the seconds after the screen are not a number of seconds");

@@ -31,8 +31,8 @@ class ScriptedPresses {
   bool Pending() const { return next_ < presses_.size() || held_ != engine::Key::None; }
 
   // Makes this frame's keys the script's: the key held last frame comes up, and the next press
-  // whose moment has come goes down (every other key of `frame` is let go). `songSeconds` is the song's position (negative while no
-  // song plays), `runSeconds` the run's time.
+  // whose moment has come goes down (every other key of `frame` is let go). `songSeconds` is the song's position
+  // (negative while no song plays), `runSeconds` the run's time.
   void Apply(engine::InputFrame& frame, double songSeconds, double runSeconds, const ScreenWatcher& screens);
 
  private:

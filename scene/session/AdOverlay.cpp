@@ -86,8 +86,8 @@ void AdOverlay::Build(const engine::AdShow& show) {
   Label(*scene, "adTitle", card, {0.0f, -200.0f}, 60.0f, "ADVERTISEMENT", 40, kGold);
   const bool rewarded = show.format == engine::AdFormat::RewardedVideo;
   Label(*scene, "adBody", card, {0.0f, -70.0f}, 140.0f,
-        rewarded ? "This is an advertisement.\nWatch it to the end\nfor your reward." : "This is an advertisement.",
-        28, kText);
+        rewarded ? "This is an advertisement.\nWatch it to the end\nfor your reward." : "This is an advertisement.", 28,
+        kText);
   countdown_ = &Label(*scene, "adCountdown", card, {0.0f, 70.0f}, 60.0f, CountdownText(show), 34, kText);
   skip_ = nullptr;
   if (show.Skippable()) {
@@ -104,8 +104,9 @@ void AdOverlay::ReadPress() {
   const engine::Input& in = engine_.input();
   if (engine_.time().frameCount() == shownFrame_) return;
   if (!in.pointerDown() || in.screenWidth() <= 0 || in.screenHeight() <= 0) return;
-  const Vec2 onCanvas{in.pointerPosition().x * engine::Canvas::kReferenceWidth / static_cast<float>(in.screenWidth()),
-                      in.pointerPosition().y * engine::Canvas::kReferenceHeight / static_cast<float>(in.screenHeight())};
+  const Vec2 onCanvas{
+      in.pointerPosition().x * engine::Canvas::kReferenceWidth / static_cast<float>(in.screenWidth()),
+      in.pointerPosition().y * engine::Canvas::kReferenceHeight / static_cast<float>(in.screenHeight())};
   if (skip_ && skip_->canvasRect().Contains(onCanvas))
     ads_.Skip();
   else if (card_->canvasRect().Contains(onCanvas))

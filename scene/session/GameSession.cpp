@@ -193,8 +193,8 @@ void GameSession::TakeCurrentSong() {
   const auto audio = SongLoader::Audio(*GlobalInfos::currentSongData);
   // A song whose audio ends before its onsets do (cut off after it was listed, or damaged past
   // its header) is refused as Start refuses it: back to the song list, no run, no result.
-  if (std::string problem = SongLoader::CheckPlayable(*GlobalInfos::currentSongData, audio ? audio->length() : 0.0,
-                                                      gameData_.serveDelay);
+  if (std::string problem =
+          SongLoader::CheckPlayable(*GlobalInfos::currentSongData, audio ? audio->length() : 0.0, gameData_.serveDelay);
       !problem.empty()) {
     engine::Log::Warning("SONGS: " + problem);
     refusedSong_ = GlobalInfos::currentSongData;

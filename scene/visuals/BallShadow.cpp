@@ -9,14 +9,12 @@
 using engine::Vec3;
 
 float BallShadow::SurfaceUnder(float x, float z) {
-  const bool overTable = std::abs(x) <= CourtLayout::tableHalfWidth && z >= CourtLayout::tableNearZ &&
-                         z <= CourtLayout::tableFarZ;
+  const bool overTable =
+      std::abs(x) <= CourtLayout::tableHalfWidth && z >= CourtLayout::tableNearZ && z <= CourtLayout::tableFarZ;
   return overTable ? CourtLayout::tableTop : CourtLayout::floorY;
 }
 
-float BallShadow::OpacityAt(float height) {
-  return 0.55f * std::clamp(1.0f - height / kFadeHeight, 0.0f, 1.0f);
-}
+float BallShadow::OpacityAt(float height) { return 0.55f * std::clamp(1.0f - height / kFadeHeight, 0.0f, 1.0f); }
 
 std::shared_ptr<const engine::Texture> BallShadow::SoftDisc() {
   static const std::shared_ptr<const engine::Texture> disc = [] {

@@ -35,7 +35,7 @@ void BounceSplashVisual::Draw(engine::DrawList& list) const {
   for (int i = 0; i < kBlocks; ++i) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kBlocks;
     const float reach = (i % 2 ? 0.95f : 1.25f) * scale;
-    FlatSquare(list, centre + Vec3(std::cos(angle) * reach, 0, std::sin(angle) * reach), (i % 2 ? 0.16f : 0.22f) * scale,
-               angle, color);
+    FlatSquare(list, centre + Vec3(std::cos(angle) * reach, 0, std::sin(angle) * reach),
+               (i % 2 ? 0.16f : 0.22f) * scale, angle, color);
   }
 }

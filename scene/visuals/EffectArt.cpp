@@ -58,7 +58,9 @@ constexpr Color kTongue = Color::FromBytes(235, 80, 110);
 // The features of each face, over the face disc (coordinates in the face's own -1..1 space).
 Color Features(EffectArt::Face face, float x, float y, Color c, float soft) {
   const float stroke = 0.07f;
-  auto ink = [&](float distance, const Color& color = kInk) { return Over(c, color.WithAlpha(Inside(distance - stroke, soft))); };
+  auto ink = [&](float distance, const Color& color = kInk) {
+    return Over(c, color.WithAlpha(Inside(distance - stroke, soft)));
+  };
   using Face = EffectArt::Face;
   const bool closedEyes = face == Face::Laughing;
   // Eyes: dots, or happy arcs when laughing; a wink closes the right one.
@@ -87,7 +89,8 @@ Color Features(EffectArt::Face face, float x, float y, Color c, float soft) {
     case Face::Tongue:
     case Face::Wink:
       c = ink(std::abs(y + 0.3f) + std::max(0.0f, std::abs(x) - 0.35f) - 0.0f);
-      c = Over(c, kTongue.WithAlpha(Inside(Length(x - 0.1f, (y + 0.45f) * 1.1f) - 0.2f, soft) * (y < -0.3f ? 1.0f : 0.0f)));
+      c = Over(
+          c, kTongue.WithAlpha(Inside(Length(x - 0.1f, (y + 0.45f) * 1.1f) - 0.2f, soft) * (y < -0.3f ? 1.0f : 0.0f)));
       break;
   }
   return c;
@@ -151,7 +154,8 @@ std::shared_ptr<Texture> EffectArt::SplashMask(int size, std::uint32_t seed) {
   };
   std::vector<Wave> waves;
   waves.reserve(4);
-  for (int i = 0; i < 4; ++i) waves.push_back({static_cast<float>(3 + i * 2), unit(random) * 2.0f * kPi, 0.05f + 0.05f * unit(random)});
+  for (int i = 0; i < 4; ++i)
+    waves.push_back({static_cast<float>(3 + i * 2), unit(random) * 2.0f * kPi, 0.05f + 0.05f * unit(random)});
   struct Drop {
     float x, y, r;
   };

@@ -75,8 +75,8 @@ PlayerFigure::Pose PlayerFigure::PoseFor(const std::string& state, double normal
     // The free hand tosses the ball up, the paddle arm winds back and strikes forward.
     const float toss = std::sin(kPi * std::clamp(t / 0.6f, 0.0f, 1.0f));
     p.leftArm = {Mix(-30.0f, -165.0f, toss), 0.0f, -10.0f};
-    p.rightArm = {t < 0.5f ? Mix(-20.0f, 50.0f, Ease(t / 0.5f)) : Mix(50.0f, -110.0f, Ease((t - 0.5f) / 0.5f)),
-                  -15.0f, 15.0f};
+    p.rightArm = {t < 0.5f ? Mix(-20.0f, 50.0f, Ease(t / 0.5f)) : Mix(50.0f, -110.0f, Ease((t - 0.5f) / 0.5f)), -15.0f,
+                  15.0f};
   } else if (StartsWith(state, "SuperAtack")) {
     // A jump into an overhead smash; the second one spins on the way up.
     const float up = std::sin(kPi * std::clamp(t, 0.0f, 1.0f));
@@ -211,8 +211,7 @@ void PlayerFigure::Draw(engine::DrawList& list) const {
 
   for (int i = 0; i < 2; ++i) {
     // Sleeve and forearm end to end: a limb inside another breaks the far-to-near order.
-    part(rig.upperArm[i], MeshShape::Cylinder, {0.0f, -0.5f * kUpperArm, 0.0f}, {0.11f, kUpperArm, 0.11f},
-         look_.shirt);
+    part(rig.upperArm[i], MeshShape::Cylinder, {0.0f, -0.5f * kUpperArm, 0.0f}, {0.11f, kUpperArm, 0.11f}, look_.shirt);
     part(rig.forearm[i], MeshShape::Cylinder, {0.0f, -0.5f * kForearm, 0.0f}, {0.08f, kForearm, 0.08f}, look_.skin);
     if (i == 1 && look_.heldPaddle) {
       // The fist around the handle.
@@ -220,10 +219,10 @@ void PlayerFigure::Draw(engine::DrawList& list) const {
     } else if (i == 1 && look_.holdsPaddle) {
       part(rig.forearm[i], MeshShape::Cylinder, {0.0f, -kForearm - kOwnHandle, 0.0f}, {0.04f, 0.12f, 0.04f},
            engine::Color::FromBytes(150, 100, 60));
-      list.AddMesh(MeshShape::Cylinder,
-                   rig.forearm[i] *
-                       VisualShapes::Box({0.0f, -kForearm - 0.22f, 0.0f}, {0.22f, 0.025f, 0.22f}, {90, 0, 0}),
-                   look_.paddle);
+      list.AddMesh(
+          MeshShape::Cylinder,
+          rig.forearm[i] * VisualShapes::Box({0.0f, -kForearm - 0.22f, 0.0f}, {0.22f, 0.025f, 0.22f}, {90, 0, 0}),
+          look_.paddle);
     }
   }
 }

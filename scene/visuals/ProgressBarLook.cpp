@@ -20,7 +20,8 @@ void ProgressBarLook::Draw(engine::DrawList& list) const {
     // Never thinner than its own height, so a small amount still shows as a round pill.
     const float width = std::max(bar.height, amount * bar.width);
     VisualShapes::RoundedRect(list, {bar.x, bar.y, width, bar.height}, 0.5f * bar.height, fill_);
-    VisualShapes::RoundedRect(list, {bar.x + 0.25f * bar.height, bar.y + 2.0f, width - 0.5f * bar.height, 0.3f * bar.height},
+    VisualShapes::RoundedRect(list,
+                              {bar.x + 0.25f * bar.height, bar.y + 2.0f, width - 0.5f * bar.height, 0.3f * bar.height},
                               0.15f * bar.height, engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
   }
   for (float at : kStarThresholds) {

@@ -15,7 +15,7 @@ class ProgressBarLook : public engine::Drawable {
   // Where the star slots sit along the bar: the star rule's thresholds, since the fill is the
   // song progress.
   static constexpr std::array<float, 3> kStarThresholds = {StarRule::kOneStar, StarRule::kTwoStars,
-                                                            StarRule::kThreeStars};
+                                                           StarRule::kThreeStars};
 
   ProgressBarLook(const engine::Color& fill, const engine::Color& track) : fill_(fill), track_(track) {}
 

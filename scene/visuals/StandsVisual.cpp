@@ -20,8 +20,8 @@ constexpr float kTierRise = 4.5f;
 constexpr float kHalfWidth = 44.0f;
 constexpr float kFanSpacing = 7.0f;
 
-constexpr std::array<Color, 6> kShirts = {Color::FromBytes(240, 96, 80),  Color::FromBytes(255, 196, 60),
-                                          Color::FromBytes(96, 200, 120), Color::FromBytes(90, 150, 240),
+constexpr std::array<Color, 6> kShirts = {Color::FromBytes(240, 96, 80),   Color::FromBytes(255, 196, 60),
+                                          Color::FromBytes(96, 200, 120),  Color::FromBytes(90, 150, 240),
                                           Color::FromBytes(200, 110, 220), Color::FromBytes(255, 140, 180)};
 constexpr std::array<Color, 3> kSkins = {Color::FromBytes(242, 200, 164), Color::FromBytes(200, 150, 110),
                                          Color::FromBytes(140, 96, 70)};
@@ -73,5 +73,6 @@ void StandsVisual::Draw(DrawList& list) const {
   // A bright banner along the wall above the crowd.
   const float bannerY = floorY + kTierRise * kTiers + 9.0f;
   list.AddQuad({-kHalfWidth, bannerY, backZ - 0.1f}, {-kHalfWidth, bannerY + 3.0f, backZ - 0.1f},
-               {kHalfWidth, bannerY + 3.0f, backZ - 0.1f}, {kHalfWidth, bannerY, backZ - 0.1f}, kBanner, {.lit = false});
+               {kHalfWidth, bannerY + 3.0f, backZ - 0.1f}, {kHalfWidth, bannerY, backZ - 0.1f}, kBanner,
+               {.lit = false});
 }

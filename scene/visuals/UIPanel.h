@@ -8,7 +8,8 @@
 
 class UIPanel : public engine::Drawable {
  public:
-  UIPanel(const engine::Color& fill, float cornerRadius, const engine::Color& rim = engine::kClear, float rimWidth = 0.0f)
+  UIPanel(const engine::Color& fill, float cornerRadius, const engine::Color& rim = engine::kClear,
+          float rimWidth = 0.0f)
       : fill_(fill), rim_(rim), radius_(cornerRadius), rimWidth_(rimWidth) {}
 
   void Draw(engine::DrawList& list) const override;

@@ -83,4 +83,3 @@ void VisualShapes::Disc(DrawList& list, const Vec2& centre, float radius, const 
   }
   Fan(list, centre, std::span<const Vec2>(rim.data(), kRoundSteps), color);
 }
-

@@ -105,8 +105,8 @@ TEST_F(CalibrationTest, WithoutTapsItStopsAfterTheFirstTestAsksToRetryBackKeepsT
   EXPECT_EQ(screen->instructions->text(), "Too few taps in the listening test.\nPlease try again.");
   EXPECT_EQ(screen->status->text(), "");
   if (const char* keep = std::getenv("RB_LOOK_DIR")) {
-    EXPECT_TRUE(MatchScreenshot::Save(session.scene(), (fs::path(keep) / "screen-calibration-failed.png").string(),
-                                      nullptr));
+    EXPECT_TRUE(
+        MatchScreenshot::Save(session.scene(), (fs::path(keep) / "screen-calibration-failed.png").string(), nullptr));
   }
   EXPECT_FALSE(screen->resultControls->activeSelf());
   EXPECT_TRUE(screen->retryControl->activeSelf());

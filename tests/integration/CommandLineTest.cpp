@@ -27,8 +27,8 @@ class CommandLineTest : public HeadlessRunTest {
   }
   Ran RunProgram(const std::string& program, const std::string& arguments, const std::string& prefix = "") const {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = prefix + "'" + program + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        prefix + "'" + program + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
     std::stringstream text;
@@ -111,14 +111,16 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
       {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
       {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
       {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},
-      {"--headless --replay '" + stalled.string() + "'", "line 5: a frame of 0 s; a frame lasts 0.001 to 0.1 s", kFailed},
+      {"--headless --replay '" + stalled.string() + "'", "line 5: a frame of 0 s; a frame lasts 0.001 to 0.1 s",
+       kFailed},
       {"--headless --song '" + song.string() + "'", "--autoplay", kUsage},
       {SongArguments() + " --settings '" + missing.string() + "'", missing.string(), kFailed},
       {SongArguments() + " --assets '" + missing.string() + "'", missing.string(), kFailed},
       {"--no-such-option", "--no-such-option", kUsage},
       {SongArguments() + " --screenshot shot.bmp", "shot.bmp", kUsage},
       {"--record run.input", "--headless", kUsage},
-      {songArguments(pastTheEnd), "song 'Past The End' cannot be played: onsets[5] at 1000 s lies past the end", kFailed},
+      {songArguments(pastTheEnd), "song 'Past The End' cannot be played: onsets[5] at 1000 s lies past the end",
+       kFailed},
       {songArguments(single), "song 'Single' cannot be played: onsets hold 1 onset after the serve delay", kFailed},
       {songArguments(dir / "folder-song"), "song.json: is not a regular file (a folder)", kFailed},
   };
@@ -162,15 +164,17 @@ TEST_F(CommandLineTest, VersionAndHelpFollowTheConventions) {
 
   const Ran help = Run("--help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["}) EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
+  for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["})
+    EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
   for (const char* named : {"--settings FILE", "--data-dir DIR", "--song TITLE|DIR", "--version", "rallybeat/songs"})
     EXPECT_NE(help.out.find(named), std::string::npos) << named;
 }
 
 TEST_F(CommandLineTest, TheSongToolsFollowTheSameConventions) {
   // A mistyped option after what the importer needs, so the mistake is the only one.
-  for (const auto& [name, mistyped] : {std::pair<std::string, std::string>{"rallybeat-import", "a.wav --title A --bogus"},
-                                    {"rallybeat-generate", "--bogus"}}) {
+  for (const auto& [name, mistyped] :
+       {std::pair<std::string, std::string>{"rallybeat-import", "a.wav --title A --bogus"},
+        {"rallybeat-generate", "--bogus"}}) {
     SCOPED_TRACE(name);
     const std::string program = std::string(RB_BUILD_DIR) + "/app/" + name;
     const Ran version = RunProgram(program, "--version");
@@ -186,7 +190,8 @@ TEST_F(CommandLineTest, TheSongToolsFollowTheSameConventions) {
 
     const Ran help = RunProgram(program, "--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["}) EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
+    for (const char* clutter : {"Excludes", "Needs", ":FLOAT", "in ["})
+      EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
     EXPECT_NE(help.out.find("--out FOLDER"), std::string::npos) << help.out;
   }
   const Ran importHelp = RunProgram(std::string(RB_BUILD_DIR) + "/app/rallybeat-import", "--help");
@@ -245,12 +250,14 @@ TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLin
   fs::create_directories(tmp);
   // A display number no server listens on; the demo keeps its files in the test's folder.
   int display = 700;
-  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) ||
+         fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
     ++display;
   std::string name(":");
   name += std::to_string(display);
-  const Ran ran = Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=" + name + " TMPDIR='" +
-                                               tmp.string() + "' ");
+  const Ran ran =
+      Run("--song 'Low Tide'", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=" + name +
+                                   " TMPDIR='" + tmp.string() + "' ");
   ASSERT_EQ(ran.exitCode, 0) << ran.out;
   EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();
   EXPECT_EQ(ran.out.rfind("No window (the display DISPLAY=" + name + " cannot be opened", 0), 0u) << ran.out;

@@ -237,7 +237,8 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
   auto pulledIn = [&](double from) {
     int count = 0;
     const auto first = static_cast<std::int64_t>(from * rate);
-    for (std::int64_t i = first; i < first + rate / 100 && i < mix->frames(); ++i) count += std::abs(mix->sample(i, 0)) < 0.6f;
+    for (std::int64_t i = first; i < first + rate / 100 && i < mix->frames(); ++i)
+      count += std::abs(mix->sample(i, 0)) < 0.6f;
     return count;
   };
   int duringSounds = 0, beforeSounds = 0;
@@ -254,7 +255,9 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
 TEST_F(EffectSoundsTest, ALoudBundledSongsMatchStaysUnderFullScale) {
   HeadlessOptions options = Options("Sunrise Drive");
   float peak = 0.0f;
-  options.audioDevice = [&peak](const engine::AudioConfiguration& c) { return std::make_unique<PeakMeter>(c.sampleRate, &peak); };
+  options.audioDevice = [&peak](const engine::AudioConfiguration& c) {
+    return std::make_unique<PeakMeter>(c.sampleRate, &peak);
+  };
   HeadlessRun match(options);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;

@@ -33,8 +33,7 @@ TEST_F(HelpTest, TheHelpIsGroupedShowsTheDefaultsAndFitsAHundredColumns) {
     SCOPED_TRACE(program);
     ASSERT_EQ(Run(std::string("'" RB_BUILD_DIR "/app/") + program + "' --help"), 0);
     std::istringstream lines(Out());
-    for (std::string line; std::getline(lines, line);)
-      EXPECT_LE(engine::UnicodeText::DisplayWidth(line), 100) << line;
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(engine::UnicodeText::DisplayWidth(line), 100) << line;
   }
   ASSERT_EQ(Run("'" RB_RALLYBEAT "' --help"), 0);
   const std::string help = Out();

@@ -26,7 +26,8 @@ class InstallTest : public HeadlessRunTest {
   // Installs the build into `prefix` and keeps its manifest (the build has one for every
   // install, so installs of tests side by side take turns).
   int Install(const fs::path& prefix) const {
-    std::string command = "flock '" RB_BUILD_DIR "/.install-lock' sh -c \"cmake --install '" RB_BUILD_DIR "' --prefix '";
+    std::string command =
+        "flock '" RB_BUILD_DIR "/.install-lock' sh -c \"cmake --install '" RB_BUILD_DIR "' --prefix '";
     command += prefix.string();
     command += "' && cp '" RB_BUILD_DIR "/install_manifest.txt' '";
     command += (dir / "manifest").string();
@@ -61,14 +62,15 @@ TEST_F(InstallTest, TheInstalledGamePlaysFromItsPrefixAndKeepsItsDataInTheXdgFol
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps" / (id + ".png"))) << size;
   // Both checkers come with the project's packages (deps/debian-packages.txt).
   EXPECT_EQ(Shell("desktop-file-validate '" + (prefix / ("share/applications/" + id + ".desktop")).string() + "'"), 0)
-        << Output();
-  EXPECT_EQ(Shell("appstreamcli validate --no-net '" + (prefix / ("share/metainfo/" + id + ".metainfo.xml")).string() +
-                    "'"),
-              0)
-        << Output();
+      << Output();
+  EXPECT_EQ(
+      Shell("appstreamcli validate --no-net '" + (prefix / ("share/metainfo/" + id + ".metainfo.xml")).string() + "'"),
+      0)
+      << Output();
 
   // The installed game reads the prefix's song list: with one song left in it, that is the list.
-  std::ofstream(prefix / "share/games/rallybeat/config.json") << R"({"musicDelay": 0.0, "songsList": ["sunrise-drive"]})";
+  std::ofstream(prefix / "share/games/rallybeat/config.json")
+      << R"({"musicDelay": 0.0, "songsList": ["sunrise-drive"]})";
   const std::string game = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + xdg.string() +
                            "' '" + (prefix / "bin/rallybeat").string() + "'";
   ASSERT_EQ(Shell(game + " --list-songs"), 0) << Output();
@@ -129,7 +131,8 @@ TEST_F(InstallTest, AHomeInstallKeepsTheAssetsApartFromThePlayersDataAndItsBundl
   EXPECT_FALSE(fs::exists(assets / "preferences.db"));
   EXPECT_FALSE(fs::exists(assets / "songs/low-tide-2"));
   std::vector<fs::path> assetsNow = FilesUnder(assets);
-  std::erase_if(assetsNow, [&](const fs::path& file) { return file.string().starts_with((assets / "player-data").string()); });
+  std::erase_if(assetsNow,
+                [&](const fs::path& file) { return file.string().starts_with((assets / "player-data").string()); });
   EXPECT_EQ(assetsNow, installed) << "only the player's own subfolder was added among the assets";
 }
 
@@ -154,7 +157,8 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallPutAndNeverThePlayersData) {
   EXPECT_TRUE(fs::is_regular_file(xdg / "rallybeat/preferences.db"));
   EXPECT_TRUE(fs::is_regular_file(ownData / "preferences.db"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications/another.desktop"));
-  for (const char* emptied : {"bin", "share/icons", "share/metainfo", "share/man", "share/doc", "share/games/rallybeat/songs"})
+  for (const char* emptied :
+       {"bin", "share/icons", "share/metainfo", "share/man", "share/doc", "share/games/rallybeat/songs"})
     EXPECT_FALSE(fs::exists(prefix / emptied)) << emptied;
   EXPECT_TRUE(fs::is_directory(prefix));
 }

@@ -72,7 +72,8 @@ TEST_F(KeyPlayerTest, HeldArrowKeysReachEveryLandingOfEveryBundledSong) {
       if (target != DestinationTargets::Player) return;
       const float range = GameSettings::Instance()->GetPaddleMoveRange();
       const float landing = std::clamp(run.scene().FindOne<PathManager>()->GetPaddlePoint().x, -range, range);
-      worstGap = std::max(worstGap, std::fabs(landing - run.scene().FindOne<PaddleController>()->transform().position().x));
+      worstGap =
+          std::max(worstGap, std::fabs(landing - run.scene().FindOne<PaddleController>()->transform().position().x));
       ++arrivals;
     });
     while (!run.stopped()) {

@@ -77,10 +77,10 @@ std::vector<std::pair<std::string, bool>> BoundAndPresent(engine::Scene& scene) 
 TEST_F(MatchSceneTest, EveryTypeTheCompositionRootBindsStandsInTheBuiltScene) {
   LoadWithoutPlayer();
   engine::Scene& scene = match->scene();
-  const auto bound = BoundAndPresent<Halvex::RhythmizationManager, Halvex::GameStateManager, Halvex::TutorialManager,
-                                     Halvex::SpawnManager, MusicManager, PathManager, MoveAIPaddle, EffectTrigger, Board,
-                                     BoardViev, CharacterAnimation, BallEffects, FansDanceAnimation, SFXManager,
-                                     PaddleController>(scene);
+  const auto bound =
+      BoundAndPresent<Halvex::RhythmizationManager, Halvex::GameStateManager, Halvex::TutorialManager,
+                      Halvex::SpawnManager, MusicManager, PathManager, MoveAIPaddle, EffectTrigger, Board, BoardViev,
+                      CharacterAnimation, BallEffects, FansDanceAnimation, SFXManager, PaddleController>(scene);
   EXPECT_EQ(bound.size(), 15u);
   for (const auto& [type, ok] : bound) EXPECT_TRUE(ok) << type;
   // The crowd's event is injected with the crowd it changes.

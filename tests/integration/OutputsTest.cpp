@@ -111,9 +111,9 @@ TEST_F(OutputsTest, TheDemoWritesOnlyIntoAFreshFolderOfItsOwnWhateverWasPlanted)
     ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chown(oldName.c_str(), 65534, 65534), 0);
   }
-  const Ran ran = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + shared.string() +
-                        "' TMPDIR='" + tmp.string() + "' XDG_DATA_HOME='" + (dir / "xdg").string() + "' '" RB_RALLYBEAT
-                        "'");
+  const Ran ran =
+      Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + shared.string() + "' TMPDIR='" +
+            tmp.string() + "' XDG_DATA_HOME='" + (dir / "xdg").string() + "' '" RB_RALLYBEAT "'");
   ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
   EXPECT_EQ(Read(victim), "the player's own file\n");
   EXPECT_NE(ran.err.find("XDG_RUNTIME_DIR (" + shared.string() + ") is not a private folder of yours"),

@@ -87,14 +87,14 @@ TEST_F(PauseTest, ResumeRunsTheSameRallyOnFromWhereTheSongStoppedAfterARealTimeC
   } cases[] = {{"Escape", "Escape"}, {"P", "Space"}, {"Space", "P"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pause) + " then " + c.resume);
-    const RunReport paused =
-        Play({std::string(c.pause) + "@4.5", std::string(c.resume) + "@screen:pause+2"});
+    const RunReport paused = Play({std::string(c.pause) + "@4.5", std::string(c.resume) + "@screen:pause+2"});
     ASSERT_EQ(paused.pauses.size(), 1u);
     EXPECT_NEAR(paused.pauses[0].at, 4.5, 0.05);
     ASSERT_TRUE(paused.pauses[0].resumedAt);
     EXPECT_NEAR(*paused.pauses[0].resumedAt, paused.pauses[0].at, 1e-6);
     const auto json = paused.ToJson()["pauses"];
-    EXPECT_EQ(json, nlohmann::ordered_json::array({{{"at", paused.pauses[0].at}, {"resumedAt", *paused.pauses[0].resumedAt}}}));
+    EXPECT_EQ(json, nlohmann::ordered_json::array(
+                        {{{"at", paused.pauses[0].at}, {"resumedAt", *paused.pauses[0].resumedAt}}}));
     // The song stood still for the card's 2 s and the countdown's 3 s.
     EXPECT_NEAR(paused.simulatedSeconds - straight.simulatedSeconds, 2.0 + PauseMenu::kCountdownSeconds, 0.1);
     // The same flights, aimed at the same onsets and landing as they did without the pause.

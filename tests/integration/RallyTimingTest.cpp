@@ -83,14 +83,10 @@ TEST_F(RallyTimingTest, FlightsWalkTheCycleAndWaitTheirDestinationsMinimum) {
   // waits 0.5 s.
   auto minimumAfter = [](DestinationTargets previous) {
     switch (previous) {
-      case DestinationTargets::FromPlayerMiddle:
-        return 0.5;
-      case DestinationTargets::AI:
-        return 0.62;
-      case DestinationTargets::FromAIMiddle:
-        return 0.5;
-      default:
-        return 0.62;
+      case DestinationTargets::FromPlayerMiddle: return 0.5;
+      case DestinationTargets::AI: return 0.62;
+      case DestinationTargets::FromAIMiddle: return 0.5;
+      default: return 0.62;
     }
   };
   for (std::size_t i = 0; i < flights.size(); ++i) {

@@ -27,9 +27,9 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
   const auto json = nlohmann::ordered_json::parse(std::ifstream(dir / "r.json"));
 
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"song", "seed", "endReason", "progress", "stars", "storedRecord",
-                                                  "storeStatus", "storeProblem", "flights", "failures", "pauses", "screens",
-                                                  "catalog", "audioOutSongStart", "simulatedSeconds", "frames",
-                                                  "wallSeconds", "playToFirstNoteWallSeconds"}));
+                                                  "storeStatus", "storeProblem", "flights", "failures", "pauses",
+                                                  "screens", "catalog", "audioOutSongStart", "simulatedSeconds",
+                                                  "frames", "wallSeconds", "playToFirstNoteWallSeconds"}));
   // A song folder starts at once: no splash, no song list, no PLAY press to time.
   EXPECT_TRUE(json["playToFirstNoteWallSeconds"].is_null());
   EXPECT_EQ(json["screens"], nlohmann::ordered_json::array({"loading", "result"}));
@@ -119,8 +119,9 @@ TEST_F(ReportTest, ASongThatCouldNeverLaunchIsRefusedWhenChosen) {
   HeadlessRun match(Options(WriteSong("Too Early", {{0.4f, 1.0f}, {0.8f, 1.0f}, {1.2f, 1.0f}}, 3.0)));
   std::string error;
   EXPECT_FALSE(match.Load(&error));
-  EXPECT_EQ(error, "song 'Too Early' cannot be played: onsets hold 0 onsets after the serve delay of 1.5 s, and a "
-                   "rally needs at least two (the last onset is at 1.2 s)");
+  EXPECT_EQ(error,
+            "song 'Too Early' cannot be played: onsets hold 0 onsets after the serve delay of 1.5 s, and a "
+            "rally needs at least two (the last onset is at 1.2 s)");
 }
 
 // The picture holds the run on the result screen for a moment; the run has still been ended by

@@ -58,8 +58,8 @@ class SettingsPanelTest : public ::testing::Test {
     session_ = std::make_unique<GameSession>(options);
     std::string error;
     ASSERT_TRUE(session_->Load(&error)) << error;
-    settings_ = &session_->engine().AddSystem<SettingsSystem>(
-        session_->engine(), &session_->store(), [this](bool on) { fullscreenCalls_.push_back(on); });
+    settings_ = &session_->engine().AddSystem<SettingsSystem>(session_->engine(), &session_->store(),
+                                                              [this](bool on) { fullscreenCalls_.push_back(on); });
     testsupport::ShowSongList(*session_);
   }
   engine::Scene& scene() { return session_->scene(); }
@@ -182,8 +182,8 @@ TEST_F(SettingsPanelTest, AnAcceptedCalibrationReturnsToThePanelWhichShowsItsOff
   EXPECT_EQ(Text("OffsetValue"), "+40 ms");
   EXPECT_EQ(settings_->settings().audioOffsetMs, 40);
   if (const char* keep = std::getenv("RB_LOOK_DIR")) {
-    EXPECT_TRUE(MatchScreenshot::Save(scene(), (fs::path(keep) / "screen-settings-after-calibration.png").string(),
-                                      nullptr));
+    EXPECT_TRUE(
+        MatchScreenshot::Save(scene(), (fs::path(keep) / "screen-settings-after-calibration.png").string(), nullptr));
   }
   Press("OffsetUp");
   EXPECT_EQ(Text("OffsetValue"), "+45 ms");
@@ -238,8 +238,9 @@ TEST_F(SettingsPanelTest, AHeadlessRunTakesTheVolumesOnlyWhenGivenAndStoresNone)
     float musicGain, effectsGain;
     bool effectsOn;
   };
-  for (const Case& c : {Case{std::nullopt, std::nullopt, 1.0f, 1.0f, true}, Case{40, 0, PlayerSettings::VolumeGain(40), 0.0f, false},
-                        Case{std::nullopt, 70, 1.0f, PlayerSettings::VolumeGain(70), true}}) {
+  for (const Case& c :
+       {Case{std::nullopt, std::nullopt, 1.0f, 1.0f, true}, Case{40, 0, PlayerSettings::VolumeGain(40), 0.0f, false},
+        Case{std::nullopt, 70, 1.0f, PlayerSettings::VolumeGain(70), true}}) {
     SCOPED_TRACE(testing::Message() << "music " << c.music.value_or(-1) << ", effects " << c.effects.value_or(-1));
     HeadlessOptions options;
     options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";

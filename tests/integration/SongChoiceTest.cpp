@@ -19,7 +19,8 @@ Halvex::SongDataRef Song(const std::string& title, bool unlocked = true) {
 
 TEST(SongFinderTest, FindsATitleRegardlessOfCaseOnlyWhenOneFits) {
   GameConfig config;
-  config.songsList = {Song("Low Tide", false), Song("Neon Rush"), Song("Top Spin"), Song("top spin"), Song("Neon Rush")};
+  config.songsList = {Song("Low Tide", false), Song("Neon Rush"), Song("Top Spin"), Song("top spin"),
+                      Song("Neon Rush")};
   const struct {
     std::string name;
     const Halvex::SongData* found;  // null: an error naming `inError`

@@ -77,7 +77,8 @@ TEST_F(SongConversionTest, AMatchConvertsItsEffectsOnceAtTheRateTheSceneSets) {
   while (match.report().simulatedSeconds < 6.0 && match.Step()) {
   }
   const auto& flights = match.report().flights;
-  EXPECT_GT(std::count_if(flights.begin(), flights.end(), [](const auto& f) { return f.arrivalAudioTime.has_value(); }), 2);
+  EXPECT_GT(std::count_if(flights.begin(), flights.end(), [](const auto& f) { return f.arrivalAudioTime.has_value(); }),
+            2);
   for (const auto& clip : effects) EXPECT_EQ(clip->conversions(), 1) << clip->name();
   // Another output rate converts them again, at once.
   engine::AudioConfiguration other = audio->GetConfiguration();

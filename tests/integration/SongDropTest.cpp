@@ -51,11 +51,11 @@ TEST(DropImportQueueTest, ATitleComesFromTheFileNameAndOnlyAudioFilesAreTried) {
   struct Case {
     std::string file, title, refusal;  // refusal: a part of the reason, or empty
   };
-  for (const Case& c : {Case{"Loud.FLAC", "Loud", ""},
-                        Case{"___.wav", "", "Rename ___.wav first: its name gives the song no title"},
-                        Case{"notes.txt", "notes", "notes.txt is not an audio file we can read"},
-                        Case{"Night_Walk.mp3", "Night Walk", "Night_Walk.mp3 is no longer there"},
-                        Case{"Album.ogg", "Album", "Album.ogg is a folder, not an audio file"}}) {
+  for (const Case& c :
+       {Case{"Loud.FLAC", "Loud", ""}, Case{"___.wav", "", "Rename ___.wav first: its name gives the song no title"},
+        Case{"notes.txt", "notes", "notes.txt is not an audio file we can read"},
+        Case{"Night_Walk.mp3", "Night Walk", "Night_Walk.mp3 is no longer there"},
+        Case{"Album.ogg", "Album", "Album.ogg is a folder, not an audio file"}}) {
     const fs::path file = dir / c.file;
     EXPECT_EQ(DropImportQueue::TitleFor(file), c.title) << c.file;
     const std::string refusal = DropImportQueue::Refusal(file);
@@ -72,10 +72,10 @@ TEST(DropImportQueueTest, ATitleComesFromTheFileNameAndOnlyAudioFilesAreTried) {
 TEST(DropWordingTest, EveryRefusalIsAPlayersSentenceWithoutPathOrFlag) {
   using tools::ImportProblem;
   const fs::path file = fs::path("/home/someone/Music") / "Night_Walk.mp3";
-  for (ImportProblem kind : {ImportProblem::other, ImportProblem::cutOff, ImportProblem::outOfMemory,
-                             ImportProblem::badTitle, ImportProblem::titleTaken, ImportProblem::songExists,
-                             ImportProblem::unreadable, ImportProblem::tooShort, ImportProblem::nothingToPlayTo,
-                             ImportProblem::cannotWrite}) {
+  for (ImportProblem kind :
+       {ImportProblem::other, ImportProblem::cutOff, ImportProblem::outOfMemory, ImportProblem::badTitle,
+        ImportProblem::titleTaken, ImportProblem::songExists, ImportProblem::unreadable, ImportProblem::tooShort,
+        ImportProblem::nothingToPlayTo, ImportProblem::cannotWrite}) {
     const std::string sentence = app::DropWording::Refused({kind, 72.4, 220.0}, file, "Night Walk");
     SCOPED_TRACE(sentence);
     EXPECT_FALSE(sentence.empty());
@@ -289,7 +289,8 @@ TEST_F(SongDropTest, ANoticeInTheMatchCoversTheLandingMap) {
   engine::Renderer renderer(target);
   renderer.Render(&scene());
   // Inside the map and the strip, clear of the line's text: the strip's own colour.
-  const engine::Color under = target.PixelAt(static_cast<int>(map.x + 3.0f), static_cast<int>(map.y + map.height - 4.0f));
+  const engine::Color under =
+      target.PixelAt(static_cast<int>(map.x + 3.0f), static_cast<int>(map.y + map.height - 4.0f));
   const auto want = DropPanelBuilder::kNoticeFill.ToBytes(), got = under.ToBytes();
   for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(got[channel], want[channel], 2) << "channel " << channel;
 }

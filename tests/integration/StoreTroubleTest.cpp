@@ -40,9 +40,8 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
   auto nothing = [](testsupport::FaultySqliteVfs&) {};
   const Case cases[] = {
       {"a healthy store", earlierStore, nothing, nothing, Status::persistent, nullptr, kEarlier + kNew},
-      {"the data folder is a file",
-       [](const fs::path& data) { std::ofstream(data) << "not a folder"; }, nothing, nothing, Status::memoryOnly,
-       "cannot create the folder", std::nullopt},
+      {"the data folder is a file", [](const fs::path& data) { std::ofstream(data) << "not a folder"; }, nothing,
+       nothing, Status::memoryOnly, "cannot create the folder", std::nullopt},
       {"the store is a link into a folder that is gone",
        [&](const fs::path& data) {
          fs::create_directories(data);
@@ -52,8 +51,7 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
       {"the store is a link to a store elsewhere",
        [&](const fs::path& data) {
          earlierStore(data / "elsewhere");
-         fs::create_symlink(data / "elsewhere" / GameSession::kPreferencesFile,
-                            data / GameSession::kPreferencesFile);
+         fs::create_symlink(data / "elsewhere" / GameSession::kPreferencesFile, data / GameSession::kPreferencesFile);
        },
        nothing, nothing, Status::persistent, nullptr, kEarlier + kNew},
       {"a damaged store",
@@ -62,8 +60,8 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
          std::ofstream(data / GameSession::kPreferencesFile) << std::string(5000, '\x7f');
        },
        nothing, nothing, Status::persistent, nullptr, kNew},
-      {"a nearly full disk: the log's index cannot be sized", earlierStore,
-       [](auto& vfs) { vfs.shmFails = true; }, nothing, Status::memoryOnly, "disk I/O error", kEarlier},
+      {"a nearly full disk: the log's index cannot be sized", earlierStore, [](auto& vfs) { vfs.shmFails = true; },
+       nothing, Status::memoryOnly, "disk I/O error", kEarlier},
       {"a full disk when the result is saved", earlierStore, nothing, [](auto& vfs) { vfs.writesFail = true; },
        Status::saveFailed, "full", kEarlier},
   };
@@ -104,7 +102,8 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
       // An older record the file still holds is never passed off as this run's.
       EXPECT_EQ(summary.str().find("s stored\n"), std::string::npos) << summary.str();
       EXPECT_EQ(summary.str().find("r stored\n"), std::string::npos) << summary.str();
-      EXPECT_NE(summary.str().find(c.stored ? ", not stored (the file still holds " : ", not stored\n"), std::string::npos)
+      EXPECT_NE(summary.str().find(c.stored ? ", not stored (the file still holds " : ", not stored\n"),
+                std::string::npos)
           << summary.str();
     } else {
       EXPECT_FALSE(report.storeProblem.has_value()) << *report.storeProblem;

@@ -41,8 +41,8 @@ TEST_F(TitlesTest, ATitleBeyondAsciiIsKeptFoundAndLinedUpAndItsLookAlikesAreRefu
   ASSERT_EQ(Run("rallybeat-import", audio + " --title '" + title + "'"), 0) << Out();
   EXPECT_TRUE(fs::is_regular_file(dir / "data/songs/cafe-deja-vu/song.json")) << Out();
 
-  for (const std::string& alike : {"Café Déjà Vu ♪ "s, "Café\u00a0Déjà Vu ♪"s, "Low Tide "s,
-                                   "\uff2c\uff4f\uff57 \uff34\uff49\uff44\uff45"s}) {
+  for (const std::string& alike :
+       {"Café Déjà Vu ♪ "s, "Café\u00a0Déjà Vu ♪"s, "Low Tide "s, "\uff2c\uff4f\uff57 \uff34\uff49\uff44\uff45"s}) {
     SCOPED_TRACE(alike);
     std::string arguments = audio;
     arguments += " --force --title '";

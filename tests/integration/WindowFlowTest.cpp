@@ -170,11 +170,10 @@ class WindowFlowTest : public HeadlessRunTest {
   }
   // The game in its window on that server, with the test's data folder and log.
   std::unique_ptr<Child> StartGame(const std::string& arguments) const {
-    return std::make_unique<Child>("exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" +
-                                   std::to_string(display) + " SDL_AUDIODRIVER=dummy '" + RB_RALLYBEAT +
-                                   "' --data-dir '" + (dir / "data").string() + "' --log '" +
-                                   (dir / "game.log").string() + "' " + arguments + " >'" + (dir / "out").string() +
-                                   "' 2>&1");
+    return std::make_unique<Child>(
+        "exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(display) +
+        " SDL_AUDIODRIVER=dummy '" + RB_RALLYBEAT + "' --data-dir '" + (dir / "data").string() + "' --log '" +
+        (dir / "game.log").string() + "' " + arguments + " >'" + (dir / "out").string() + "' 2>&1");
   }
   std::string GameOutput() const { return Output("cat '" + (dir / "out").string() + "'"); }
 
@@ -211,7 +210,8 @@ TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWith
 
   const auto json = nlohmann::json::parse(std::ifstream(report));
   const std::vector<std::string> screens = json["screens"];
-  EXPECT_EQ(screens, (std::vector<std::string>{"splash", "loading", "songList", "loading", "continue", "ad", "result"}));
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"splash", "loading", "songList", "loading", "continue", "ad", "result"}));
   EXPECT_EQ(json["song"], kTitle);
   EXPECT_EQ(json["endReason"], "completed");
   EXPECT_GE(json["failures"].size(), 1u);
@@ -231,17 +231,17 @@ TEST_F(WindowFlowTest, AFileDroppedOnTheWindowBecomesAnUnlockedSongOfTheList) {
   const auto xvfb = StartXvfb();
   auto game = StartGame("");
   ASSERT_TRUE(WaitForLog("SCREEN: songList")) << Log() << GameOutput();
-  const std::string drop = Output("DISPLAY=:" + std::to_string(display) + " '" + RB_SOURCE_DIR +
-                                  "/scripts/drop-on-window.py' 'Rally Beat' '" + file.string() +
-                                  "' --timeout 20 2>&1; echo \"exit $?\"");
+  const std::string drop =
+      Output("DISPLAY=:" + std::to_string(display) + " '" + RB_SOURCE_DIR +
+             "/scripts/drop-on-window.py' 'Rally Beat' '" + file.string() + "' --timeout 20 2>&1; echo \"exit $?\"");
   ASSERT_NE(drop.find("exit 0"), std::string::npos) << drop << Log();
   ASSERT_TRUE(WaitForLog("DROP: \"Dropped Beat\" joins the song list", 1, 40.0)) << Log() << GameOutput();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the new panel is filled
   game.reset();  // what the list stored is in the preference store
 
   // What the song list holds now, as the game lists it.
-  const std::string list = Output("'" + std::string(RB_RALLYBEAT) + "' --list-songs --data-dir '" +
-                                  (dir / "data").string() + "' 2>&1");
+  const std::string list =
+      Output("'" + std::string(RB_RALLYBEAT) + "' --list-songs --data-dir '" + (dir / "data").string() + "' 2>&1");
   const auto line = list.find("\"Dropped Beat\"");
   ASSERT_NE(line, std::string::npos) << list;
   const std::string row = list.substr(line, list.find('\n', line) - line);
@@ -255,19 +255,24 @@ TEST_F(WindowFlowTest, AFileDroppedOnTheWindowBecomesAnUnlockedSongOfTheList) {
 TEST_F(WindowFlowTest, TheInstalledGamesWindowIsTheOneItsDesktopEntryNames) {
   if (!fs::exists("/usr/bin/xprop")) GTEST_SKIP() << "needs xprop";
   const fs::path prefix = dir / "prefix";
-  ASSERT_EQ(std::system(("flock '" RB_BUILD_DIR "/.install-lock' cmake --install '" RB_BUILD_DIR "' --prefix '" + prefix.string() + "' >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(("flock '" RB_BUILD_DIR "/.install-lock' cmake --install '" RB_BUILD_DIR "' --prefix '" +
+                         prefix.string() + "' >/dev/null")
+                            .c_str()),
+            0);
   std::ifstream entry(prefix / "share/applications" / (std::string(RB_APP_ID) + ".desktop"));
   std::map<std::string, std::string> keys;
   for (std::string line; std::getline(entry, line);)
-    if (const auto equals = line.find('='); equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+    if (const auto equals = line.find('='); equals != std::string::npos)
+      keys[line.substr(0, equals)] = line.substr(equals + 1);
   EXPECT_EQ(keys["StartupWMClass"], RB_APP_ID);
   EXPECT_EQ(keys["Exec"], (prefix / "bin/rallybeat").string());
 
   const auto xvfb = StartXvfb();
-  const auto game = std::make_unique<Child>("exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u SDL_VIDEO_X11_WMCLASS "
-                                            "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy '" +
-                                            keys["Exec"] + "' --data-dir '" + (dir / "data").string() +
-                                            "' --frames 600 >'" + (dir / "out").string() + "' 2>&1");
+  const auto game = std::make_unique<Child>(
+      "exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u SDL_VIDEO_X11_WMCLASS "
+      "DISPLAY=:" +
+      std::to_string(display) + " SDL_AUDIODRIVER=dummy '" + keys["Exec"] + "' --data-dir '" + (dir / "data").string() +
+      "' --frames 600 >'" + (dir / "out").string() + "' 2>&1");
   const std::string found = Xdotool("search --sync --name 'Rally Beat'");
   const std::string window = found.substr(0, found.find('\n'));
   ASSERT_FALSE(window.empty()) << GameOutput();

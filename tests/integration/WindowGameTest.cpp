@@ -59,8 +59,9 @@ TEST(DeveloperKeysTest, ShortcutsReachTheGameOnlyInDeveloperMode) {
     bool developerMode;
     std::set<engine::Key> expected;
   } cases[] = {
-      {true, {engine::Key::H, engine::Key::S, engine::Key::G, engine::Key::Space, engine::Key::Left, engine::Key::Z,
-              engine::Key::Escape}},
+      {true,
+       {engine::Key::H, engine::Key::S, engine::Key::G, engine::Key::Space, engine::Key::Left, engine::Key::Z,
+        engine::Key::Escape}},
       {false, {engine::Key::Space, engine::Key::Left, engine::Key::Z, engine::Key::Escape}},
   };
   for (const auto& c : cases) {
@@ -89,10 +90,10 @@ TEST(PlayerKeysTest, PlayerKeysBecomeTheControllersButtonsAndTheirLettersNeverRe
     Key button;  // Key::None: passes as it is
     bool letterStays;
   } cases[] = {
-      {Key::Left, Key::PadLeft, true},   {Key::A, Key::PadLeft, false},      {Key::Right, Key::PadRight, true},
-      {Key::D, Key::PadRight, false},    {Key::Up, Key::PadUp, true},        {Key::Down, Key::PadDown, true},
-      {Key::Enter, Key::PadA, true},     {Key::Escape, Key::PadB, true},     {Key::P, Key::PadStart, false},
-      {Key::Space, Key::PadStart, true}, {Key::H, Key::None, true},          {Key::M, Key::None, true},
+      {Key::Left, Key::PadLeft, true},   {Key::A, Key::PadLeft, false},  {Key::Right, Key::PadRight, true},
+      {Key::D, Key::PadRight, false},    {Key::Up, Key::PadUp, true},    {Key::Down, Key::PadDown, true},
+      {Key::Enter, Key::PadA, true},     {Key::Escape, Key::PadB, true}, {Key::P, Key::PadStart, false},
+      {Key::Space, Key::PadStart, true}, {Key::H, Key::None, true},      {Key::M, Key::None, true},
       {Key::PadA, Key::None, true},
   };
   for (const auto& c : cases) {
@@ -422,7 +423,8 @@ Picture LoadPng(const fs::path& file) {
   picture.width = rgba->w;
   picture.height = rgba->h;
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
     picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
   }
   SDL_FreeSurface(rgba);

@@ -81,7 +81,8 @@ class MatchLookTest : public ::testing::Test {
   }
   void Render(const std::string& name) {
     renderer_.Render(match_->engine().scene());
-    if (const char* keep = std::getenv("RB_LOOK_DIR")) target_.SavePng((fs::path(keep) / ("look-" + name + ".png")).string());
+    if (const char* keep = std::getenv("RB_LOOK_DIR"))
+      target_.SavePng((fs::path(keep) / ("look-" + name + ".png")).string());
   }
   engine::CameraView View() {
     return engine::CameraView::Of(*match_->scene().FindFirst<engine::Camera>(), {0, 0, kWidth, kHeight});
@@ -175,7 +176,8 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
     }
     // Past the fill, between the star slots.
     const float empty = std::max(end + rect.height, rect.x + 0.15f * rect.width);
-    if (empty < rect.x + 0.25f * rect.width || (empty > rect.x + 0.35f * rect.width && empty < rect.x + 0.55f * rect.width)) {
+    if (empty < rect.x + 0.25f * rect.width ||
+        (empty > rect.x + 0.35f * rect.width && empty < rect.x + 0.55f * rect.width)) {
       const Color track = At({empty, y});
       EXPECT_TRUE(Dark(track)) << Describe(track);
     }
@@ -189,7 +191,8 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
 TEST_F(MatchLookTest, EachPlayersHandHoldsItsPaddlesHandleInEveryFrameOfASong) {
   const PlayerFigure* figures[2] = {match_->scene().FindObject("player")->GetComponent<PlayerFigure>(),
                                     match_->scene().FindObject("opponent")->GetComponent<PlayerFigure>()};
-  const engine::AnimatorController* player = match_->scene().FindObject("player")->GetComponent<engine::AnimatorController>();
+  const engine::AnimatorController* player =
+      match_->scene().FindObject("player")->GetComponent<engine::AnimatorController>();
   // The player's paddle is the one the drag moves; the opponent draws its own in its hand.
   const PaddleVisual* paddle = match_->scene().FindObject("paddleBlade")->GetComponent<PaddleVisual>();
   float worst[2] = {0.0f, 0.0f};

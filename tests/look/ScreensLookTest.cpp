@@ -82,7 +82,8 @@ class ScreensLookTest : public ::testing::Test {
   void Press(const std::string& control) { testsupport::PressControl(*session_, control); }
   void Render(const std::string& name) {
     renderer_.Render(&scene());
-    if (const char* keep = std::getenv("RB_LOOK_DIR")) target_.SavePng((fs::path(keep) / ("screen-" + name + ".png")).string());
+    if (const char* keep = std::getenv("RB_LOOK_DIR"))
+      target_.SavePng((fs::path(keep) / ("screen-" + name + ".png")).string());
   }
   // The colour drawn where the control named `name` takes its press.
   Color ControlColour(const std::string& name) {

@@ -100,7 +100,9 @@ class FaultySqliteVfs {
   static int CheckReservedLock(sqlite3_file* f, int* out) {
     return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
   }
-  static int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+  static int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+  }
   static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
   static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
   static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
@@ -119,10 +121,25 @@ class FaultySqliteVfs {
   }
   static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-  static constexpr sqlite3_io_methods kMethods = {
-      3,         &Close,          &Read,         &Write,    &Truncate, &Sync,       &FileSize,
-      &Lock,     &Unlock,         &CheckReservedLock, &FileControl, &SectorSize, &DeviceCharacteristics,
-      &ShmMap,   &ShmLock,        &ShmBarrier,   &ShmUnmap, &Fetch,    &Unfetch};
+  static constexpr sqlite3_io_methods kMethods = {3,
+                                                  &Close,
+                                                  &Read,
+                                                  &Write,
+                                                  &Truncate,
+                                                  &Sync,
+                                                  &FileSize,
+                                                  &Lock,
+                                                  &Unlock,
+                                                  &CheckReservedLock,
+                                                  &FileControl,
+                                                  &SectorSize,
+                                                  &DeviceCharacteristics,
+                                                  &ShmMap,
+                                                  &ShmLock,
+                                                  &ShmBarrier,
+                                                  &ShmUnmap,
+                                                  &Fetch,
+                                                  &Unfetch};
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};

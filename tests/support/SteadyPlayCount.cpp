@@ -9,7 +9,8 @@ SteadyPlayCount SteadyPlayCount::Play(HeadlessRun& run, bool stopAtFirstAllocati
   SteadyPlayCount count;
   bool flying = false, ended = false;
   auto* ball = run.scene().FindOne<ObjectLogic>();
-  if (ball != nullptr) ball->onFlightStarted.Subscribe(&count, 0, [&flying](DestinationTargets, float, double) { flying = true; });
+  if (ball != nullptr)
+    ball->onFlightStarted.Subscribe(&count, 0, [&flying](DestinationTargets, float, double) { flying = true; });
   EventsProvider::onGameEnd.Subscribe(&count, 0, [&ended](const EndGameData&) { ended = true; });
   long frame = 0;
   bool steady = false;

@@ -31,7 +31,8 @@ Audio Excerpt() {
                                &error, true);
   EXPECT_TRUE(audio) << error;
   if (!audio) return {};
-  audio->samples.resize(std::min<std::size_t>(audio->samples.size(), 30u * static_cast<std::size_t>(audio->sampleRate)));
+  audio->samples.resize(
+      std::min<std::size_t>(audio->samples.size(), 30u * static_cast<std::size_t>(audio->sampleRate)));
   return {std::move(audio->samples), audio->sampleRate};
 }
 
@@ -64,8 +65,9 @@ std::vector<OnsetPoint> AubiosOnsets(const Audio& audio, const OnsetSettings& s)
     aubio_onset_do(onset, input, out);
     recent[frame++ % 4] = aubio_onset_get_descriptor(onset);
     if (out->data[0] > 0.0f)
-      found.push_back({std::max(0.0, static_cast<double>(aubio_onset_get_last(onset)) / audio.rate - s.DelaySeconds(audio.rate)),
-                       *std::max_element(std::begin(recent), std::end(recent))});
+      found.push_back(
+          {std::max(0.0, static_cast<double>(aubio_onset_get_last(onset)) / audio.rate - s.DelaySeconds(audio.rate)),
+           *std::max_element(std::begin(recent), std::end(recent))});
   });
   del_fvec(out);
   del_aubio_onset(onset);
@@ -75,7 +77,8 @@ std::vector<OnsetPoint> AubiosOnsets(const Audio& audio, const OnsetSettings& s)
 std::vector<double> AubiosBeats(const Audio& audio) {
   const FrameSize frames = FrameSize::At(BeatTracker::kWindow, BeatTracker::kHop, audio.rate);
   const auto hop = static_cast<uint_t>(frames.hop);
-  aubio_tempo_t* tempo = new_aubio_tempo("default", static_cast<uint_t>(frames.window), hop, static_cast<uint_t>(audio.rate));
+  aubio_tempo_t* tempo =
+      new_aubio_tempo("default", static_cast<uint_t>(frames.window), hop, static_cast<uint_t>(audio.rate));
   fvec_t* out = new_fvec(2);
   std::vector<double> beats;
   Hops(audio.mono, hop, [&](fvec_t* input) {

@@ -159,8 +159,10 @@ TEST(BadAudio, RunningOutOfMemoryRefusesTheImportInOneLine) {
       return 94;
     });
     EXPECT_TRUE(code == 0 || code == 1) << "with " << (spare >> 20) << " MB to spare: "
-        << (code == 93 ? "an exception escaped" : code == 94 ? "refused for another reason" : "it died (100 + signal)")
-        << ", code " << code;
+                                        << (code == 93   ? "an exception escaped"
+                                            : code == 94 ? "refused for another reason"
+                                                         : "it died (100 + signal)")
+                                        << ", code " << code;
     refused += code == 0;
   }
   EXPECT_GT(refused, 0) << "no limit made the import run out of memory: the test shows nothing";
@@ -183,7 +185,8 @@ void WriteClicks(const fs::path& file, int format) {
   SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
   ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
   for (std::size_t at = 0; at < pcm.size() / 2; at += 4096)
-    sf_writef_float(out, pcm.data() + 2 * at, static_cast<sf_count_t>(std::min<std::size_t>(4096, pcm.size() / 2 - at)));
+    sf_writef_float(out, pcm.data() + 2 * at,
+                    static_cast<sf_count_t>(std::min<std::size_t>(4096, pcm.size() / 2 - at)));
   sf_close(out);
 }
 
@@ -203,11 +206,16 @@ TEST(BadAudio, ACutOffFileIsNeverASong) {
   const fs::path dir = TempFolder("cut");
   constexpr int kFlac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
   const CutCase cases[] = {
-      {"whole.flac", kFlac, 1.0, 0, 1.0},      {"whole.mp3", kMp3, 1.0, 0, 1.0},
-      {"tenth.flac", kFlac, 0.1, 0, 1.0},      {"half.flac", kFlac, 0.5, 0, 1.0},
-      {"most.flac", kFlac, 0.9, 0, 1.0},       {"byteshort.flac", kFlac, 1.0, 1, 1.0},
-      {"overstated.flac", kFlac, 1.0, 0, 1.5}, {"half.mp3", kMp3, 0.5, 0, 1.0},
-      {"most.mp3", kMp3, 0.9, 0, 1.0},         {"half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 0, 1.0},
+      {"whole.flac", kFlac, 1.0, 0, 1.0},
+      {"whole.mp3", kMp3, 1.0, 0, 1.0},
+      {"tenth.flac", kFlac, 0.1, 0, 1.0},
+      {"half.flac", kFlac, 0.5, 0, 1.0},
+      {"most.flac", kFlac, 0.9, 0, 1.0},
+      {"byteshort.flac", kFlac, 1.0, 1, 1.0},
+      {"overstated.flac", kFlac, 1.0, 0, 1.5},
+      {"half.mp3", kMp3, 0.5, 0, 1.0},
+      {"most.mp3", kMp3, 0.9, 0, 1.0},
+      {"half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 0, 1.0},
       {"half.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5, 0, 1.0},
   };
   for (const CutCase& c : cases) {
@@ -217,8 +225,10 @@ TEST(BadAudio, ACutOffFileIsNeverASong) {
     const auto whole = AudioFile::Format(file);
     ASSERT_TRUE(whole);
     const auto bytes = fs::file_size(file);
-    KeepBytes(file, static_cast<std::uintmax_t>(static_cast<double>(bytes) * c.keep) - static_cast<std::uintmax_t>(c.shortBy));
-    if (c.promise != 1.0) SetFlacFrames(file, static_cast<std::uint64_t>(static_cast<double>(whole->frames) * c.promise));
+    KeepBytes(file, static_cast<std::uintmax_t>(static_cast<double>(bytes) * c.keep) -
+                        static_cast<std::uintmax_t>(c.shortBy));
+    if (c.promise != 1.0)
+      SetFlacFrames(file, static_cast<std::uint64_t>(static_cast<double>(whole->frames) * c.promise));
     const fs::path songs = dir / "songs" / c.name;
     ImportRequest request = RequestIn(dir, file, c.name);
     request.songsFolder = songs;

@@ -20,9 +20,7 @@ namespace {
 constexpr int kThreads = 4;
 constexpr int kRounds = 30;
 
-float Sine(int bin, int size, int i) {
-  return static_cast<float>(std::sin(2.0 * std::numbers::pi * bin * i / size));
-}
+float Sine(int bin, int size, int i) { return static_cast<float>(std::sin(2.0 * std::numbers::pi * bin * i / size)); }
 
 // The bin where a fresh transform of `size` puts a sine of `bin` cycles.
 int RealFftPeak(int size, int bin) {

@@ -57,8 +57,10 @@ SongRecipe SparseSong() {
 
 TEST(Generator, RendersTheSameSamplesEveryTime) {
   SongRecipe recipe = ShortSong();
-  const std::vector<float> first = SongRenderer::Render(SongComposer::Compose(recipe, kRate), recipe.chordSound, recipe.leadSound);
-  const std::vector<float> second = SongRenderer::Render(SongComposer::Compose(recipe, kRate), recipe.chordSound, recipe.leadSound);
+  const std::vector<float> first =
+      SongRenderer::Render(SongComposer::Compose(recipe, kRate), recipe.chordSound, recipe.leadSound);
+  const std::vector<float> second =
+      SongRenderer::Render(SongComposer::Compose(recipe, kRate), recipe.chordSound, recipe.leadSound);
   ASSERT_GT(first.size(), static_cast<std::size_t>(5 * kRate * 2));
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
@@ -80,8 +82,10 @@ TEST(Generator, RendersTheSameSamplesEveryTime) {
 
   // Another seed plays another melody: the comparison above can tell two renders apart.
   recipe.seed += 1;
-  const std::vector<float> other = SongRenderer::Render(SongComposer::Compose(recipe, kRate), recipe.chordSound, recipe.leadSound);
-  EXPECT_FALSE(other.size() == first.size() && std::memcmp(other.data(), first.data(), first.size() * sizeof(float)) == 0);
+  const std::vector<float> other =
+      SongRenderer::Render(SongComposer::Compose(recipe, kRate), recipe.chordSound, recipe.leadSound);
+  EXPECT_FALSE(other.size() == first.size() &&
+               std::memcmp(other.data(), first.data(), first.size() * sizeof(float)) == 0);
 }
 
 TEST(Generator, GroundTruthTimesAreWhereTheRenderedNotesStart) {

@@ -55,7 +55,8 @@ TEST(HeardOnsets, KeepsTheBeatsAndWhatStandsOutBetweenThem) {
   for (const Case& c : cases) EXPECT_EQ(Times(HeardOnsets::Select(onsets, beats, c.settings)), c.kept) << c.what;
   // Strengths pass through as they were.
   EXPECT_EQ(HeardOnsets::Select(onsets, beats, noFigures)[1].strength, 0.50);
-  EXPECT_EQ(Times(HeardOnsets::Select(onsets, {}, noMasking)), (std::vector<double>{0.25, 0.62, 0.80, 1.00, 1.10, 1.25}))
+  EXPECT_EQ(Times(HeardOnsets::Select(onsets, {}, noMasking)),
+            (std::vector<double>{0.25, 0.62, 0.80, 1.00, 1.10, 1.25}))
       << "without beats only the strength decides";
 }
 
@@ -103,7 +104,10 @@ TEST(HeardOnsets, KeepsFaintOnsetsBetweenTheBeatsOnlyAsPartOfARepeatedFigure) {
   const Case cases[] = {
       {"a soft figure on five beats", steady, hats, defaults, Times(hats)},
       {"played twice, it is not yet a figure", steady, Figure(steady, {2, 3}, 0.5, 0.20), defaults, {}},
-      {"on three beats, each repeats twice", steady, Figure(steady, {2, 3, 4}, 0.5, 0.20), defaults,
+      {"on three beats, each repeats twice",
+       steady,
+       Figure(steady, {2, 3, 4}, 0.5, 0.20),
+       defaults,
        {2.25, 2.75, 3.25}},
       {"on three beats, asked to repeat three times", steady, Figure(steady, {2, 3, 4}, 0.5, 0.20), threeRepeats, {}},
       {"a lone faint onset", steady, {{3.1, 0.30}}, defaults, {}},

@@ -30,7 +30,8 @@ std::vector<float> Swelling(double seconds, int rate, int channels) {
     const auto c = static_cast<double>(i % static_cast<std::size_t>(channels));
     noise = noise * 1664525u + 1013904223u;
     const double hiss = static_cast<double>(noise >> 8) / (1 << 24) - 0.5;
-    samples[i] = static_cast<float>((0.3 + 0.2 * std::sin(t)) * (std::sin(2 * M_PI * (220 + 110 * c) * t) + 0.2 * hiss));
+    samples[i] =
+        static_cast<float>((0.3 + 0.2 * std::sin(t)) * (std::sin(2 * M_PI * (220 + 110 * c) * t) + 0.2 * hiss));
   }
   return samples;
 }
@@ -108,8 +109,10 @@ TEST(ImporterAudio, SampleWriterFillsItsStretchThenSetsTheRestAside) {
     // Two blocks of two frames: the second straddles the end of the stretch.
     for (std::size_t block = 0; block < 2; ++block) {
       const float* from[] = {channels[0] + 2 * block, channels[1] + 2 * block};
-      if (c.planar) writer.Planar(from, 2);
-      else writer.Interleaved(interleaved + 4 * block, 2);
+      if (c.planar)
+        writer.Planar(from, 2);
+      else
+        writer.Interleaved(interleaved + 4 * block, 2);
     }
     EXPECT_EQ(writer.written(), 3u) << c.what;
     EXPECT_EQ(writer.Room(), 0u) << c.what;
@@ -139,11 +142,13 @@ TEST(ImporterEvaluation, MatchesOnsetsOneToOneWithinTheTolerance) {
     const OnsetScore score = SongEvaluation::ScoreOnsets(c.truth, c.found, 0.05);
     EXPECT_EQ(score.matched, c.matched) << c.what;
     EXPECT_NEAR(score.meanSignedError, c.meanSignedError, 1e-9) << c.what;
-    const double precision = c.found.empty() ? 0.0 : static_cast<double>(c.matched) / static_cast<double>(c.found.size());
+    const double precision =
+        c.found.empty() ? 0.0 : static_cast<double>(c.matched) / static_cast<double>(c.found.size());
     const double recall = static_cast<double>(c.matched) / static_cast<double>(c.truth.size());
     EXPECT_DOUBLE_EQ(score.precision, precision) << c.what;
     EXPECT_DOUBLE_EQ(score.recall, recall) << c.what;
-    EXPECT_DOUBLE_EQ(score.fMeasure, precision + recall > 0 ? 2 * precision * recall / (precision + recall) : 0.0) << c.what;
+    EXPECT_DOUBLE_EQ(score.fMeasure, precision + recall > 0 ? 2 * precision * recall / (precision + recall) : 0.0)
+        << c.what;
   }
 }
 
@@ -153,8 +158,12 @@ TEST(ImporterTitle, MakesSafeFolderNames) {
     const char* folder;
   };
   const Case cases[] = {
-      {"Sunrise Drive", "sunrise-drive"}, {"  Hello, World!  ", "hello-world"}, {"../../etc", "etc"},
-      {"Track 01", "track-01"},           {"Ça va", "ca-va"},                   {"日本", "ri-ben"},
+      {"Sunrise Drive", "sunrise-drive"},
+      {"  Hello, World!  ", "hello-world"},
+      {"../../etc", "etc"},
+      {"Track 01", "track-01"},
+      {"Ça va", "ca-va"},
+      {"日本", "ri-ben"},
       {"♪ ♫", "song"},
       {"", "song"},
   };

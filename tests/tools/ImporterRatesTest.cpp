@@ -35,14 +35,16 @@ std::vector<double> Times(const std::vector<OnsetPoint>& onsets) {
 TEST(ImporterRates, OneSongAtAnyRateHasTheSameTempoAndOnsets) {
   // The fastest bundled song, whose beats a tracker counting in samples halves at 22.05 kHz.
   std::string error;
-  auto audio = AudioFile::Read(fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "top-spin" / "top-spin.ogg", &error, true);
+  auto audio =
+      AudioFile::Read(fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "top-spin" / "top-spin.ogg", &error, true);
   ASSERT_TRUE(audio) << error;
   audio->samples.resize(45u * static_cast<std::size_t>(audio->sampleRate));
   const SongTracks reference = SongAnalyzer::Analyze(audio->samples, audio->sampleRate, OnsetSettings{});
   ASSERT_NEAR(reference.tempo, 150.0, 1.5);
   for (int rate : {22050, 48000}) {
     SCOPED_TRACE(std::to_string(rate) + " Hz");
-    const SongTracks tracks = SongAnalyzer::Analyze(Resample(audio->samples, audio->sampleRate, rate), rate, OnsetSettings{});
+    const SongTracks tracks =
+        SongAnalyzer::Analyze(Resample(audio->samples, audio->sampleRate, rate), rate, OnsetSettings{});
     EXPECT_NEAR(tracks.tempo / reference.tempo, 1.0, 0.01);
     const OnsetScore same = SongEvaluation::ScoreOnsets(Times(reference.onsets), Times(tracks.onsets), 0.005);
     EXPECT_GE(same.fMeasure, 0.95) << same.matched << " of " << same.truthCount << " within 5 ms, " << same.foundCount

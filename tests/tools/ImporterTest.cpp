@@ -109,7 +109,8 @@ TEST_F(ImporterClickTrack, FindsEveryClickWithin20MsAndNothingElse) {
   std::vector<double> onsets;
   for (const auto& onset : song["onsets"]) onsets.push_back(onset["timestamp"].get<double>());
   for (double click : clicks) {
-    const bool found = std::any_of(onsets.begin(), onsets.end(), [&](double t) { return std::fabs(t - click) <= 0.020; });
+    const bool found =
+        std::any_of(onsets.begin(), onsets.end(), [&](double t) { return std::fabs(t - click) <= 0.020; });
     EXPECT_TRUE(found) << "no onset within 20 ms of the click at " << click;
   }
   for (double t : onsets) {
@@ -124,9 +125,8 @@ TEST_F(ImporterClickTrack, FindsEveryClickWithin20MsAndNothingElse) {
 // threshold) cut into several parts.
 TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
   std::string error;
-  const auto audio = AudioFile::Read(fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" /
-                                         "sunrise-drive.ogg",
-                                     &error, true);
+  const auto audio = AudioFile::Read(
+      fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" / "sunrise-drive.ogg", &error, true);
   ASSERT_TRUE(audio) << error;
   const OnsetSettings settings;
   const std::vector<OnsetPoint> whole = OnsetDetector::DetectAll(audio->samples, audio->sampleRate, settings);
@@ -148,8 +148,10 @@ TEST(ImporterOnsets, PartsFindWhatOneDetectorFindsOverTheWholeSong) {
   const std::vector<OnsetPoint> heard = HeardOnsets::Select(whole, beats, settings.heard);
   for (std::size_t parts : {2u, 3u, 8u}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
-    const SongTracks tracks =
-        parts == 2 ? two : parts == 8 ? eight : SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts);
+    const SongTracks tracks = parts == 2 ? two
+                              : parts == 8
+                                  ? eight
+                                  : SongAnalyzer::Analyze(audio->samples, audio->sampleRate, settings, {}, parts);
     ASSERT_EQ(tracks.beats.size(), beats.size());
     for (std::size_t i = 0; i < beats.size(); ++i) {
       EXPECT_EQ(tracks.beats[i].timestamp, beats[i].timestamp) << "beat " << i;
@@ -198,7 +200,8 @@ TEST_F(ImporterClickTrack, WritesTheSongFolderInTheGameShape) {
   EXPECT_EQ(song["fileName"], "click-track");
   EXPECT_EQ(song["audioClip"], "click-track.wav");
   EXPECT_EQ(FileBytes(outcome_->folder / "click-track.wav"), FileBytes(*dir_ / "clicks.wav"));
-  for (const char* track : {"onsets", "beats", "chromas", "segments", "volumes"}) EXPECT_FALSE(song[track].empty()) << track;
+  for (const char* track : {"onsets", "beats", "chromas", "segments", "volumes"})
+    EXPECT_FALSE(song[track].empty()) << track;
   // Volumes and segments cover the song back to back.
   for (const char* track : {"segments", "volumes"}) {
     const auto& records = song[track];
@@ -230,7 +233,8 @@ TEST_F(ImporterClickTrack, PlotsTheBeatsAndOnsetsWithATitle) {
     return static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2];
   };
   const SongTracks& tracks = outcome_->song.tracks;
-  for (const auto& beat : tracks.beats) EXPECT_EQ(pixel(at.X(beat.timestamp), at.beatsTop + 5), WaveformPlot::Colors::kBeat);
+  for (const auto& beat : tracks.beats)
+    EXPECT_EQ(pixel(at.X(beat.timestamp), at.beatsTop + 5), WaveformPlot::Colors::kBeat);
   EXPECT_NE(pixel(at.X((tracks.beats[0].timestamp + tracks.beats[1].timestamp) / 2), at.beatsTop + 5),
             WaveformPlot::Colors::kBeat);
   for (const auto& onset : tracks.onsets) {
@@ -314,12 +318,14 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
   std::vector<float> fadeIn(6 * kRate * 2);
   for (std::size_t i = 0; i < fadeIn.size() / 2; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    fadeIn[2 * i] = fadeIn[2 * i + 1] = static_cast<float>(0.5 * t / 6.0 * std::sin(2.0 * std::numbers::pi * 220.0 * t));
+    fadeIn[2 * i] = fadeIn[2 * i + 1] =
+        static_cast<float>(0.5 * t / 6.0 * std::sin(2.0 * std::numbers::pi * 220.0 * t));
   }
   // A steady tone: one onset where it starts, nothing after.
   std::vector<float> sine(20 * kRate * 2);
   for (std::size_t i = 0; i < sine.size() / 2; ++i)
-    sine[2 * i] = sine[2 * i + 1] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / kRate));
+    sine[2 * i] = sine[2 * i + 1] =
+        static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / kRate));
   // A WAV whose last third is gone: libsndfile reads what is left, the game refuses the file.
   const fs::path cut = dir_ / "cut.wav";
   fs::copy_file(clicks_, cut);
@@ -332,7 +338,8 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
       {"missing file", {(dir_ / "nowhere.wav").string(), "--title", "A", "--out", out}, "cannot be read"},
       {"not audio", {text.string(), "--title", "A", "--out", out}, "cannot be read"},
       {"empty", {Wav("empty.wav", {}).string(), "--title", "A", "--out", out}, "no audio"},
-      {"silent", {Wav("silent.wav", std::vector<float>(6 * kRate * 2, 0.0f)).string(), "--title", "A", "--out", out},
+      {"silent",
+       {Wav("silent.wav", std::vector<float>(6 * kRate * 2, 0.0f)).string(), "--title", "A", "--out", out},
        "silent"},
       {"too short", {Wav("short.wav", ClickTrack(3.0, false)).string(), "--title", "A", "--out", out}, "too short"},
       {"no onset", {Wav("swell.wav", fadeIn).string(), "--title", "A", "--out", out}, "no onset"},
@@ -343,7 +350,8 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
       {"stars marker", {clicks_.string(), "--title", "Five stars: Live", "--out", out}, "\"stars:\""},
       {"no title", {clicks_.string(), "--out", out}, "--title"},
       {"existing title", {clicks_.string(), "--title", "Taken", "--out", out}, "--force"},
-      {"out under a file", {clicks_.string(), "--title", "A", "--out", (clicks_ / "songs").string()},
+      {"out under a file",
+       {clicks_.string(), "--title", "A", "--out", (clicks_ / "songs").string()},
        "cannot create " + (clicks_ / "songs" / "a").string()},
   };
   for (const RefusedCase& c : cases) {
@@ -375,7 +383,8 @@ TEST_F(ImporterCommand, AcceptsACommaWithAWarningAndReplacesOnlyWithForce) {
   ASSERT_EQ(forced.code, 0);
   EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["isUnlocked"], false);
   EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["title"], "HELLO, world");
-  ASSERT_EQ(Import({clicks_.string(), "--title", "Hello, World", "--out", songs_.string(), "--force", "--unlocked"}).code, 0);
+  ASSERT_EQ(
+      Import({clicks_.string(), "--title", "Hello, World", "--out", songs_.string(), "--force", "--unlocked"}).code, 0);
   EXPECT_EQ((*engine::JsonFile::Read(folder / "song.json"))["isUnlocked"], true);
   EXPECT_EQ(std::distance(fs::directory_iterator(songs_), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
@@ -464,7 +473,8 @@ TEST(ImporterRally, GapsLongerThanAFlightDoNotCount) {
     return points;
   };
   EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, 1.0, 2.0, 10.0, 11.0}), 12.0), 3.0);
-  EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, SongImporter::kLongestFlight}), 10.0), SongImporter::kLongestFlight);
+  EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, SongImporter::kLongestFlight}), 10.0),
+                   SongImporter::kLongestFlight);
   EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({0.0, SongImporter::kLongestFlight + 0.01, 5.0}), 10.0),
                    5.0 - SongImporter::kLongestFlight - 0.01);
   EXPECT_DOUBLE_EQ(SongImporter::RallySeconds(onsets({1.0, 30.0}), 40.0), 0.0);

@@ -40,7 +40,8 @@ TEST(ListedSongs, ReadsTheTopLevelTitleOfEachSongFolder) {
   fs::create_directories(dir / "g no song");
   const auto songs = ListedSongs::In(dir);
   for (const TitleCase& c : cases) {
-    const auto found = std::find_if(songs.begin(), songs.end(), [&](const auto& s) { return s.folder == dir / c.what; });
+    const auto found =
+        std::find_if(songs.begin(), songs.end(), [&](const auto& s) { return s.folder == dir / c.what; });
     if (c.title) {
       ASSERT_NE(found, songs.end()) << c.what;
       EXPECT_EQ(found->title, *c.title) << c.what;

@@ -16,8 +16,8 @@ namespace rbtest {
 // The first problem found, or empty.
 inline std::string SongShapeProblem(const nlohmann::json& song) {
   if (!song.is_object()) return "not an object";
-  const std::set<std::string> members{"title",  "isUnlocked", "fileName", "audioClip", "onsets",
-                                      "beats",  "chromas",    "segments", "volumes"};
+  const std::set<std::string> members{"title", "isUnlocked", "fileName", "audioClip", "onsets",
+                                      "beats", "chromas",    "segments", "volumes"};
   for (const auto& [key, value] : song.items())
     if (!members.count(key)) return "unexpected member " + key;
   for (const auto& key : members)
@@ -26,10 +26,11 @@ inline std::string SongShapeProblem(const nlohmann::json& song) {
     return "title, fileName and audioClip must be strings";
   if (!song["isUnlocked"].is_boolean()) return "isUnlocked must be a boolean";
 
-  const std::map<std::string, std::vector<std::string>> fields{
-      {"onsets", {"timestamp", "strength"}},         {"beats", {"timestamp", "bpm"}},
-      {"chromas", {"timestamp", "length", "note"}}, {"segments", {"timestamp", "length", "value"}},
-      {"volumes", {"timestamp", "length", "value"}}};
+  const std::map<std::string, std::vector<std::string>> fields{{"onsets", {"timestamp", "strength"}},
+                                                               {"beats", {"timestamp", "bpm"}},
+                                                               {"chromas", {"timestamp", "length", "note"}},
+                                                               {"segments", {"timestamp", "length", "value"}},
+                                                               {"volumes", {"timestamp", "length", "value"}}};
   for (const auto& [track, names] : fields) {
     if (!song[track].is_array()) return track + " is not an array";
     double last = -1.0;

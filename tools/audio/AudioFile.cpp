@@ -69,7 +69,8 @@ bool FixOggSerial(const std::filesystem::path& file, std::uint32_t serial, std::
       bytes[at + 22 + static_cast<std::size_t>(b)] = 0;
     }
     const std::uint32_t crc = OggCrc(&bytes[at], size);
-    for (int b = 0; b < 4; ++b) bytes[at + 22 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(crc >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+      bytes[at + 22 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(crc >> (8 * b));
     at += size;
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -148,7 +149,9 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
     // Parts are written into room made at once for every frame the header promises, so only
     // a promise the file's bytes can keep is taken at its word.
     const bool plausible = info.frames > 0 && info.frames <= holds;
-    parts = plausible ? std::min<std::size_t>(parts, static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate))) : 1;
+    parts = plausible ? std::min<std::size_t>(parts,
+                                              static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate)))
+                      : 1;
     if (parts > 1 && info.seekable &&
         (ParallelDecoding::WithVorbis(file, info, mixToMono, parts, audio) ||
          ParallelDecoding::WithSndfile(file, info, mixToMono, parts, audio)))

@@ -56,9 +56,8 @@ class AudioFile {
   // `mixToMono` the channels are averaged while decoding (one channel comes back), which
   // halves the memory a long stereo file needs. A long file that can seek is decoded in up to
   // `parts` parts side by side (none shorter than 5 s), each written in place.
-  static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error,
-                                          bool mixToMono = false, std::size_t parts = 1,
-                                          ReadFailure* failure = nullptr);
+  static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error, bool mixToMono = false,
+                                          std::size_t parts = 1, ReadFailure* failure = nullptr);
 
   // OGG Vorbis at `quality` 0 (smallest) .. 1 (best). The same samples give the same bytes.
   static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,

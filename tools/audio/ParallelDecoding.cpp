@@ -58,7 +58,9 @@ template <typename Open>
 bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t workers, std::size_t pieces,
                    const Open& open, DecodedAudio& audio) {
   const auto width = static_cast<std::size_t>(audio.channels);
-  const auto start = [&](std::size_t p) { return frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(pieces); };
+  const auto start = [&](std::size_t p) {
+    return frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(pieces);
+  };
   std::vector<float> samples;
   std::vector<SampleWriter> writers;
   std::atomic<std::size_t> next{0};

@@ -43,9 +43,7 @@ void MixInterleaved(const float* frames, int width, std::size_t count, float* ou
 SampleWriter::SampleWriter(float* to, std::size_t room, int channels, bool mixToMono)
     : to_(to), room_(room), channels_(channels), mix_(mixToMono && channels > 1) {}
 
-void SampleWriter::ExpectBeyond(std::size_t frames) {
-  beyond_.reserve(frames * Width());
-}
+void SampleWriter::ExpectBeyond(std::size_t frames) { beyond_.reserve(frames * Width()); }
 
 float* SampleWriter::Next(std::size_t count) {
   const std::size_t width = Width();

@@ -8,7 +8,8 @@
 
 namespace tools {
 
-VorbisFile::VorbisFile(std::span<const unsigned char> bytes) : bytes_(bytes), file_(std::make_unique<OggVorbis_File>()) {}
+VorbisFile::VorbisFile(std::span<const unsigned char> bytes)
+    : bytes_(bytes), file_(std::make_unique<OggVorbis_File>()) {}
 
 VorbisFile::~VorbisFile() {
   if (open_) ov_clear(file_.get());
@@ -40,7 +41,8 @@ bool VorbisFile::Decode(SampleWriter& to, std::int64_t frames) {
   for (std::int64_t left = frames; frames < 0 || left > 0;) {
     float** pcm = nullptr;
     int stream = 0;
-    const long got = ov_read_float(file_.get(), &pcm, static_cast<int>(frames < 0 ? kBlock : std::min(kBlock, left)), &stream);
+    const long got =
+        ov_read_float(file_.get(), &pcm, static_cast<int>(frames < 0 ? kBlock : std::min(kBlock, left)), &stream);
     if (got == 0) return true;  // the end of the stream
     if (got < 0) return false;
     to.Planar(pcm, static_cast<std::size_t>(got));

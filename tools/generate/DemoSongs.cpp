@@ -3,6 +3,8 @@
 namespace tools {
 
 const std::vector<SongRecipe>& DemoSongs::All() {
+  // Each recipe reads as a block of a few lines.
+  // clang-format off
   static const std::vector<SongRecipe> songs{
       // A slow swung groove in D minor: lazy snares, a soft electric piano, a sine lead.
       {.name = "low-tide", .title = "Low Tide", .bpm = 96.0, .tonic = 50, .minor = true,
@@ -30,6 +32,7 @@ const std::vector<SongRecipe>& DemoSongs::All() {
        .chords = "x.......x.......", .leadDensity = 0.3, .introBars = 4, .buildBars = 8, .dropBars = 32,
        .outroBars = 8, .chordSound = ChordSound::Saw, .leadSound = LeadSound::Square, .seed = 15001},
   };
+  // clang-format on
   return songs;
 }
 

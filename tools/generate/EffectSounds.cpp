@@ -31,7 +31,8 @@ std::vector<float> Knock(double seconds, const std::vector<Partial>& partials, d
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / EffectSounds::kSampleRate;
     double v = 0.0;
-    for (const Partial& p : partials) v += p.level * std::exp(-t / p.decay) * std::sin(2.0 * std::numbers::pi * p.hz * t);
+    for (const Partial& p : partials)
+      v += p.level * std::exp(-t / p.decay) * std::sin(2.0 * std::numbers::pi * p.hz * t);
     // Slightly smoothed noise: bright, but not a hiss.
     lowPassed += 0.6 * (noise(random) - lowPassed);
     v += noiseLevel * std::exp(-t / noiseDecay) * lowPassed;

@@ -60,7 +60,8 @@ std::optional<GroundTruth> GroundTruth::Read(const std::filesystem::path& file, 
     truth.bpm = json->at("bpm").get<double>();
     truth.length = json->at("length").get<double>();
     for (const auto& s : json->at("sections"))
-      truth.sections.push_back({s.at("name").get<std::string>(), s.at("start").get<double>(), s.at("length").get<double>()});
+      truth.sections.push_back(
+          {s.at("name").get<std::string>(), s.at("start").get<double>(), s.at("length").get<double>()});
     for (const auto& [name, entry] : json->at("notes").items()) {
       truth.noteTimes[name] = entry.at("times").get<std::vector<double>>();
       if (entry.contains("midi")) {

@@ -26,8 +26,7 @@ struct BarParts {
 
 class Composer {
  public:
-  Composer(const SongRecipe& recipe, int sampleRate)
-      : recipe_(recipe), sampleRate_(sampleRate), random_(recipe.seed) {
+  Composer(const SongRecipe& recipe, int sampleRate) : recipe_(recipe), sampleRate_(sampleRate), random_(recipe.seed) {
     step_ = 60.0 / recipe.bpm / 4.0;
     scale_ = recipe.minor ? kMinor : kMajor;
   }
@@ -133,10 +132,12 @@ class Composer {
   void PlayBar(int bar, const BarParts& parts) {
     const int degree = recipe_.progression[static_cast<std::size_t>(bar) % recipe_.progression.size()];
     PlayDrums(bar, parts);
-    if (parts.bass) PlayPattern(bar, recipe_.bass, [&](double t, double length, char c) {
+    if (parts.bass)
+      PlayPattern(bar, recipe_.bass, [&](double t, double length, char c) {
         AddNote(Instrument::Bass, t, length * 0.9, BassNote(degree, c), c == 'r' ? 0.9f : 0.75f);
       });
-    if (parts.chords) PlayPattern(bar, recipe_.chords, [&](double t, double length, char) {
+    if (parts.chords)
+      PlayPattern(bar, recipe_.chords, [&](double t, double length, char) {
         // Struck, not held: a chord struck again must be heard to start again.
         AddChord(t, length * 0.55, degree, bar < recipe_.introBars ? 0.7f : 0.8f);
       });
@@ -214,8 +215,7 @@ class Composer {
       }
       // Detached notes: each one is heard to start, even on the same pitch as the last.
       const double length = std::min(next - step, 4) * step_ * 0.6;
-      AddNote(Instrument::Lead, StepTime(bar, step), length, ScaleNote(degree) + 24,
-              step % 4 == 0 ? 0.85f : 0.7f);
+      AddNote(Instrument::Lead, StepTime(bar, step), length, ScaleNote(degree) + 24, step % 4 == 0 ? 0.85f : 0.7f);
     }
   }
 
@@ -242,8 +242,6 @@ class Composer {
 
 }  // namespace
 
-Score SongComposer::Compose(const SongRecipe& recipe, int sampleRate) {
-  return Composer(recipe, sampleRate).Run();
-}
+Score SongComposer::Compose(const SongRecipe& recipe, int sampleRate) { return Composer(recipe, sampleRate).Run(); }
 
 }  // namespace tools

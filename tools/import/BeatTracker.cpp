@@ -91,10 +91,12 @@ BeatTracker::BeatTracker(int sampleRate, std::size_t parts)
 
 BeatTracker::~BeatTracker() = default;
 
-std::size_t BeatTracker::Frames(std::size_t samples) const { return samples / static_cast<std::size_t>(frames_.hop) + 1; }
+std::size_t BeatTracker::Frames(std::size_t samples) const {
+  return samples / static_cast<std::size_t>(frames_.hop) + 1;
+}
 
-std::vector<BeatTracker::Detection> BeatTracker::Detect(std::size_t part, const std::vector<float>& mono, std::size_t from,
-                                                        std::size_t first, std::size_t end,
+std::vector<BeatTracker::Detection> BeatTracker::Detect(std::size_t part, const std::vector<float>& mono,
+                                                        std::size_t from, std::size_t first, std::size_t end,
                                                         const std::function<void(double)>& progress) {
   Part& p = *parts_.at(part);
   const auto hop = static_cast<uint_t>(frames_.hop);
@@ -143,7 +145,8 @@ std::vector<BeatPoint> BeatTracker::Follow(const std::vector<Detection>& frames)
       beat = frames[frame].silent ? 0.0f : predicted->data[i] - std::floor(predicted->data[i]);
     }
     if (beat > 0.0f) {
-      const auto sample = static_cast<uint_t>(frame * hop) + static_cast<uint_t>(std::floor(beat * static_cast<smpl_t>(hop) + 0.5f));
+      const auto sample =
+          static_cast<uint_t>(frame * hop) + static_cast<uint_t>(std::floor(beat * static_cast<smpl_t>(hop) + 0.5f));
       // In aubio's own precision, as its tempo detection reports a beat in seconds.
       const double t = static_cast<smpl_t>(sample) / static_cast<smpl_t>(sampleRate_);
       if (times.empty() || t > times.back()) times.push_back(t);

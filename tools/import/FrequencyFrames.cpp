@@ -27,7 +27,7 @@ FrequencyFrames::FrequencyFrames(int sampleRate)
 FrequencyFrames::~FrequencyFrames() = default;
 
 std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& mono, std::size_t first, std::size_t end,
-                                                   const std::function<void(double)>& progress) {
+                                                     const std::function<void(double)>& progress) {
   const int sampleRate = sampleRate_;
   const int windowSize = size_.window, hop = size_.hop, bins = windowSize / 2 + 1;
   float* in = fft_.In();
@@ -77,7 +77,8 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
     frame.time = static_cast<double>(centre) / sampleRate;
     double sumSquares = 0.0;
     std::int64_t n = 0;
-    for (std::int64_t at = std::max<std::int64_t>(0, centre - hop / 2); at < std::min(total, centre + hop / 2); ++at, ++n)
+    for (std::int64_t at = std::max<std::int64_t>(0, centre - hop / 2); at < std::min(total, centre + hop / 2);
+         ++at, ++n)
       sumSquares += static_cast<double>(mono[static_cast<std::size_t>(at)]) * mono[static_cast<std::size_t>(at)];
     frame.rms = n > 0 ? std::sqrt(sumSquares / static_cast<double>(n)) : 0.0;
 
@@ -102,7 +103,8 @@ std::vector<FrequencyFrame> FrequencyFrames::Analyze(const std::vector<float>& m
     // a low note's energy is not smeared into its neighbours' classes.
     for (int k = pitchFrom; k <= pitchTo; ++k) {
       const double m = magnitude[static_cast<std::size_t>(k)];
-      const double left = magnitude[static_cast<std::size_t>(k - 1)], right = magnitude[static_cast<std::size_t>(k + 1)];
+      const double left = magnitude[static_cast<std::size_t>(k - 1)],
+                   right = magnitude[static_cast<std::size_t>(k + 1)];
       if (m <= left || m < right) continue;
       const double denominator = left - 2.0 * m + right;
       const double offset = denominator != 0.0 ? 0.5 * (left - right) / denominator : 0.0;

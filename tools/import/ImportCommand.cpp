@@ -21,19 +21,21 @@ constexpr const char* kProgram = "rallybeat-import";
 
 void PrintSpeed(std::ostream& out, const AnalysedSong& song) {
   out << std::fixed << std::setprecision(2) << "speed: " << song.seconds << " s of audio decoded and analysed in "
-      << std::setprecision(3) << song.workSeconds << " s, " << std::setprecision(0) << song.seconds / std::max(song.workSeconds, 1e-9)
-      << "x real time; the analysis after decoding " << std::setprecision(3) << song.analysisSeconds << " s, "
-      << std::setprecision(0) << song.seconds / std::max(song.analysisSeconds, 1e-9) << "x real time\n";
+      << std::setprecision(3) << song.workSeconds << " s, " << std::setprecision(0)
+      << song.seconds / std::max(song.workSeconds, 1e-9) << "x real time; the analysis after decoding "
+      << std::setprecision(3) << song.analysisSeconds << " s, " << std::setprecision(0)
+      << song.seconds / std::max(song.analysisSeconds, 1e-9) << "x real time\n";
 }
 
 }  // namespace
 
 int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressBar,
                        const std::filesystem::path& assetsDir) {
-  CLI::App cli{"Imports an audio file as a Rally Beat song: finds its onsets, beats, chroma, segments and "
-               "volumes and writes song.json beside a copy of the audio into the user's songs folder, "
-               "<data dir>/songs. The game lists the songs there when it runs with the same data directory: "
-               "a game run with --data-dir sees only the songs imported with the same --data-dir."};
+  CLI::App cli{
+      "Imports an audio file as a Rally Beat song: finds its onsets, beats, chroma, segments and "
+      "volumes and writes song.json beside a copy of the audio into the user's songs folder, "
+      "<data dir>/songs. The game lists the songs there when it runs with the same data directory: "
+      "a game run with --data-dir sees only the songs imported with the same --data-dir."};
   CommandLine::SetProgram(kProgram);
   CommandLine::Prepare(cli);
   cli.footer("Your songs folder: " + CommandLine::SongsFolder(assetsDir) + " (with --data-dir DIR: DIR/songs)");
@@ -41,7 +43,8 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   std::string audio, songsFolder, plot, truth, dataDir, assets = assetsDir.string();
   bool locked = false, unlocked = false;
   cli.add_option("AUDIO", audio, "the audio file (WAV, OGG, FLAC, MP3)")->required()->type_name("FILE");
-  CLI::Option* title = cli.add_option("--title", request.title, "the song's title (required to import)")->type_name("TEXT");
+  CLI::Option* title =
+      cli.add_option("--title", request.title, "the song's title (required to import)")->type_name("TEXT");
   cli.add_flag("--locked", locked, "the song must be unlocked in the game before it can be played");
   cli.add_flag("--unlocked", unlocked, "the song is playable at once (the default; kept for older scripts)");
   cli.add_option("--data-dir", dataDir,
@@ -54,7 +57,8 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
       ->type_name("FOLDER");
   cli.add_flag("--force", request.force, "replace a song of this title already in the songs folder");
   cli.add_option("--plot", plot, "also draw the song's analysis into this PNG file")->type_name("FILE.png");
-  cli.add_option("--evaluate", truth, "measure the analysis against this truth.json of a generated song; writes no song")
+  cli.add_option("--evaluate", truth,
+                 "measure the analysis against this truth.json of a generated song; writes no song")
       ->type_name("FILE");
   cli.add_option("--onset-method", request.onsets.method,
                  "aubio onset method: energy, hfc, complex, phase, wphase, specdiff, kl, mkl or specflux")
@@ -128,17 +132,19 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     const OnsetSettings& o = request.onsets;
     out << groundTruth->song << " (onsets: " << o.method << ", threshold " << o.threshold << ", window "
         << o.Frames(song->sampleRate).window << ", hop " << o.Frames(song->sampleRate).hop << " samples, compression "
-        << o.compression << ", whitening " << (o.whitening ? "on" : "off") << ", floor " << o.strengthFloor << ", delay "
-        << std::fixed << std::setprecision(1) << o.DelaySeconds(song->sampleRate) * 1000.0 << " ms)\n";
+        << o.compression << ", whitening " << (o.whitening ? "on" : "off") << ", floor " << o.strengthFloor
+        << ", delay " << std::fixed << std::setprecision(1) << o.DelaySeconds(song->sampleRate) * 1000.0 << " ms)\n";
     out.unsetf(std::ios::floatfield);
     SongEvaluation::Print(SongEvaluation::Score(*groundTruth, song->tracks), out);
     PrintSpeed(out, *song);
-    if (!request.plot.empty() && !WaveformPlot::Write(request.plot, groundTruth->song, song->mono, song->sampleRate, song->tracks, &error))
+    if (!request.plot.empty() &&
+        !WaveformPlot::Write(request.plot, groundTruth->song, song->mono, song->sampleRate, song->tracks, &error))
       err << kProgram << ": warning: no plot: " << error << "\n";
     return 0;
   }
 
-  if (title->count() == 0) return CommandLine::UsageError("--title is required: the song's title, as the game shows it", err);
+  if (title->count() == 0)
+    return CommandLine::UsageError("--title is required: the song's title, as the game shows it", err);
   const ImportOutcome outcome = SongImporter::Import(request, progress);
   bar.Finish();
   if (!outcome.ok) return CommandLine::Fail(outcome.error, err);

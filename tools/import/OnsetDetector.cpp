@@ -13,7 +13,8 @@ struct OnsetDetector::Parts {
       : spectrum(frames.window, frames.hop, DescriptorNeedsPhase(settings.method.c_str()), frames.gain),
         descriptor(made),
         picker(new_aubio_peakpicker()) {
-    if (settings.method == "specflux") flux = std::make_unique<MagnitudeFlux>(static_cast<std::size_t>(frames.window / 2 + 1));
+    if (settings.method == "specflux")
+      flux = std::make_unique<MagnitudeFlux>(static_cast<std::size_t>(frames.window / 2 + 1));
     aubio_peakpicker_set_threshold(picker.get(), settings.threshold);
     if (settings.whitening) {
       whitening.reset(new_aubio_spectral_whitening(static_cast<uint_t>(frames.window), static_cast<uint_t>(frames.hop),
@@ -32,7 +33,8 @@ struct OnsetDetector::Parts {
   std::unique_ptr<MagnitudeFlux> flux;  // our own for spectral flux, aubio's descriptor for the rest
 };
 
-OnsetDetector::OnsetDetector(const OnsetSettings& settings, int sampleRate) : settings_(settings), sampleRate_(sampleRate) {
+OnsetDetector::OnsetDetector(const OnsetSettings& settings, int sampleRate)
+    : settings_(settings), sampleRate_(sampleRate) {
   const FrameSize frames = settings.Frames(sampleRate);
   aubio_specdesc_t* descriptor = new_aubio_specdesc(settings.method.c_str(), static_cast<uint_t>(frames.window));
   if (descriptor) parts_ = std::make_unique<Parts>(settings, sampleRate, frames, descriptor);
@@ -78,7 +80,8 @@ std::vector<OnsetPoint> OnsetDetector::Detect(const std::vector<float>& mono, st
       if (at > last) {
         last = at;
         const double t = std::max(static_cast<double>(from + at) / sampleRate_ - delay, 0.0);
-        const bool kept = t * sampleRate_ >= static_cast<double>(keepFrom) && t * sampleRate_ < static_cast<double>(end);
+        const bool kept =
+            t * sampleRate_ >= static_cast<double>(keepFrom) && t * sampleRate_ < static_cast<double>(end);
         if (kept) onsets.push_back({t, *std::max_element(std::begin(recent), std::end(recent))});
       }
     }
@@ -90,7 +93,8 @@ std::vector<OnsetPoint> OnsetDetector::Detect(const std::vector<float>& mono, st
 std::vector<OnsetPoint> OnsetDetector::Finish(std::vector<OnsetPoint> onsets, const OnsetSettings& settings) {
   std::erase_if(onsets, [&](const OnsetPoint& o) { return o.strength < settings.descriptorFloor; });
   if (onsets.empty()) return onsets;
-  std::sort(onsets.begin(), onsets.end(), [](const OnsetPoint& a, const OnsetPoint& b) { return a.timestamp < b.timestamp; });
+  std::sort(onsets.begin(), onsets.end(),
+            [](const OnsetPoint& a, const OnsetPoint& b) { return a.timestamp < b.timestamp; });
   // Strengths are scaled so that a typical strong onset of the song is 1: the descriptor's
   // scale differs from song to song and from method to method. "Typical strong" is the 95th
   // percentile, but at least a quarter of the strongest, for audio where faint onsets are

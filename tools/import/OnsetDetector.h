@@ -15,8 +15,8 @@
 
 namespace tools {
 
-// Sizes are in seconds, the same at any sample rate. Measured on the demo songs (every note start of every instrument, merged within 30 ms, as
-// the truth; ±50 ms): specflux over a 2048-sample window with light log compression and no
+// Sizes are in seconds, the same at any sample rate. Measured on the demo songs (every note start of every instrument,
+// merged within 30 ms, as the truth; ±50 ms): specflux over a 2048-sample window with light log compression and no
 // whitening kept the onsets that follow a snare, which whitening and strong compression lose;
 // a low threshold with a strength floor found the soft notes without the flutter of held
 // chords in quiet passages.

@@ -68,14 +68,15 @@ std::vector<ValueStretch> SegmentAnalyzer::Track(const std::vector<FrequencyFram
   const auto shortest = static_cast<std::size_t>(kShortest / frameLength);
   std::vector<std::size_t> candidates;
   for (std::size_t b = 1; b + 1 < n; ++b)
-    if (novelty[b] >= kThreshold && novelty[b] >= novelty[b - 1] && novelty[b] > novelty[b + 1]) candidates.push_back(b);
-  std::sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) { return novelty[a] > novelty[b]; });
+    if (novelty[b] >= kThreshold && novelty[b] >= novelty[b - 1] && novelty[b] > novelty[b + 1])
+      candidates.push_back(b);
+  std::sort(candidates.begin(), candidates.end(),
+            [&](std::size_t a, std::size_t b) { return novelty[a] > novelty[b]; });
   std::vector<std::size_t> chosen;
   for (std::size_t c : candidates) {
     if (c < shortest || c + shortest > n) continue;
-    const bool clear = std::none_of(chosen.begin(), chosen.end(), [&](std::size_t other) {
-      return (c > other ? c - other : other - c) < shortest;
-    });
+    const bool clear = std::none_of(chosen.begin(), chosen.end(),
+                                    [&](std::size_t other) { return (c > other ? c - other : other - c) < shortest; });
     if (clear) chosen.push_back(c);
   }
   std::sort(chosen.begin(), chosen.end());

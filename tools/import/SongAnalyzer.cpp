@@ -42,7 +42,8 @@ SongAnalyzer::SongAnalyzer(int sampleRate, std::size_t samples, const OnsetSetti
   // Its analysers plan transforms (aubio's and ours) while the game may be planning its own.
   engine::FftPlanning::MakeThreadSafe();
   const std::size_t parts = onsetParts > 0 ? onsetParts : OnsetParts(samples, sampleRate);
-  for (std::size_t i = 0; i < parts; ++i) detectors_.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
+  for (std::size_t i = 0; i < parts; ++i)
+    detectors_.push_back(std::make_unique<OnsetDetector>(onsetSettings, sampleRate));
   // The beats' detection function and the spectra's frames are taken in parts as well.
   const std::size_t sideParts = std::clamp<std::size_t>(parts / 2, 1, kMostSideParts);
   beatTracker_ = std::make_unique<BeatTracker>(sampleRate, sideParts);

@@ -58,7 +58,8 @@ OnsetScore SongEvaluation::ScoreOnsets(const std::vector<double>& truth, const s
 std::vector<double> SongEvaluation::RhythmOnsets(const GroundTruth& truth) {
   GroundTruth rhythm;
   for (const char* name : {"kick", "snare", "closedHat", "openHat", "bass"})
-    if (const auto times = truth.noteTimes.find(name); times != truth.noteTimes.end()) rhythm.noteTimes[name] = times->second;
+    if (const auto times = truth.noteTimes.find(name); times != truth.noteTimes.end())
+      rhythm.noteTimes[name] = times->second;
   return rhythm.Onsets();
 }
 
@@ -97,14 +98,15 @@ void SongEvaluation::Print(const SongScore& s, std::ostream& out) {
   const auto flags = out.flags();
   out << std::fixed << std::setprecision(4);
   out << "onsets: F " << s.onsets.fMeasure << "  precision " << s.onsets.precision << "  recall " << s.onsets.recall
-      << "  (" << s.onsets.matched << " of " << s.onsets.truthCount << " true, " << s.onsets.foundCount
-      << " found, ±" << std::setprecision(0) << kOnsetTolerance * 1000.0 << " ms)\n";
-  out << std::setprecision(4) << "rhythm onsets (drums and bass): F " << s.rhythm.fMeasure << "  precision " << s.rhythm.precision
-      << "  recall " << s.rhythm.recall << "  (" << s.rhythm.matched << " of " << s.rhythm.truthCount << " true)\n";
+      << "  (" << s.onsets.matched << " of " << s.onsets.truthCount << " true, " << s.onsets.foundCount << " found, ±"
+      << std::setprecision(0) << kOnsetTolerance * 1000.0 << " ms)\n";
+  out << std::setprecision(4) << "rhythm onsets (drums and bass): F " << s.rhythm.fMeasure << "  precision "
+      << s.rhythm.precision << "  recall " << s.rhythm.recall << "  (" << s.rhythm.matched << " of "
+      << s.rhythm.truthCount << " true)\n";
   out << std::setprecision(2) << "onset timing: mean absolute error " << s.onsets.meanAbsoluteError * 1000.0
       << " ms, mean signed error " << s.onsets.meanSignedError * 1000.0 << " ms\n";
-  out << "tempo: " << s.foundTempo << " BPM found, " << s.truthTempo << " true, error "
-      << s.tempoError * 100.0 << " %\n";
+  out << "tempo: " << s.foundTempo << " BPM found, " << s.truthTempo << " true, error " << s.tempoError * 100.0
+      << " %\n";
   out << "chroma: " << s.chromaSounding * 100.0 << " % of the time on a sounding pitch class\n";
   out << "segments: " << s.sectionChangesFound << " of " << s.sectionChanges << " section changes within ±"
       << std::setprecision(0) << kSectionTolerance << " s\n";

@@ -54,7 +54,8 @@ fs::path FreeFolder(const fs::path& root, const std::string& title) {
 }
 
 // The refusal of a file that holds `frames` of the `promised` frames its header promises.
-std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t promised, int rate, ImportRefusal* problem) {
+std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t promised, int rate,
+                   ImportRefusal* problem) {
   const double held = static_cast<double>(frames) / rate, promisedSeconds = static_cast<double>(promised) / rate;
   if (problem) *problem = {ImportProblem::cutOff, held, promisedSeconds};
   return name + ": cut off: it holds " + Seconds(held) + " of the " + Seconds(promisedSeconds) +
@@ -105,7 +106,8 @@ std::string TakenElsewhere(const ImportRequest& request, const fs::path& root) {
                "); choose another title";
     return "";
   };
-  if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled", true); !taken.empty()) return taken;
+  if (std::string taken = check(ListedSongs::Bundled(request.assetsDir), "a bundled", true); !taken.empty())
+    return taken;
   return check(ListedSongs::In(SongImporter::UserSongsFolder(request.dataDir, request.assetsDir)), "your own", false);
 }
 
@@ -127,7 +129,8 @@ std::string LooksLikeAnother(const ImportRequest& request, const fs::path& root)
 // libsndfile tells formats by their content, so ".audio" serves for anything else.
 std::string AudioExtension(const fs::path& audio) {
   std::string ext = audio.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const bool plain = ext.size() > 1 && ext.size() <= 6 &&
                      std::all_of(ext.begin() + 1, ext.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
   return plain ? ext : ".audio";
@@ -251,7 +254,8 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     return std::nullopt;
   }
   if (decoded->Seconds() < kShortestSong) {
-    *error = name + ": too short (" + Seconds(decoded->Seconds()) + "); a song needs at least " + Seconds(kShortestSong);
+    *error =
+        name + ": too short (" + Seconds(decoded->Seconds()) + "); a song needs at least " + Seconds(kShortestSong);
     Name(problem, ImportProblem::tooShort);
     return std::nullopt;
   }
@@ -317,7 +321,8 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
   if (const std::string warning = SongTitle::Warning(request.title); !warning.empty())
     outcome.warnings.push_back(warning);
 
-  const fs::path root = request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
+  const fs::path root =
+      request.songsFolder.empty() ? UserSongsFolder(request.dataDir, request.assetsDir) : request.songsFolder;
   if (std::string alike = LooksLikeAnother(request, root); !alike.empty()) {
     outcome.error = "title \"" + request.title + "\" refused: " + alike;
     outcome.refusal.kind = ImportProblem::badTitle;
@@ -329,12 +334,13 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     return outcome;
   }
   const std::vector<ListedSong> here = ListedSongs::In(root);
-  const auto same = std::find_if(here.begin(), here.end(),
-                                 [&](const ListedSong& song) { return ListedSongs::SameTitle(song.title, request.title); });
+  const auto same = std::find_if(here.begin(), here.end(), [&](const ListedSong& song) {
+    return ListedSongs::SameTitle(song.title, request.title);
+  });
   const bool existing = same != here.end();
   if (existing && !request.force) {
-    outcome.error = "a song titled \"" + same->title + "\" is already in " + same->folder.string() +
-                    "; use --force to replace it";
+    outcome.error =
+        "a song titled \"" + same->title + "\" is already in " + same->folder.string() + "; use --force to replace it";
     outcome.refusal.kind = ImportProblem::songExists;
     return outcome;
   }
@@ -383,7 +389,8 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     return fail("cannot create " + folder.string() + ": " + std::strerror(why));
   }
 
-  if (!request.plot.empty() && !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
+  if (!request.plot.empty() &&
+      !WaveformPlot::Write(request.plot, request.title, song->mono, song->sampleRate, song->tracks, &error))
     outcome.warnings.push_back("no plot: " + error);
   outcome.ok = true;
   outcome.refusal.kind = ImportProblem::none;

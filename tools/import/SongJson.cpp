@@ -14,7 +14,8 @@ double Time(double seconds) { return Round(seconds, 1e5); }
 
 nlohmann::ordered_json SongJson::Make(const SongInfo& info, const SongTracks& tracks) {
   nlohmann::ordered_json onsets = nlohmann::ordered_json::array();
-  for (const auto& o : tracks.onsets) onsets.push_back({{"timestamp", Time(o.timestamp)}, {"strength", Round(o.strength, 1e4)}});
+  for (const auto& o : tracks.onsets)
+    onsets.push_back({{"timestamp", Time(o.timestamp)}, {"strength", Round(o.strength, 1e4)}});
   nlohmann::ordered_json beats = nlohmann::ordered_json::array();
   for (const auto& b : tracks.beats) beats.push_back({{"timestamp", Time(b.timestamp)}, {"bpm", Round(b.bpm, 1e3)}});
   nlohmann::ordered_json chromas = nlohmann::ordered_json::array();
@@ -52,7 +53,8 @@ std::string SongJson::Text(const SongInfo& info, const SongTracks& tracks) {
       continue;
     }
     text += "[\n";
-    for (std::size_t i = 0; i < value.size(); ++i) text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
+    for (std::size_t i = 0; i < value.size(); ++i)
+      text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
     text += "  ]";
   }
   return text + "\n}\n";

@@ -118,7 +118,9 @@ void DrawAxis(Canvas& canvas, const WaveformPlot::Layout& at, double seconds) {
 
 }  // namespace
 
-int WaveformPlot::Layout::X(double seconds) const { return left + static_cast<int>(std::lround(seconds * pixelsPerSecond)); }
+int WaveformPlot::Layout::X(double seconds) const {
+  return left + static_cast<int>(std::lround(seconds * pixelsPerSecond));
+}
 
 WaveformPlot::Layout WaveformPlot::Layout::For(double seconds) {
   Layout at;
@@ -153,8 +155,8 @@ bool WaveformPlot::Write(const std::filesystem::path& png, const std::string& ti
   canvas.Fill(0, 0, at.width, at.height, Colors::kBackground);
 
   canvas.Text(title + "  -  " + Number("%.1f BPM", tracks.tempo) + "  -  " + Number("%.1f s", seconds) + ", " +
-                  std::to_string(tracks.onsets.size()) + " onsets, " + std::to_string(tracks.beats.size()) + " beats, " +
-                  std::to_string(tracks.segments.size()) + " segments",
+                  std::to_string(tracks.onsets.size()) + " onsets, " + std::to_string(tracks.beats.size()) +
+                  " beats, " + std::to_string(tracks.segments.size()) + " segments",
               at.left, 10);
   DrawLegend(canvas, at.left, 34);
   canvas.Text("segments", 10, at.segmentsTop + 3);
@@ -172,7 +174,8 @@ bool WaveformPlot::Write(const std::filesystem::path& png, const std::string& ti
   }
   DrawAxis(canvas, at, seconds);
   DrawWave(canvas, at, mono, sampleRate);
-  for (const auto& beat : tracks.beats) canvas.Fill(at.X(beat.timestamp), at.beatsTop, 1, at.beatsBottom - at.beatsTop, Colors::kBeat);
+  for (const auto& beat : tracks.beats)
+    canvas.Fill(at.X(beat.timestamp), at.beatsTop, 1, at.beatsBottom - at.beatsTop, Colors::kBeat);
   for (const auto& onset : tracks.onsets) {
     const int height = std::max(2, static_cast<int>(std::lround(onset.strength * (at.onsetsBottom - at.onsetsTop))));
     canvas.Fill(at.X(onset.timestamp), at.onsetsBottom - height, 1, height, Colors::kOnset);

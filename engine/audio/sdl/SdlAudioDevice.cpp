@@ -56,8 +56,9 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& conf
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   device->name_ = std::string("sdl:") + (driver ? driver : "unknown");
-  Log::Info("AUDIO: " + device->name_ + " at " + std::to_string(device->obtained_.freq) + " Hz; output latency estimated at " +
-            std::to_string(std::lround(device->LatencySeconds() * 1000.0)) + " ms (one buffer; the sound server's own is not known)");
+  Log::Info("AUDIO: " + device->name_ + " at " + std::to_string(device->obtained_.freq) +
+            " Hz; output latency estimated at " + std::to_string(std::lround(device->LatencySeconds() * 1000.0)) +
+            " ms (one buffer; the sound server's own is not known)");
   return device;
 }
 
@@ -89,7 +90,8 @@ double SdlAudioDevice::HeardFrames() const {
     return blockStart + since * obtained_.freq;
   }
 #endif
-  const double since = std::clamp(Mixer::MonotonicSeconds() - renderedAt_.load(), 0.0, lastBlock_.load() / obtained_.freq);
+  const double since =
+      std::clamp(Mixer::MonotonicSeconds() - renderedAt_.load(), 0.0, lastBlock_.load() / obtained_.freq);
   return rendered_.load() - LatencySeconds() * obtained_.freq + since * obtained_.freq;
 }
 

@@ -32,21 +32,21 @@ void AdMediation::Init(const std::string& appKey) {
 }
 
 void AdMediation::ValidateIntegration() const {
-  const std::size_t rewardedHeard =
-      (onRewardedVideoAdOpened.Count() > 0) + (onRewardedVideoAdClicked.Count() > 0) +
-      (onRewardedVideoAdClosed.Count() > 0) + (onRewardedVideoAvailabilityChanged.Count() > 0) +
-      (onRewardedVideoAdStarted.Count() > 0) + (onRewardedVideoAdEnded.Count() > 0) +
-      (onRewardedVideoAdRewarded.Count() > 0) + (onRewardedVideoAdShowFailed.Count() > 0);
-  const std::size_t interstitialHeard =
-      (onInterstitialAdReady.Count() > 0) + (onInterstitialAdLoadFailed.Count() > 0) +
-      (onInterstitialAdShowSucceeded.Count() > 0) + (onInterstitialAdShowFailed.Count() > 0) +
-      (onInterstitialAdClicked.Count() > 0) + (onInterstitialAdOpened.Count() > 0) +
-      (onInterstitialAdClosed.Count() > 0);
+  const std::size_t rewardedHeard = (onRewardedVideoAdOpened.Count() > 0) + (onRewardedVideoAdClicked.Count() > 0) +
+                                    (onRewardedVideoAdClosed.Count() > 0) +
+                                    (onRewardedVideoAvailabilityChanged.Count() > 0) +
+                                    (onRewardedVideoAdStarted.Count() > 0) + (onRewardedVideoAdEnded.Count() > 0) +
+                                    (onRewardedVideoAdRewarded.Count() > 0) + (onRewardedVideoAdShowFailed.Count() > 0);
+  const std::size_t interstitialHeard = (onInterstitialAdReady.Count() > 0) + (onInterstitialAdLoadFailed.Count() > 0) +
+                                        (onInterstitialAdShowSucceeded.Count() > 0) +
+                                        (onInterstitialAdShowFailed.Count() > 0) +
+                                        (onInterstitialAdClicked.Count() > 0) + (onInterstitialAdOpened.Count() > 0) +
+                                        (onInterstitialAdClosed.Count() > 0);
   std::ostringstream network;
   network << "ADS:   network: fill after " << settings_.fillDelaySeconds << " s; interstitial "
           << settings_.interstitialSeconds << " s, fills " << YesNo(settings_.interstitialFill) << ", show fails "
-          << YesNo(settings_.interstitialShowFails) << "; rewarded video " << settings_.rewardedSeconds
-          << " s, fills " << YesNo(settings_.rewardedFill) << ", show fails " << YesNo(settings_.rewardedShowFails);
+          << YesNo(settings_.interstitialShowFails) << "; rewarded video " << settings_.rewardedSeconds << " s, fills "
+          << YesNo(settings_.rewardedFill) << ", show fails " << YesNo(settings_.rewardedShowFails);
   Log::Info("ADS: integration check");
   Log::Info(std::string("ADS:   initialized: ") + YesNo(initialized_));
   Log::Info("ADS:   rewarded video events with a listener: " + std::to_string(rewardedHeard) + " of 8");

@@ -53,14 +53,14 @@ std::optional<AdNetworkSettings> AdNetworkSettings::FromJson(const nlohmann::jso
   }
   AdNetworkSettings s;
   std::string problem;
-  for (auto [name, out] : {std::pair{"fillDelaySeconds", &s.fillDelaySeconds},
-                           std::pair{"interstitialSeconds", &s.interstitialSeconds},
-                           std::pair{"rewardedSeconds", &s.rewardedSeconds}})
+  for (auto [name, out] :
+       {std::pair{"fillDelaySeconds", &s.fillDelaySeconds}, std::pair{"interstitialSeconds", &s.interstitialSeconds},
+        std::pair{"rewardedSeconds", &s.rewardedSeconds}})
     if (!(problem = ReadSeconds(object, name, *out)).empty()) return fail(name, problem);
-  for (auto [name, out] : {std::pair{"interstitialFill", &s.interstitialFill},
-                           std::pair{"rewardedFill", &s.rewardedFill},
-                           std::pair{"interstitialShowFails", &s.interstitialShowFails},
-                           std::pair{"rewardedShowFails", &s.rewardedShowFails}})
+  for (auto [name, out] :
+       {std::pair{"interstitialFill", &s.interstitialFill}, std::pair{"rewardedFill", &s.rewardedFill},
+        std::pair{"interstitialShowFails", &s.interstitialShowFails},
+        std::pair{"rewardedShowFails", &s.rewardedShowFails}})
     if (!(problem = ReadBool(object, name, *out)).empty()) return fail(name, problem);
   if (!(problem = ReadText(object, "rewardName", s.rewardName)).empty()) return fail("rewardName", problem);
   if (!(problem = ReadAmount(object, "rewardAmount", s.rewardAmount)).empty()) return fail("rewardAmount", problem);

@@ -10,12 +10,9 @@ std::optional<AdAnswer> AnswerPolicyPresenter::ParseAnswer(std::string_view text
 
 const char* AnswerPolicyPresenter::AnswerName(AdAnswer answer) {
   switch (answer) {
-    case AdAnswer::Accept:
-      return "accept";
-    case AdAnswer::Skip:
-      return "skip";
-    case AdAnswer::Fail:
-      return "fail";
+    case AdAnswer::Accept: return "accept";
+    case AdAnswer::Skip: return "skip";
+    case AdAnswer::Fail: return "fail";
   }
   return "";
 }

@@ -112,12 +112,8 @@ void Gamepads::StickMoved(int axis, int value, InputCollector& input) {
 
 bool Gamepads::HandleEvent(const SDL_Event& event, InputCollector& input) {
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-      Open(event.cdevice.which);
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      Close(event.cdevice.which, input);
-      return true;
+    case SDL_CONTROLLERDEVICEADDED: Open(event.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which, input); return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
@@ -134,8 +130,7 @@ bool Gamepads::HandleEvent(const SDL_Event& event, InputCollector& input) {
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
         StickMoved(event.caxis.axis, event.caxis.value, input);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

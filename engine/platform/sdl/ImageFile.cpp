@@ -55,7 +55,8 @@ SDL_RWops* MemoryWriter(MemorySink& into) {
 
 std::optional<ImageFile::Format> ImageFile::FormatFor(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (extension == ".png") return Format::png;
   if (extension == ".jpg" || extension == ".jpeg") return Format::jpeg;
   return std::nullopt;

@@ -109,8 +109,8 @@ Window::Window(const Options& options) {
     width = placement.width;
     height = placement.height;
   }
-  window_.reset(SDL_CreateWindow(options.title.c_str(), x, y, width, height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(
+      SDL_CreateWindow(options.title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
     Fail(std::string("the window could not be opened: ") + SDL_GetError());
     return;
@@ -207,12 +207,15 @@ Vec2 Window::ToGameArea(float windowX, float windowY) const {
           std::clamp(p.y - area.y, 0.0f, std::max(0.0f, area.height - 1.0f))};
 }
 
-bool Window::InGameArea(float windowX, float windowY) const { return gameArea().Contains(ToDrawable(windowX, windowY)); }
+bool Window::InGameArea(float windowX, float windowY) const {
+  return gameArea().Contains(ToDrawable(windowX, windowY));
+}
 
 void Window::SetFullscreen(bool fullscreen) {
   if (!window_ || fullscreen == this->fullscreen()) return;
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    Log::Warning(std::string("WINDOW: cannot ") + (fullscreen ? "fill the screen: " : "leave fullscreen: ") + SDL_GetError());
+    Log::Warning(std::string("WINDOW: cannot ") + (fullscreen ? "fill the screen: " : "leave fullscreen: ") +
+                 SDL_GetError());
 }
 
 bool Window::fullscreen() const {
@@ -243,7 +246,8 @@ void Window::KeepMinimumSize() {
   if (!window_ || fullscreen()) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
-  if (w < kMinWidth || h < kMinHeight) SDL_SetWindowSize(window_.get(), std::max(w, kMinWidth), std::max(h, kMinHeight));
+  if (w < kMinWidth || h < kMinHeight)
+    SDL_SetWindowSize(window_.get(), std::max(w, kMinWidth), std::max(h, kMinHeight));
 }
 
 void Window::SetMinimized(bool minimized) {
@@ -268,9 +272,7 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
   constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
   if (gamepads_ && gamepads_->HandleEvent(event, input)) return;
   switch (event.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -299,7 +301,8 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
       if (event.button.which != kTouchMouse && event.button.button == SDL_BUTTON_LEFT) {
         const Vec2 p = ToGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         // A press on the bars beside the game area is no press at all.
-        if (event.type == SDL_MOUSEBUTTONDOWN && !InGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
+        if (event.type == SDL_MOUSEBUTTONDOWN &&
+            !InGameArea(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
           break;
         if (event.type == SDL_MOUSEBUTTONDOWN)
           input.PointerPressed(p.x, p.y, PressAge(polledAt_, event.button.timestamp));
@@ -350,14 +353,14 @@ void Window::HandleEvent(const SDL_Event& event, InputCollector& input) {
         onFileDropped.Raise(file);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 Key Window::KeyFromKeycode(SDL_Keycode keycode) {
   auto offset = [](SDL_Keycode k, SDL_Keycode first) { return static_cast<int>(k - first); };
-  if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + offset(keycode, SDLK_a));
+  if (keycode >= SDLK_a && keycode <= SDLK_z)
+    return static_cast<Key>(static_cast<int>(Key::A) + offset(keycode, SDLK_a));
   if (keycode >= SDLK_0 && keycode <= SDLK_9)
     return static_cast<Key>(static_cast<int>(Key::Digit0) + offset(keycode, SDLK_0));
   if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)

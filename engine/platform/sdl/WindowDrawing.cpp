@@ -27,7 +27,8 @@ bool WindowDrawing::IsSoftwareGl(std::string_view glRenderer) {
                      [&](std::string_view cpu) { return name.find(cpu) != std::string::npos; });
 }
 
-WindowDrawing::Choice WindowDrawing::Choose(bool inMemoryAsked, std::string_view renderer, std::string_view glRenderer) {
+WindowDrawing::Choice WindowDrawing::Choose(bool inMemoryAsked, std::string_view renderer,
+                                            std::string_view glRenderer) {
   if (inMemoryAsked) return {Way::InMemory, "drawing in memory, as asked"};
   if (renderer.empty()) return {Way::InMemory, "drawing in memory: no accelerated renderer"};
   // SDL_RENDER_DRIVER=software hands over its software renderer even when acceleration is asked.

@@ -58,9 +58,9 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::filesystem::path
   const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
   if (!json.is_object()) return std::nullopt;
   WindowPlacement placement;
-  for (auto [key, field] : {std::pair{"display", &placement.display}, std::pair{"x", &placement.x},
-                            std::pair{"y", &placement.y}, std::pair{"width", &placement.width},
-                            std::pair{"height", &placement.height}}) {
+  for (auto [key, field] :
+       {std::pair{"display", &placement.display}, std::pair{"x", &placement.x}, std::pair{"y", &placement.y},
+        std::pair{"width", &placement.width}, std::pair{"height", &placement.height}}) {
     const auto found = json.find(key);
     if (found == json.end() || !found->is_number_integer()) return std::nullopt;
     const auto value = found->get<long long>();
@@ -75,8 +75,7 @@ bool WindowPlacement::Save(const std::filesystem::path& file, std::string* error
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file);
-  out << nlohmann::json{{"display", display}, {"x", x}, {"y", y}, {"width", width}, {"height", height}}.dump(2)
-      << "\n";
+  out << nlohmann::json{{"display", display}, {"x", x}, {"y", y}, {"width", width}, {"height", height}}.dump(2) << "\n";
   if (!out) {
     if (error) *error = "cannot write " + file.string();
     return false;

@@ -35,8 +35,8 @@ void WindowTarget::Capture() {
   SdlHandle<SDL_Surface> shot(SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
   std::string error;
   captured_ = false;
-  if (!shot || SDL_RenderReadPixels(window_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                    shot->pitch) != 0) {
+  if (!shot ||
+      SDL_RenderReadPixels(window_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
     Log::Warning("WINDOW: could not read the frame for '" + path + "': " + SDL_GetError());
     return;
   }

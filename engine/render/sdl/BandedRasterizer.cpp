@@ -102,22 +102,14 @@ void BandedRasterizer::FillRect(const SDL_FRect& rect, const SDL_Color& color) {
 
 void BandedRasterizer::Draw(const SurfaceRasterizer& rasterizer, const Piece& piece) {
   switch (piece.kind) {
-    case Kind::Clear:
-      rasterizer.Clear(piece.clear.bars, piece.clear.area);
-      break;
+    case Kind::Clear: rasterizer.Clear(piece.clear.bars, piece.clear.area); break;
     case Kind::Fill:
-    case Kind::Blend:
-      rasterizer.Fill(piece.triangle.v, piece.kind == Kind::Blend);
-      break;
-    case Kind::Copy:
-      rasterizer.Copy(piece.triangle.v, *piece.triangle.texture);
-      break;
+    case Kind::Blend: rasterizer.Fill(piece.triangle.v, piece.kind == Kind::Blend); break;
+    case Kind::Copy: rasterizer.Copy(piece.triangle.v, *piece.triangle.texture); break;
     case Kind::Stretch:
       rasterizer.CopyStretched(*piece.stretch.texture, piece.stretch.source, piece.stretch.target, piece.stretch.tint);
       break;
-    case Kind::Rect:
-      rasterizer.FillRect(piece.fill.rect, piece.fill.color);
-      break;
+    case Kind::Rect: rasterizer.FillRect(piece.fill.rect, piece.fill.color); break;
   }
 }
 

@@ -41,13 +41,16 @@ namespace {
 
 // x / 255 for two products x <= 255 * 255 held in the 16-bit fields of one word: within that
 // range (x + 1 + x / 256) / 256 is exact, and no field carries into the next.
-std::uint32_t DivideFieldsBy255(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; }
+std::uint32_t DivideFieldsBy255(std::uint32_t x) {
+  return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
 
 // A premultiplied texel over `dst`: each channel of dst scaled by 255 - alpha, divided by 255,
 // added to the texel's. The sums stay within 255 (a premultiplied channel is at most alpha).
 std::uint32_t PremultipliedOver(std::uint32_t src, std::uint32_t dst) {
   const std::uint32_t keep = 255 - (src >> 24);
-  return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) + (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
+  return src + DivideFieldsBy255((dst & 0x00ff00ffu) * keep) +
+         (DivideFieldsBy255(((dst >> 8) & 0x00ff00ffu) * keep) << 8);
 }
 
 #if defined(__SSE2__)
@@ -63,7 +66,8 @@ __m128i FourTintedTexels(__m128i texels, const SDL_Color& tint) {
   const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
   const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
   auto tintTwo = [&](__m128i rgba) {
-    const __m128i bgra = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i bgra =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
     const __m128i tinted = DivideLanesBy255(_mm_mullo_epi16(bgra, tints));
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
     const __m128i premultiplied = DivideLanesBy255(_mm_mullo_epi16(tinted, alpha));
@@ -93,8 +97,8 @@ void FourTexelsOver(const std::uint32_t* texels, std::uint32_t* pixels) {
 
 }  // namespace
 
-void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, int count, const SDL_Color& tint,
-                  std::uint32_t* out) {
+void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, int count,
+                  const SDL_Color& tint, std::uint32_t* out) {
   int i = 0;
 #if defined(__SSE2__)
   auto texelAt = [&](std::uint32_t at) {
@@ -103,8 +107,8 @@ void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_
     return static_cast<int>(texel);
   };
   for (; i + 4 <= count; i += 4, posX += 4 * step) {
-    const __m128i texels = _mm_setr_epi32(texelAt(posX), texelAt(posX + step), texelAt(posX + 2 * step),
-                                          texelAt(posX + 3 * step));
+    const __m128i texels =
+        _mm_setr_epi32(texelAt(posX), texelAt(posX + step), texelAt(posX + 2 * step), texelAt(posX + 3 * step));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), FourTintedTexels(texels, tint));
   }
 #endif

@@ -44,8 +44,8 @@ void BlendSpan(std::uint32_t* pixels, int count, std::uint32_t src);
 
 // TintedTexel of the texels of a row (R G B A bytes) that `count` steps land in, from posX on
 // (16.16 fixed point), into `out`.
-void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, int count, const SDL_Color& tint,
-                  std::uint32_t* out);
+void TintedTexels(const std::uint8_t* texelRow, std::uint32_t posX, std::uint32_t step, int count,
+                  const SDL_Color& tint, std::uint32_t* out);
 // TintedTexel of `count` texels side by side, into `out`, which may hold them.
 void TintedRun(const std::uint8_t* texels, int count, const SDL_Color& tint, std::uint32_t* out);
 

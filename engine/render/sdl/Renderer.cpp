@@ -14,9 +14,7 @@
 namespace engine {
 
 Renderer::Renderer(RenderTarget& target, const Fonts& fonts)
-    : target_(&target),
-      textures_(target.sdlRenderer()),
-      texts_(target.sdlRenderer(), fonts.regular, fonts.bold) {}
+    : target_(&target), textures_(target.sdlRenderer()), texts_(target.sdlRenderer(), fonts.regular, fonts.bold) {}
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, const Fonts& fonts) : Renderer(target, fonts) {
   engine_ = &engine;
@@ -250,7 +248,8 @@ void Renderer::Submit(const Color& clearColor) {
     sdlVertices_.resize(command.count);
     for (std::size_t i = 0; i < command.count; ++i) {
       const ScreenComposer::Vertex& v = vertices[command.first + i];
-      sdlVertices_[i] = {{v.position.x, v.position.y}, {v.color[0], v.color[1], v.color[2], v.color[3]}, {v.uv.x, v.uv.y}};
+      sdlVertices_[i] = {
+          {v.position.x, v.position.y}, {v.color[0], v.color[1], v.color[2], v.color[3]}, {v.uv.x, v.uv.y}};
     }
     // Opaque flat triangles must not blend: SDL's software path blends through a scratch
     // surface per triangle, several times slower.

@@ -30,7 +30,9 @@ Point FixedPoint(float x, float y) {
 }
 
 // (b - a) x (c - a), the edge function of a-b at c.
-int Cross(const Point& a, const Point& b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+int Cross(const Point& a, const Point& b, int cx, int cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
 
 bool IsTopLeft(const Point& a, const Point& b, bool clockwise) {
   if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
@@ -150,9 +152,9 @@ bool Setup(const Point& d0, const Point& d1, const Point& d2, const Box& clip, E
   if (area == 0) return false;
   const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
   const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-  e.box = Intersect({minX >> kFractionBits, minY >> kFractionBits, (maxX - minX) >> kFractionBits,
-                     (maxY - minY) >> kFractionBits},
-                    clip);
+  e.box = Intersect(
+      {minX >> kFractionBits, minY >> kFractionBits, (maxX - minX) >> kFractionBits, (maxY - minY) >> kFractionBits},
+      clip);
   if (e.box.w <= 0 || e.box.h <= 0) return false;
   const bool clockwise = area > 0;
   e.area = std::abs(area);
@@ -279,8 +281,8 @@ SurfaceRasterizer SurfaceRasterizer::Band(int firstRow, int endRow) const {
   SurfaceRasterizer band = *this;
   band.firstRow_ = std::clamp(firstRow, 0, surface_->h);
   band.endRow_ = std::clamp(endRow, band.firstRow_, surface_->h);
-  const Box drawn = Intersect({clip_.x, clip_.y, clip_.w, clip_.h},
-                              {0, band.firstRow_, surface_->w, band.endRow_ - band.firstRow_});
+  const Box drawn =
+      Intersect({clip_.x, clip_.y, clip_.w, clip_.h}, {0, band.firstRow_, surface_->w, band.endRow_ - band.firstRow_});
   band.drawn_ = {drawn.x, drawn.y, drawn.w, drawn.h};
   return band;
 }
@@ -431,7 +433,8 @@ class StretchedRows {
 
   // `height` rows of `width` pixels from `rowStart` on, `pitch` bytes apart, whose first pixel
   // and row sample the source at startX and startY.
-  void Draw(std::uint8_t* rowStart, int pitch, int height, int width, std::uint32_t startX, std::uint32_t startY) const {
+  void Draw(std::uint8_t* rowStart, int pitch, int height, int width, std::uint32_t startX,
+            std::uint32_t startY) const {
     std::array<std::uint32_t, kStretchedStrip> texels;
     int gathered = -1, first = 0, last = 0;
     std::uint32_t posY = startY;

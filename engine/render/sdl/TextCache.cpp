@@ -47,7 +47,8 @@ float Place(float start, float room, float size, Across where) {
 TextCache::TextCache(SDL_Renderer* renderer, std::string regularFont, std::string boldFont)
     : renderer_(renderer), paths_{std::move(regularFont), std::move(boldFont)} {
   ready_ = TTF_Init() == 0;
-  if (!ready_) Log::Warning(std::string("RENDER: the font library did not start, texts are not drawn: ") + TTF_GetError());
+  if (!ready_)
+    Log::Warning(std::string("RENDER: the font library did not start, texts are not drawn: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -64,8 +65,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     font.reset(TTF_OpenFont(paths_[style].c_str(), pixelSize));
     if (!font) {
       warned_[style] = true;
-      Log::Warning("RENDER: font '" + paths_[style] + "' could not be opened, its texts are not drawn: " +
-                   TTF_GetError());
+      Log::Warning("RENDER: font '" + paths_[style] +
+                   "' could not be opened, its texts are not drawn: " + TTF_GetError());
     }
   }
   return font.get();
@@ -95,8 +96,8 @@ void TextCache::Draw(const std::string& text, const Rect& rect, int pixelSize, b
     TTF_SetFontWrappedAlign(font, across == Across::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : across == Across::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                             : TTF_WRAPPED_ALIGN_CENTER);
-    SdlHandle<SDL_Surface> surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                                  static_cast<Uint32>(wrap)));
+    SdlHandle<SDL_Surface> surface(
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap)));
     if (surface) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!entry.texture) {
       Log::Warning("RENDER: text '" + text + "' could not be drawn: " + SDL_GetError());

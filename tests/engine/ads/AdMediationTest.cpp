@@ -149,7 +149,11 @@ TEST_F(AdMediationTest, EveryWayARewardedShowCanGo) {
     std::vector<std::string> events;  // from the show until the ad's time is long over
   };
   const Case cases[] = {
-      {"accepted", AdAnswer::Accept, true, false, true,
+      {"accepted",
+       AdAnswer::Accept,
+       true,
+       false,
+       true,
        {"unavailable", "opened", "started", "ended", "rewarded DefaultRewardedVideo Coins 5", "closed", "available"}},
       {"skipped", AdAnswer::Skip, true, false, true, {"unavailable", "opened", "started", "closed", "available"}},
       {"the presenter fails it", AdAnswer::Fail, true, false, true, {"show failed 526"}},
@@ -274,11 +278,10 @@ TEST_F(AdMediationTest, AnEmptyAppKeyIsRefusedAndNothingFills) {
 }
 
 TEST(AdNetworkSettingsTest, EveryMemberIsRequiredAndChecked) {
-  const nlohmann::json good = {{"fillDelaySeconds", 1.5},    {"interstitialSeconds", 5},
-                               {"rewardedSeconds", 8},       {"interstitialFill", true},
-                               {"rewardedFill", false},      {"interstitialShowFails", false},
-                               {"rewardedShowFails", true},  {"rewardName", "Reward"},
-                               {"rewardAmount", 2}};
+  const nlohmann::json good = {
+      {"fillDelaySeconds", 1.5},   {"interstitialSeconds", 5}, {"rewardedSeconds", 8},
+      {"interstitialFill", true},  {"rewardedFill", false},    {"interstitialShowFails", false},
+      {"rewardedShowFails", true}, {"rewardName", "Reward"},   {"rewardAmount", 2}};
   std::string error;
   const auto read = AdNetworkSettings::FromJson(good, &error);
   ASSERT_TRUE(read) << error;

@@ -37,9 +37,8 @@ AnimatorControllerData PlayerDescription() {
 class AnimatorControllerTest : public ::testing::Test {
  protected:
   void Load(AnimatorControllerData data) {
-    engine.RegisterScene("court", [data](engine::Scene& s) {
-      s.CreateObject("player").AddComponent<AnimatorController>(data);
-    });
+    engine.RegisterScene("court",
+                         [data](engine::Scene& s) { s.CreateObject("player").AddComponent<AnimatorController>(data); });
     engine.LoadSceneNow("court");
     animator = engine.scene()->FindFirst<AnimatorController>();
   }
@@ -58,10 +57,10 @@ TEST_F(AnimatorControllerTest, NormalizedTimeFollowsGameTimeTimesSpeedAndOnlyWhi
     double expected;
   };
   const Case cases[] = {
-      {"Win", 1.0, true, 15, 0.5},   {"Win", 1.0, true, 30, 1.0},  // reaches 1 after its 0.5 s clip
+      {"Win", 1.0, true, 15, 0.5},  {"Win", 1.0, true, 30, 1.0},  // reaches 1 after its 0.5 s clip
       {"Win", 1.0, true, 90, 1.0},                                 // and stays there: it does not loop
-      {"Win", 2.0, true, 15, 1.0},   {"Win", 0.0, true, 30, 0.0},   {"Win", 1.0, false, 30, 0.0},
-      {"Idle", 1.0, true, 90, 1.5},  // a looping clip keeps counting
+      {"Win", 2.0, true, 15, 1.0},  {"Win", 0.0, true, 30, 0.0},
+      {"Win", 1.0, false, 30, 0.0}, {"Idle", 1.0, true, 90, 1.5},  // a looping clip keeps counting
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.state) + " speed " + std::to_string(c.speed) + (c.enabled ? "" : " disabled") +
@@ -210,8 +209,9 @@ TEST_F(AnimatorControllerTest, JsonDescriptionDrivesBoolAndFloatConditions) {
   EXPECT_TRUE(log.Contains("ANIM: opponent.json: parameter 'Odd' has unknown type 'colour', skipped"));
   EXPECT_TRUE(log.Contains("ANIM: controller 'Opponent': state 'Broken' has clip length"));
   EXPECT_TRUE(log.Contains("ANIM: controller 'Opponent': transition Ready -> Nowhere names unknown state 'Nowhere'"));
-  EXPECT_TRUE(log.Contains("ANIM: controller 'Opponent': transition Ready -> Idle tests 'Speed' as a trigger but it "
-                           "is a float, dropped"));
+  EXPECT_TRUE(
+      log.Contains("ANIM: controller 'Opponent': transition Ready -> Idle tests 'Speed' as a trigger but it "
+                   "is a float, dropped"));
   EXPECT_EQ(animator->currentState(), "Ready");
   EXPECT_TRUE(animator->GetBool("Grounded"));
 
@@ -222,8 +222,7 @@ TEST_F(AnimatorControllerTest, JsonDescriptionDrivesBoolAndFloatConditions) {
   };
   const Step steps[] = {
       {0.5f, true, "Ready"},  // not greater than 0.5
-      {0.8f, false, "Ready"}, {0.8f, true, "Run"}, {0.3f, true, "Run"},
-      {0.05f, true, "Ready"},
+      {0.8f, false, "Ready"}, {0.8f, true, "Run"}, {0.3f, true, "Run"}, {0.05f, true, "Ready"},
   };
   for (const Step& step : steps) {
     animator->SetFloat("Speed", step.speed);

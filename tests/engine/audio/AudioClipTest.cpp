@@ -138,25 +138,25 @@ TEST_P(AudioClipBadFiles, WarnOnceAndGiveAnEmptyClipThatPlaysSilence) {
   EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AudioClipBadFiles,
-                         testing::Values(BadFileCase{"missing.wav", WriteNothing, "no such file"},
-                                         BadFileCase{"empty.wav", WriteEmpty, "empty"},
-                                         BadFileCase{"garbage.wav", WriteGarbage, "not a readable sound file"},
-                                         BadFileCase{"noframes.wav", WriteNoFrames, "no audio"},
-                                         BadFileCase{"cut.wav", WriteCut<SF_FORMAT_WAV | SF_FORMAT_PCM_16>, "truncated"},
-                                         BadFileCase{"cut.aiff", WriteCut<SF_FORMAT_AIFF | SF_FORMAT_PCM_16>, "truncated"},
-                                         BadFileCase{"cut.flac", WriteCut<SF_FORMAT_FLAC | SF_FORMAT_PCM_16>, "truncated", false},
-                                         BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "malformed"},
-                                         BadFileCase{"cutlong.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS, 10>,
-                                                     "length cannot be read"},
-                                         BadFileCase{"rate1.wav", WriteAtRate<1>, "sample rate of 1 Hz is outside"},
-                                         BadFileCase{"rate7999.wav", WriteAtRate<7999>, "sample rate of 7999 Hz"},
-                                         BadFileCase{"rate384001.wav", WriteAtRate<384001>, "sample rate of 384001 Hz"}),
-                         [](const auto& param) {
-                           std::string name = param.param.file;
-                           name[name.find('.')] = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioClipBadFiles,
+    testing::Values(BadFileCase{"missing.wav", WriteNothing, "no such file"},
+                    BadFileCase{"empty.wav", WriteEmpty, "empty"},
+                    BadFileCase{"garbage.wav", WriteGarbage, "not a readable sound file"},
+                    BadFileCase{"noframes.wav", WriteNoFrames, "no audio"},
+                    BadFileCase{"cut.wav", WriteCut<SF_FORMAT_WAV | SF_FORMAT_PCM_16>, "truncated"},
+                    BadFileCase{"cut.aiff", WriteCut<SF_FORMAT_AIFF | SF_FORMAT_PCM_16>, "truncated"},
+                    BadFileCase{"cut.flac", WriteCut<SF_FORMAT_FLAC | SF_FORMAT_PCM_16>, "truncated", false},
+                    BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "malformed"},
+                    BadFileCase{"cutlong.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS, 10>, "length cannot be read"},
+                    BadFileCase{"rate1.wav", WriteAtRate<1>, "sample rate of 1 Hz is outside"},
+                    BadFileCase{"rate7999.wav", WriteAtRate<7999>, "sample rate of 7999 Hz"},
+                    BadFileCase{"rate384001.wav", WriteAtRate<384001>, "sample rate of 384001 Hz"}),
+    [](const auto& param) {
+      std::string name = param.param.file;
+      name[name.find('.')] = '_';
+      return name;
+    });
 
 // The rates at the edges of what the game plays are played.
 TEST(AudioClip, PlaysTheLowestAndHighestRates) {

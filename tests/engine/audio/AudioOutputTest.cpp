@@ -109,7 +109,8 @@ class CallbackDevice final : public engine::AudioDevice {
   bool Start(engine::Mixer& mixer) override {
     mixer_ = &mixer;
     rendered_ = 0;
-    if (ownThread_) thread_ = std::thread([this] {
+    if (ownThread_)
+      thread_ = std::thread([this] {
         while (!quit_.load()) {
           Callback(256);
           std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -140,12 +141,12 @@ class CallbackDevice final : public engine::AudioDevice {
   std::atomic<bool> quit_{false};
 };
 
-
 // The clip's value at each frame is its own time / 10, so a rendered sample tells which moment of
 // the clip it came from.
 std::shared_ptr<const engine::AudioClip> Ramp(double seconds, int rate) {
   std::vector<float> samples(static_cast<std::size_t>(std::llround(seconds * rate)));
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(static_cast<double>(i) / rate / 10.0);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<float>(static_cast<double>(i) / rate / 10.0);
   return engine::AudioClip::FromSamples(std::move(samples), 1, rate, "ramp");
 }
 
@@ -206,9 +207,8 @@ TEST(AudioOutput, GameThreadDrivesPlayersWhileTheDeviceRendersOnItsOwnThread) {
   std::vector<std::weak_ptr<const engine::AudioClip>> made;
   engine::LogCapture quiet;
   {
-    engine::AudioSystem audio({}, [](const engine::AudioConfiguration&) {
-      return std::make_unique<CallbackDevice>(0.01, true);
-    });
+    engine::AudioSystem audio(
+        {}, [](const engine::AudioConfiguration&) { return std::make_unique<CallbackDevice>(0.01, true); });
     std::vector<std::shared_ptr<engine::AudioPlayer>> players;
     for (int round = 0; round < 3000; ++round) {
       if (players.size() < 8 || round % 7 == 0) {

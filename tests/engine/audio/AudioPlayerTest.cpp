@@ -98,9 +98,8 @@ TEST_P(PlayerSeek, ReadAfterSeekGivesTheClampedTargetInEveryState) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, PlayerSeek,
                          testing::Combine(testing::Values(State::Stopped, State::Paused, State::Playing),
-                                          testing::Values(SeekCase{-1.0, 0.0}, SeekCase{0.0, 0.0},
-                                                          SeekCase{1.25, 1.25}, SeekCase{2.0, 2.0},
-                                                          SeekCase{7.0, 2.0}, SeekCase{NAN, 0.0})),
+                                          testing::Values(SeekCase{-1.0, 0.0}, SeekCase{0.0, 0.0}, SeekCase{1.25, 1.25},
+                                                          SeekCase{2.0, 2.0}, SeekCase{7.0, 2.0}, SeekCase{NAN, 0.0})),
                          SeekName);
 TEST(AudioPlayer, PauseStopAndPlayKeepOrResetThePosition) {
   Headless headless;
@@ -168,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Volumes, PlayerVolume,
                                          VolumeCase{0.5f, 0.25f}, VolumeCase{0.0f, 0.0f}, VolumeCase{-3.0f, 0.0f}),
                          [](const testing::TestParamInfo<VolumeCase>& p) {
                            const float v = p.param.volume;
-                           return std::string(v < 0 ? "minus" : "") + std::to_string(std::lround(std::abs(v) * 10)) + "tenths";
+                           return std::string(v < 0 ? "minus" : "") + std::to_string(std::lround(std::abs(v) * 10)) +
+                                  "tenths";
                          });
 
 TEST(AudioPlayer, LoudPlayersTogetherAreHeldAtTheMasterBussCeiling) {
@@ -201,7 +201,8 @@ TEST(AudioPlayer, OneShotMixesOverTheMusicWithoutChangingIt) {
   for (std::size_t i = 0; i < 9600; ++i) {
     const float shot = i < 4800 ? 0.1f : 0.0f;
     for (int ch = 0; ch < 2; ++ch)
-      ASSERT_NEAR(out[2 * i + static_cast<std::size_t>(ch)], music->sample(start + static_cast<std::int64_t>(i), ch) + shot, 1e-6)
+      ASSERT_NEAR(out[2 * i + static_cast<std::size_t>(ch)],
+                  music->sample(start + static_cast<std::int64_t>(i), ch) + shot, 1e-6)
           << "frame " << i;
   }
 }

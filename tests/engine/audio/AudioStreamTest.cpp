@@ -28,8 +28,9 @@ std::filesystem::path WriteSong(const std::filesystem::path& dir, int rate, int 
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
     for (int c = 0; c < channels; ++c)
-      samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = static_cast<float>(
-          0.4 * std::sin(2.0 * std::numbers::pi * (220.0 + 110.0 * c) * t + 0.3 * t * t) + 0.3 * std::cos(2.0 * std::numbers::pi * 3.7 * t));
+      samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+          static_cast<float>(0.4 * std::sin(2.0 * std::numbers::pi * (220.0 + 110.0 * c) * t + 0.3 * t * t) +
+                             0.3 * std::cos(2.0 * std::numbers::pi * 3.7 * t));
   }
   const auto path = dir / ("song-" + std::to_string(rate) + "-" + std::to_string(channels) + ".wav");
   SF_INFO info{};

@@ -25,20 +25,23 @@ inline std::shared_ptr<const engine::AudioClip> Sine(std::vector<double> frequen
   for (std::size_t i = 0; i < frames; ++i)
     for (std::size_t c = 0; c < channels; ++c)
       samples[i * channels + c] =
-          amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequencies[c] * static_cast<double>(i) / rate));
+          amplitude *
+          static_cast<float>(std::sin(2.0 * std::numbers::pi * frequencies[c] * static_cast<double>(i) / rate));
   return engine::AudioClip::FromSamples(std::move(samples), static_cast<int>(channels), rate, "sine");
 }
 
 // The same value in every sample, so the mixed output can be checked exactly.
 inline std::shared_ptr<const engine::AudioClip> Constant(float value, double seconds, int rate, int channels = 1) {
   const auto frames = static_cast<std::size_t>(std::llround(seconds * rate));
-  return engine::AudioClip::FromSamples(std::vector<float>(frames * static_cast<std::size_t>(channels), value), channels,
-                                        rate, "constant");
+  return engine::AudioClip::FromSamples(std::vector<float>(frames * static_cast<std::size_t>(channels), value),
+                                        channels, rate, "constant");
 }
 
 // An audio system on a virtual device that keeps what it renders.
 struct Headless {
-  explicit Headless(int rate = 48000) : audio(engine::AudioConfiguration{.sampleRate = rate}) { Device().SetCapture(true); }
+  explicit Headless(int rate = 48000) : audio(engine::AudioConfiguration{.sampleRate = rate}) {
+    Device().SetCapture(true);
+  }
   engine::VirtualAudioDevice& Device() { return dynamic_cast<engine::VirtualAudioDevice&>(audio.Device()); }
   void Advance(double seconds) { audio.OnClocksAdvanced(seconds); }
   // Renders `seconds` and returns only what they produced.

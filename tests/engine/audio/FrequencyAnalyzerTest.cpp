@@ -44,7 +44,9 @@ TEST_P(PlayerSpectrum, PureSinePeaksInItsBin) {
 INSTANTIATE_TEST_SUITE_P(Tones, PlayerSpectrum,
                          testing::Values(ToneCase{1500.0, 32}, ToneCase{3000.0, 64}, ToneCase{440.0, 9},
                                          ToneCase{10000.0, 213}, ToneCase{20000.0, 427}),
-                         [](const testing::TestParamInfo<ToneCase>& p) { return std::to_string(std::lround(p.param.hertz)) + "Hz"; });
+                         [](const testing::TestParamInfo<ToneCase>& p) {
+                           return std::to_string(std::lround(p.param.hertz)) + "Hz";
+                         });
 
 TEST(PlayerSpectrum, ReadsTheAskedChannelAfterTheVolume) {
   Headless headless;

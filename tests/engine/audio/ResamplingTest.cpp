@@ -20,7 +20,8 @@ using audiotest::Sine;
 // a tone on a whole hertz falls in its own bin, with no leakage to hide anything near it).
 std::vector<double> PowerPerHertz(const std::vector<float>& stereo, int rate, int channel) {
   std::vector<float> in(static_cast<std::size_t>(rate));
-  for (int i = 0; i < rate; ++i) in[static_cast<std::size_t>(i)] = stereo[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(channel)];
+  for (int i = 0; i < rate; ++i)
+    in[static_cast<std::size_t>(i)] = stereo[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(channel)];
   std::vector<fftwf_complex> out(static_cast<std::size_t>(rate / 2 + 1));
   fftwf_plan plan = fftwf_plan_dft_r2c_1d(rate, in.data(), out.data(), FFTW_ESTIMATE);
   fftwf_execute(plan);

@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 0.1 s and a fraction of a sample ahead: the sample at or just after that moment.
         ScheduleCase{"Ahead", 0.6 + 0.3 / kRate, nullptr, 4801},
-        ScheduleCase{"AheadOnASampleExactly", 0.75, nullptr, 12000},
-        ScheduleCase{"AlreadyPassed", 0.3, nullptr, 0},
+        ScheduleCase{"AheadOnASampleExactly", 0.75, nullptr, 12000}, ScheduleCase{"AlreadyPassed", 0.3, nullptr, 0},
         ScheduleCase{"LaterThanTheRecording", 1.6, nullptr, -1},
         ScheduleCase{"ClockStoppedWhileWaiting", 0.9, [](engine::AudioPlayer& p) { p.Stop(); }, 0},
         ScheduleCase{"ClockSeekedPastIt", 0.9, [](engine::AudioPlayer& p) { p.SetPosition(2.0); }, 0},

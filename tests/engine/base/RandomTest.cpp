@@ -79,7 +79,8 @@ TEST(Random, FloatRangesStayInsideTheirEnds) {
   };
   engine::Random r(7);
   for (const auto& c : cases)
-    ExpectDrawsWithin([&] { return r.Range(c.min, c.max); }, c.lo, c.hi, std::to_string(c.min) + ".." + std::to_string(c.max));
+    ExpectDrawsWithin([&] { return r.Range(c.min, c.max); }, c.lo, c.hi,
+                      std::to_string(c.min) + ".." + std::to_string(c.max));
   ExpectDrawsWithin([&] { return r.Value(); }, 0.0f, 1.0f, "Value");
 }
 
@@ -118,7 +119,8 @@ TEST(Random, IntRangesAreHalfOpen) {
   };
   engine::Random r(99);
   for (const auto& c : cases)
-    ExpectDrawsWithin([&] { return r.Range(c.min, c.max); }, c.lo, c.hi, std::to_string(c.min) + ".." + std::to_string(c.max));
+    ExpectDrawsWithin([&] { return r.Range(c.min, c.max); }, c.lo, c.hi,
+                      std::to_string(c.min) + ".." + std::to_string(c.max));
 }
 
 TEST(Random, SmallIntRangeProducesEveryValueIncludingBothEnds) {

@@ -23,10 +23,11 @@ TEST(UnicodeText, TitlesMatchIgnoringCaseBeyondAscii) {
 
 TEST(UnicodeText, LookAlikeTitlesShareAKeyThatOtherTitlesDoNot) {
   const std::string key = UnicodeText::LookAlikeKey("Low Tide");
-  for (const char* alike : {"Low Tide ", " low tide", "Low\u00a0Tide", "Low  Tide", "\uff2c\uff4f\uff57 \uff34\uff49\uff44\uff45",
-                            "LOW TIDE"})
+  for (const char* alike : {"Low Tide ", " low tide", "Low\u00a0Tide", "Low  Tide",
+                            "\uff2c\uff4f\uff57 \uff34\uff49\uff44\uff45", "LOW TIDE"})
     EXPECT_EQ(UnicodeText::LookAlikeKey(alike), key) << alike;
-  for (const char* other : {"Low Tides", "Lowtide", "Low Tidé"}) EXPECT_NE(UnicodeText::LookAlikeKey(other), key) << other;
+  for (const char* other : {"Low Tides", "Lowtide", "Low Tidé"})
+    EXPECT_NE(UnicodeText::LookAlikeKey(other), key) << other;
 }
 
 TEST(UnicodeText, DisplayWidthCountsTerminalColumns) {

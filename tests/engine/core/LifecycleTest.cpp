@@ -51,8 +51,8 @@ TEST_F(LifecycleTest, LoadCreatesAndEnablesThenStartsOnceBeforeTheFirstStepAndFr
   EXPECT_EQ(calls, (std::vector<std::string>{"a.create", "a.enable"}));  // b is inactive: nothing yet
   calls.clear();
   engine.RunFrames(3, 0.02);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.start", "a.fixed", "a.frame", "a.fixed", "a.frame", "a.fixed",
-                                             "a.frame"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a.start", "a.fixed", "a.frame", "a.fixed", "a.frame", "a.fixed", "a.frame"}));
 }
 
 TEST_F(LifecycleTest, ActivationAndDestructionFollowTheObject) {
@@ -72,8 +72,8 @@ TEST_F(LifecycleTest, ActivationAndDestructionFollowTheObject) {
   engine.scene()->Destroy(parent);
   EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
   engine.RunFrames(1, 0.005);
-  EXPECT_EQ(calls, (std::vector<std::string>{"p.frame", "c.frame", "c.disable", "p.disable", "c.destroy",
-                                             "p.destroy"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"p.frame", "c.frame", "c.disable", "p.disable", "c.destroy", "p.destroy"}));
   EXPECT_EQ(engine.scene()->FindObject("child"), nullptr);
   EXPECT_TRUE(engine.scene()->objects().empty());
 }
@@ -178,8 +178,7 @@ TEST_F(LifecycleTest, ReloadDisablesEverythingRebuildsInjectsBeforeStartAndKeeps
   calls.clear();
   engine.LoadScene("match");  // at the end of the next frame
   engine.RunFrames(1);
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"p.fixed", "p.frame", "p.disable", "p.destroy", "p.create", "p.enable"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.fixed", "p.frame", "p.disable", "p.destroy", "p.create", "p.enable"}));
   engine.RunFrames(1);
   EXPECT_EQ(staticCounter, 2);
   EXPECT_EQ(engine.sceneLoads(), 2);

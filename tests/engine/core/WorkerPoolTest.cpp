@@ -23,7 +23,8 @@ TEST(WorkerPoolTest, DoesEveryPartOfEveryJobOnce) {
       auto work = [&](int part) { done[static_cast<std::size_t>(part)].fetch_add(1); };
       pool.Run(parts, work);
       for (int part = 0; part < parts; ++part)
-        ASSERT_EQ(done[static_cast<std::size_t>(part)].load(), 1) << workers << " workers, job " << job << ", part " << part;
+        ASSERT_EQ(done[static_cast<std::size_t>(part)].load(), 1)
+            << workers << " workers, job " << job << ", part " << part;
       ASSERT_EQ(done[static_cast<std::size_t>(parts)].load(), 0);
     }
   }

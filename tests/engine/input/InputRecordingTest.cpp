@@ -50,8 +50,9 @@ TEST(InputRecording, TextRoundTripsExactly) {
 // A recording saved again by an editor on another system ends its lines in CR LF: it reads as
 // it was written.
 TEST(InputRecording, LinesEndingInCrLfReadTheSame) {
-  const std::string text = "rallybeat-input 1\nseed 7\nmeta song Low Tide\nf 0.001 3 4 3 540 960 - -\nr 2\n"
-                           "f 0.1 5 6 4 540 960 7 7\n";
+  const std::string text =
+      "rallybeat-input 1\nseed 7\nmeta song Low Tide\nf 0.001 3 4 3 540 960 - -\nr 2\n"
+      "f 0.1 5 6 4 540 960 7 7\n";
   std::string crlf;
   for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   InputRecording lf, back;

@@ -77,8 +77,7 @@ TEST_P(PhysicsTriggerTest, EnterIsReportedOncePerOverlapToBothObjects) {
       {{0.9f, 0.9f, 0.0f}, 0},  // near the corner: inside the ball's bounding box but not the ball
       {{0.95f, 0.0f, 0.0f}, 1},  // begins to overlap
       {{0.5f, 0.0f, 0.0f}, 1},   // still overlapping
-      {{0.0f, 0.2f, 0.0f}, 1},
-      {{3.0f, 0.0f, 0.0f}, 1},  // separated
+      {{0.0f, 0.2f, 0.0f}, 1},  {{3.0f, 0.0f, 0.0f}, 1},  // separated
       {{0.0f, 0.0f, 0.9f}, 2},  // meets again
   };
   for (const Move& move : moves) {
@@ -152,7 +151,9 @@ TEST(PhysicsColliderList, ReportsFollowSceneOrderNotTheOrderCollidersCameAlive) 
   std::vector<std::string> heard;
   struct Ear : engine::Component {
     explicit Ear(std::vector<std::string>& into) : log(&into) {}
-    void OnTriggerEnter(Collider& other) override { log->push_back(gameObject().name() + "<" + other.gameObject().name()); }
+    void OnTriggerEnter(Collider& other) override {
+      log->push_back(gameObject().name() + "<" + other.gameObject().name());
+    }
     std::vector<std::string>* log;
   };
   engine.RegisterScene("pile", [&heard](engine::Scene& s) {
@@ -164,13 +165,14 @@ TEST(PhysicsColliderList, ReportsFollowSceneOrderNotTheOrderCollidersCameAlive) 
   });
   engine.LoadSceneNow("pile");
   EXPECT_EQ(physics.colliderCount(), 0u);
-  for (const char* name : {"c", "a", "b"}) engine.scene()->FindObject(name)->GetComponent<SphereCollider>()->SetEnabled(true);
+  for (const char* name : {"c", "a", "b"})
+    engine.scene()->FindObject(name)->GetComponent<SphereCollider>()->SetEnabled(true);
   // A copy made during play joins the list too, after the objects made before it.
   engine.scene()->Instantiate(*engine.scene()->FindObject("a")).SetName("d");
   EXPECT_EQ(physics.colliderCount(), 4u);
   engine.RunFrames(1, engine.time().fixedDeltaTime());
-  const std::vector<std::string> expected = {"a<b", "b<a", "a<c", "c<a", "a<d", "d<a", "b<c", "c<b",
-                                             "b<d", "d<b", "c<d", "d<c"};
+  const std::vector<std::string> expected = {"a<b", "b<a", "a<c", "c<a", "a<d", "d<a",
+                                             "b<c", "c<b", "b<d", "d<b", "c<d", "d<c"};
   EXPECT_EQ(heard, expected);
   engine.scene()->Destroy(*engine.scene()->FindObject("b"));
   engine.RunFrames(1, 0.001);

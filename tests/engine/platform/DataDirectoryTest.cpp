@@ -82,7 +82,8 @@ TEST(DataDirectory, KeepsThePlayersDataApartFromTheAssets) {
       {"inside the assets", assets / "songs", assets / "songs" / "player-data"},
       {"holding the assets", root / "share", root / "share" / "player-data"},
       {"apart", root / "share" / "rallybeat", root / "share" / "rallybeat"},
-      {"a sibling with a longer name", root / "share" / "games" / "rallybeat2", root / "share" / "games" / "rallybeat2"},
+      {"a sibling with a longer name", root / "share" / "games" / "rallybeat2",
+       root / "share" / "games" / "rallybeat2"},
       {"resolved once already", assets / "player-data", assets / "player-data"},
   };
   for (const auto& c : cases) {

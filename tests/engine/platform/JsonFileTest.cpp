@@ -16,9 +16,8 @@ using engine::JsonFile;
 class JsonFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rallybeat-json-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("rallybeat-json-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -41,7 +40,8 @@ TEST_F(JsonFileTest, ReadsGoodFilesAndNamesTheProblemOfBadOnes) {
     std::string errorHas;  // besides the file name
   };
   const Case cases[] = {
-      {"object", Make("song.json", R"({"bpm": 120, "title": "Rally"})"), nlohmann::json{{"bpm", 120}, {"title", "Rally"}}, ""},
+      {"object", Make("song.json", R"({"bpm": 120, "title": "Rally"})"),
+       nlohmann::json{{"bpm", 120}, {"title", "Rally"}}, ""},
       {"scalar", Make("n.json", " 42 \n"), nlohmann::json(42), ""},
       {"missing", dir_ / "nope.json", std::nullopt, "not found"},
       {"folder", dir_, std::nullopt, "folder"},

@@ -258,22 +258,21 @@ TEST_F(PreferenceStoreTest, TroubleThatIsNotDamageLeavesTheFileAloneAndRunsFromM
       store->SetInt("TutComplete", 1);
     }
     const std::string before = ReadBytes(file_);
-    const int code = InChild(
-        [&] {
-          testsupport::FaultySqliteVfs vfs;
-          c.trouble(vfs);
-          engine::LogCapture log;
-          auto store = PreferenceStore::Open(file_);
-          if (!store->InMemory() || log.Warnings().size() != 1) return 1;
-          const std::string& warning = log.Warnings()[0];
-          if (!warning.starts_with("PREFS: ") || warning.find(file_.string()) == std::string::npos) return 2;
-          if (warning.find(c.problem) == std::string::npos || store->Problem().find(c.problem) == std::string::npos)
-            return 3;
-          if (store->HasKey("Sunrise")) return 4;  // it cannot be read either
-          store->SetString("Sunrise", "title:Sunrise,stars:2;title:Sunrise,stars:3;");  // kept for this run
-          if (store->GetString("Sunrise") != "title:Sunrise,stars:2;title:Sunrise,stars:3;") return 5;
-          return 0;
-        });
+    const int code = InChild([&] {
+      testsupport::FaultySqliteVfs vfs;
+      c.trouble(vfs);
+      engine::LogCapture log;
+      auto store = PreferenceStore::Open(file_);
+      if (!store->InMemory() || log.Warnings().size() != 1) return 1;
+      const std::string& warning = log.Warnings()[0];
+      if (!warning.starts_with("PREFS: ") || warning.find(file_.string()) == std::string::npos) return 2;
+      if (warning.find(c.problem) == std::string::npos || store->Problem().find(c.problem) == std::string::npos)
+        return 3;
+      if (store->HasKey("Sunrise")) return 4;  // it cannot be read either
+      store->SetString("Sunrise", "title:Sunrise,stars:2;title:Sunrise,stars:3;");  // kept for this run
+      if (store->GetString("Sunrise") != "title:Sunrise,stars:2;title:Sunrise,stars:3;") return 5;
+      return 0;
+    });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_EQ(ReadBytes(file_), before) << "the file is not touched";
@@ -373,9 +372,8 @@ TEST_F(PreferenceStoreTest, AnUpdateIsNeverBuiltOnAValueThatCouldNotBeRead) {
     }
     engine::LogCapture log;
     vfs.readFaultIn = faultAt;
-    const bool updated = store->UpdateString("records", [](const std::optional<std::string>& current) {
-      return current.value_or("") + "title:D,stars:1;";
-    });
+    const bool updated = store->UpdateString(
+        "records", [](const std::optional<std::string>& current) { return current.value_or("") + "title:D,stars:1;"; });
     vfs.readFaultIn = -1;
     refused += !updated;
     const std::string stored = PreferenceStore::Open(file_)->GetString("records");
@@ -402,7 +400,8 @@ TEST_F(PreferenceStoreTest, FullDiskFailsTheWriteAndKeepsWhatTheFileHeld) {
   EXPECT_EQ(PreferenceStore::ReadStringFromFile(file_, "Sunrise"), "title:Sunrise,stars:1;");
 
   vfs.writesFail = false;
-  EXPECT_TRUE(store->UpdateString("Sunrise", [](const auto& now) { return now.value_or("") + "title:Sunrise,stars:2;"; }));
+  EXPECT_TRUE(
+      store->UpdateString("Sunrise", [](const auto& now) { return now.value_or("") + "title:Sunrise,stars:2;"; }));
   EXPECT_EQ(PreferenceStore::ReadStringFromFile(file_, "Sunrise"), "title:Sunrise,stars:1;title:Sunrise,stars:2;");
   EXPECT_FALSE(store->Problem().empty()) << "the failed save of this run is not forgotten";
 }

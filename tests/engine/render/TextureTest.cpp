@@ -23,8 +23,8 @@ TEST(Texture, FillSetAndGetWorkOnRgbaBytesTopRowFirst) {
   EXPECT_EQ(texture.GetPixel(1, 0), red);
   EXPECT_EQ(texture.GetPixel(0, 1), Color::FromBytes(10, 20, 30, 40));
   EXPECT_EQ(texture.GetPixel(2, 1), Color::FromBytes(255, 0, 128, 255));
-  const std::vector<std::uint8_t> expected{10, 20, 30, 40, 255, 0, 0,   255, 10, 20, 30, 40,
-                                           10, 20, 30, 40, 10,  20, 30, 40,  255, 0, 128, 255};
+  const std::vector<std::uint8_t> expected{10, 20, 30, 40, 255, 0,  0,  255, 10,  20, 30,  40,
+                                           10, 20, 30, 40, 10,  20, 30, 40,  255, 0,  128, 255};
   EXPECT_EQ(texture.pixels(), expected);
 
   texture.Fill(engine::kBlack);

@@ -62,26 +62,31 @@ TEST_P(FollowedGameClock, KeepsItsDistanceToTheHeardSongWithoutJumpsInNormalPlay
 
 INSTANTIATE_TEST_SUITE_P(
     Songs, FollowedGameClock,
-    testing::Values(
-        FollowCase{"OnTime", [](double s) { return Playing(s); }, 0, 0.0},
-        FollowCase{"StartedLateBy1400ms", [](double s) { return Playing(std::max(0.0, s - 1.4)); }, 1, 1.6},
-        FollowCase{"RunsOnePercentFast", [](double s) { return Playing(1.01 * s); }, 0, 0.0},
-        FollowCase{"RunsOnePercentSlow", [](double s) { return Playing(0.99 * s); }, 0, 0.0},
-        FollowCase{"JittersByTwoMilliseconds", [](double s) { return Playing(s + 0.002 * std::sin(s * 97.0)); }, 0, 0.0,
-                   0.003},
-        FollowCase{"PausedAndResumed",
-                   [](double s) { return s < 3.0 ? Playing(s) : s < 4.0 ? Reading{} : Playing(3.0 + s - 4.0, 2); }, 0, 0.0},
-        FollowCase{"SeekedByTheGame", [](double s) { return s < 3.0 ? Playing(s) : Playing(10.0 + s - 3.0, 1); }, 0, 0.0},
-        FollowCase{"StalledForHalfASecond",
-                   [](double s) { return Playing(s < 3.0 ? s : s < 3.5 ? 3.0 : s - 0.5); }, 1, 3.6},
-        FollowCase{"JumpedAheadUnasked", [](double s) { return Playing(s < 3.0 ? s : s + 0.2); }, 1, 3.05},
-        FollowCase{"LoopsEveryFourSecondsAndAHalf",
-                   [](double s) {
-                     Reading r = Playing(std::fmod(s, 4.5));
-                     r.period = 4.5;
-                     return r;
-                   },
-                   0, 0.0, 0.001, 4.5}),
+    testing::Values(FollowCase{"OnTime", [](double s) { return Playing(s); }, 0, 0.0},
+                    FollowCase{"StartedLateBy1400ms", [](double s) { return Playing(std::max(0.0, s - 1.4)); }, 1, 1.6},
+                    FollowCase{"RunsOnePercentFast", [](double s) { return Playing(1.01 * s); }, 0, 0.0},
+                    FollowCase{"RunsOnePercentSlow", [](double s) { return Playing(0.99 * s); }, 0, 0.0},
+                    FollowCase{"JittersByTwoMilliseconds",
+                               [](double s) { return Playing(s + 0.002 * std::sin(s * 97.0)); }, 0, 0.0, 0.003},
+                    FollowCase{"PausedAndResumed",
+                               [](double s) {
+                                 return s < 3.0 ? Playing(s) : s < 4.0 ? Reading{} : Playing(3.0 + s - 4.0, 2);
+                               },
+                               0, 0.0},
+                    FollowCase{"SeekedByTheGame",
+                               [](double s) { return s < 3.0 ? Playing(s) : Playing(10.0 + s - 3.0, 1); }, 0, 0.0},
+                    FollowCase{"StalledForHalfASecond",
+                               [](double s) { return Playing(s < 3.0   ? s
+                                                             : s < 3.5 ? 3.0
+                                                                       : s - 0.5); }, 1, 3.6},
+                    FollowCase{"JumpedAheadUnasked", [](double s) { return Playing(s < 3.0 ? s : s + 0.2); }, 1, 3.05},
+                    FollowCase{"LoopsEveryFourSecondsAndAHalf",
+                               [](double s) {
+                                 Reading r = Playing(std::fmod(s, 4.5));
+                                 r.period = 4.5;
+                                 return r;
+                               },
+                               0, 0.0, 0.001, 4.5}),
     [](const testing::TestParamInfo<FollowCase>& param) { return param.param.name; });
 
 TEST(FollowedGameClock, StandsStillWithTheTimeScaleAndFollowsNothingOnceLetGo) {

@@ -113,23 +113,22 @@ double Late(double t, double by) { return std::max(0.0, t - by); }
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, HeardClock,
-    testing::Values(
-        HeardCase{"OnTime", [](double s) { return s; }, nullptr, 0, 0.0},
+    testing::Values(HeardCase{"OnTime", [](double s) { return s; }, nullptr, 0, 0.0},
         // Nothing comes out for 400 ms while its buffer fills: the game waits for the song.
-        HeardCase{"StartsLateAndBuffersALot", [](double s) { return Late(s, 0.4); }, nullptr, 1, 0.7},
-        HeardCase{"PlaysOnePercentFast", [](double s) { return 1.01 * s; }, nullptr, 0, 0.0},
-        HeardCase{"PlaysOnePercentSlow", [](double s) { return 0.99 * s; }, nullptr, 0, 0.0},
-        HeardCase{"PausedAndResumedByTheGame", [](double s) { return s; },
-                  [](engine::AudioPlayer& song, double at) {
-                    if (std::abs(at - 3.0) < kFrame / 2) song.Pause();
-                    if (std::abs(at - 4.0) < kFrame / 2) song.Resume();
-                  },
-                  0, 0.0},
-        HeardCase{"SeekedByTheGame", [](double s) { return 0.99 * s; },
-                  [](engine::AudioPlayer& song, double at) {
-                    if (std::abs(at - 3.0) < kFrame / 2) song.SetPosition(12.0);
-                  },
-                  0, 0.0}),
+                    HeardCase{"StartsLateAndBuffersALot", [](double s) { return Late(s, 0.4); }, nullptr, 1, 0.7},
+                    HeardCase{"PlaysOnePercentFast", [](double s) { return 1.01 * s; }, nullptr, 0, 0.0},
+                    HeardCase{"PlaysOnePercentSlow", [](double s) { return 0.99 * s; }, nullptr, 0, 0.0},
+                    HeardCase{"PausedAndResumedByTheGame", [](double s) { return s; },
+                              [](engine::AudioPlayer& song, double at) {
+                                if (std::abs(at - 3.0) < kFrame / 2) song.Pause();
+                                if (std::abs(at - 4.0) < kFrame / 2) song.Resume();
+                              },
+                              0, 0.0},
+                    HeardCase{"SeekedByTheGame", [](double s) { return 0.99 * s; },
+                              [](engine::AudioPlayer& song, double at) {
+                                if (std::abs(at - 3.0) < kFrame / 2) song.SetPosition(12.0);
+                              },
+                              0, 0.0}),
     [](const testing::TestParamInfo<HeardCase>& param) { return param.param.name; });
 
 // A window shows each frame's picture some time after the frame read the song: the song as the
@@ -145,7 +144,8 @@ TEST(HeardClockPicture, TheSongRunsAheadByTheTimeAFramesPictureTakesToBeSeen) {
     audio.SetHeardOffset(calibration);
     auto song = audio.CreatePlayer("song");
     audio.FollowSong(song);
-    song->SetClip(engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(5 * kRate)), 1, kRate, "song"));
+    song->SetClip(
+        engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(5 * kRate)), 1, kRate, "song"));
     song->Play();
     for (int frame = 0; frame < 2 * 60; ++frame) {
       engine.Frame(kFrame, {});
@@ -167,7 +167,8 @@ TEST(HeardClockSong, TheClockFollowsThePlayerTheGameNamesAndNoOther) {
       engine::AudioConfiguration{.sampleRate = kRate},
       [](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>([](double s) { return s; }); });
   auto clip = [](double seconds) {
-    return engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(seconds * kRate)), 1, kRate, "clip");
+    return engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(seconds * kRate)), 1, kRate,
+                                          "clip");
   };
   auto song = audio.CreatePlayer("song");
   auto longer = audio.CreatePlayer("longer");

@@ -32,8 +32,12 @@ TEST(OnTimeMoments, KeepsTheMomentsToComeEarliestFirst) {
       {"asked twice: once", {2.0, 2.0}, 1.0, {2.0}},
       {"reached, or passed, by game time", {1.5, 2.0, 2.5}, 2.0, {2.5}},
       {"more than there is room for: the latest are given up",
-       {9.0, 8.0, 7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.5, 1.25}, 1.0, {1.25, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}},
-      {"full, a later one is not kept", {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0}, 1.0,
+       {9.0, 8.0, 7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.5, 1.25},
+       1.0,
+       {1.25, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}},
+      {"full, a later one is not kept",
+       {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0},
+       1.0,
        {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}},
   };
   for (const auto& c : cases) {

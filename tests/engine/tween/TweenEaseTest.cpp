@@ -15,10 +15,9 @@ TEST(TweenEaseTest, EveryCurveRunsExactlyFromZeroToOneThroughItsKnownMiddle) {
     float quarter, half;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.5f},         {Ease::InQuad, 0.0625f, 0.25f},
-      {Ease::OutQuad, 0.4375f, 0.75f},     {Ease::Default, 0.4375f, 0.75f},  // the default is OutQuad
-      {Ease::InOutQuad, 0.125f, 0.5f},     {Ease::InOutSine, 0.1464466f, 0.5f},
-      {Ease::InOutElastic, 0.01197f, 0.5f},
+      {Ease::Linear, 0.25f, 0.5f},     {Ease::InQuad, 0.0625f, 0.25f},      {Ease::OutQuad, 0.4375f, 0.75f},
+      {Ease::Default, 0.4375f, 0.75f},  // the default is OutQuad
+      {Ease::InOutQuad, 0.125f, 0.5f}, {Ease::InOutSine, 0.1464466f, 0.5f}, {Ease::InOutElastic, 0.01197f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));

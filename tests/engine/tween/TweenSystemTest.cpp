@@ -244,18 +244,36 @@ TEST_F(TweenTest, EachTransformTweenEndsExactlyOnItsTarget) {
   };
   const Vec3 p0(0.4f, 0.5f, -0.3f), s0(1.0f), r0(5.0f, 10.0f, 15.0f);
   const std::vector<Case> cases{
-      {"move", [](TweenSystem& t, Transform& b) { t.MoveTo(b, {1.1f, -2.3f, 0.7f}, 0.3); }, {1.1f, -2.3f, 0.7f}, s0,
+      {"move",
+       [](TweenSystem& t, Transform& b) {
+         t.MoveTo(b, {1.1f, -2.3f, 0.7f}, 0.3);
+       },
+       {1.1f, -2.3f, 0.7f},
+       s0,
        r0},
       {"uniform scale", [](TweenSystem& t, Transform& b) { t.ScaleTo(b, 0.3f, 0.3); }, p0, Vec3(0.3f), r0},
-      {"scale vector", [](TweenSystem& t, Transform& b) { t.ScaleTo(b, {0.1f, 2.7f, 1.3f}, 0.3); }, p0,
-       {0.1f, 2.7f, 1.3f}, r0},
+      {"scale vector",
+       [](TweenSystem& t, Transform& b) {
+         t.ScaleTo(b, {0.1f, 2.7f, 1.3f}, 0.3);
+       },
+       p0,
+       {0.1f, 2.7f, 1.3f},
+       r0},
       {"scale axes side by side",
        [](TweenSystem& t, Transform& b) {
          t.ScaleAxisTo(b, TweenSystem::Axis::Y, 2.7f, 0.3).SetEase(Ease::InOutElastic);
          t.ScaleAxisTo(b, TweenSystem::Axis::X, 0.5f, 0.2);
        },
-       p0, {0.5f, 2.7f, 1.0f}, r0},
-      {"rotate by", [](TweenSystem& t, Transform& b) { t.RotateBy(b, {10, 20, 30}, 0.3); }, p0, s0, {15, 30, 45}},
+       p0,
+       {0.5f, 2.7f, 1.0f},
+       r0},
+      {"rotate by",
+       [](TweenSystem& t, Transform& b) {
+         t.RotateBy(b, {10, 20, 30}, 0.3);
+       },
+       p0,
+       s0,
+       {15, 30, 45}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,8 +296,8 @@ TEST_F(TweenTest, IncrementalRotationLoopsKeepTurningWhileRestartLoopsRepeat) {
     float degrees;  // expected yaw, modulo 360
   };
   const Case cases[] = {
-      {LoopType::Restart, 90, 45},        {LoopType::Restart, 210, 45},  {LoopType::Incremental, 90, 135},
-      {LoopType::Incremental, 210, 315},  {LoopType::Incremental, 6090, 135},  // a hundred loops on
+      {LoopType::Restart, 90, 45},       {LoopType::Restart, 210, 45},       {LoopType::Incremental, 90, 135},
+      {LoopType::Incremental, 210, 315}, {LoopType::Incremental, 6090, 135},  // a hundred loops on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
@@ -333,7 +351,9 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedWithoutCompletingAndAReloadD
   Glow& glow = *ballObject.GetComponent<Glow>();
   bool completed = false;
   tweens->MovePath(*ball, {{0, 1, 0}, {1, 0, 0}}, 1.0).OnComplete([&] { completed = true; });
-  tweens->To(ballObject, [&glow] { return glow.level; }, [&glow](float v) { glow.level = v; }, 1.0f, 1.0)
+  tweens
+      ->To(
+          ballObject, [&glow] { return glow.level; }, [&glow](float v) { glow.level = v; }, 1.0f, 1.0)
       .SetIndependentUpdate(true);
   tweens->RotateBy(*paddle, {0, 0, 90}, 1.0).SetLoops(-1, LoopType::Incremental);
   engine.RunFrames(10);

@@ -53,8 +53,9 @@ inline void SendAll(int client, const std::string& bytes) {
 }
 
 inline std::string Response(int status, const std::string& body) {
-  return "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Type: text/plain\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) +
+         " Test\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
 }
 
 class LocalHttpServer {

@@ -16,8 +16,8 @@ namespace {
 using engine::PendingRequest;
 using engine::WebRequest;
 using engine::WebResult;
-using webtest::LocalHttpServer;
 using ::testing::HasSubstr;
+using webtest::LocalHttpServer;
 using Clock = std::chrono::steady_clock;
 
 // Polls (as a frame would) until the request is over or `limit` has passed.
@@ -157,9 +157,9 @@ TEST(WebGetTest, OnlyHttpAndHttpsUrlsGoOut) {
   ASSERT_TRUE(server.ok());
   const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
   const int workersBefore = PendingRequest::WorkersRunning();
-  for (const std::string& url : {"ftp://" + hostPort + "/", "gopher://" + hostPort + "/", hostPort + "/",
-                                 std::string("file:///etc/hostname"), "httpx://" + hostPort + "/", " http://" + hostPort,
-                                 std::string()}) {
+  for (const std::string& url :
+       {"ftp://" + hostPort + "/", "gopher://" + hostPort + "/", hostPort + "/", std::string("file:///etc/hostname"),
+        "httpx://" + hostPort + "/", " http://" + hostPort, std::string()}) {
     SCOPED_TRACE(url);
     auto pending = WebRequest::Get(url, 5.0);
     ASSERT_TRUE(pending->Done()) << "refused at once";
@@ -180,7 +180,8 @@ TEST(WebGetTest, DroppingAPendingRequestLetsItsWorkerFinishSafely) {
   ASSERT_TRUE(server.ok());
   auto pending = WebRequest::Get(server.Url("/never"), 60.0);
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (server.connections() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (server.connections() == 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(server.connections(), 1);
   pending.reset();  // long before its timeout
   while (PendingRequest::WorkersRunning() > 0 && Clock::now() < deadline)

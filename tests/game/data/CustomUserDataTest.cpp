@@ -36,7 +36,11 @@ TEST_F(CustomUserDataTest, SavesAppendRecordsTheNewestOneIsReadAndTheBestOneKept
       {"Nothing", {}, "", std::nullopt, 0, 0},
       {"Sunrise", {1, 2}, "title:Sunrise,stars:1;title:Sunrise,stars:2;", "Sunrise", 2, 2},
       {"Dusk", {3, 1}, "title:Dusk,stars:3;title:Dusk,stars:1;", "Dusk", 1, 3},  // the latest, and the best
-      {"Noon", {1, 3, 0, 2}, "title:Noon,stars:1;title:Noon,stars:3;title:Noon,stars:0;title:Noon,stars:2;", "Noon", 2,
+      {"Noon",
+       {1, 3, 0, 2},
+       "title:Noon,stars:1;title:Noon,stars:3;title:Noon,stars:0;title:Noon,stars:2;",
+       "Noon",
+       2,
        3},
       {"Zero", {0}, "title:Zero,stars:0;", "Zero", 0, 0},                // present, so unlocked
       {"Rock, Paper", {2}, "title:Rock, Paper,stars:2;", "Rock", 2, 2},  // cut at the comma

@@ -16,7 +16,8 @@ using nlohmann::json;
 
 TEST(GameConfigTest, LoadsTheListedSongsThenTheUsersAndLeavesBadOnesOutWithAWarning) {
   datatest::TempFolder temp;
-  const fs::path config = temp.Write("assets/config.json", R"({"musicDelay": 0.55, "songsList": ["broken", "sunrise"]})");
+  const fs::path config =
+      temp.Write("assets/config.json", R"({"musicDelay": 0.55, "songsList": ["broken", "sunrise"]})");
   json broken = datatest::GoodSong("Broken");
   broken["onsets"][2]["timestamp"] = 0.1;
   datatest::WriteSong(temp.path() / "assets/songs/broken", broken);

@@ -73,7 +73,8 @@ TEST(GameSettingsTest, TogglesFlipTheirFlagAndShowTheIndicatorOnlyWhileOff) {
 TEST(GameSettingsTest, InstanceFollowsSceneReloadsAndTogglesOutlastThem) {
   Halvex::GameData data;  // the loaded asset: it outlives the scenes
   engine::Engine engine;
-  engine.RegisterScene("match", [&](engine::Scene& s) { s.CreateObject("settings").AddComponent<GameSettings>().gameData = &data; });
+  engine.RegisterScene(
+      "match", [&](engine::Scene& s) { s.CreateObject("settings").AddComponent<GameSettings>().gameData = &data; });
   engine.RegisterScene("empty", [](engine::Scene& s) { s.CreateObject("nothing"); });
 
   engine.LoadSceneNow("match");

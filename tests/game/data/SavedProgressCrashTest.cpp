@@ -89,8 +89,7 @@ TEST_F(SavedProgressCrashTest, CopiesSavingAtOnceLoseNothing) {
   }
   for (int copy = 0; copy < kCopies; ++copy) EXPECT_EQ(perCopy[copy], kSaves) << "copy " << copy;
   for (int copy = 0; copy < kCopies; ++copy)
-    for (int i = 0; i < kSaves; ++i)
-      EXPECT_TRUE(CustomUserData::CheckIfTheSongIsUnlocked(SongId(copy, i)));
+    for (int i = 0; i < kSaves; ++i) EXPECT_TRUE(CustomUserData::CheckIfTheSongIsUnlocked(SongId(copy, i)));
 }
 
 // A game saving song results in a loop is killed at a random moment, again and again; each new

@@ -16,10 +16,8 @@ using Halvex::GameData;
 
 TEST(TuningValuesTest, TheShippedValuesAndTheDefaultsAreTheOnesTheGameIsTunedFor) {
   std::string error;
-  const auto shipped =
-      GameData::Load(fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
-                         "settings.json",
-                     &error);
+  const auto shipped = GameData::Load(
+      fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "settings.json", &error);
   ASSERT_TRUE(shipped) << error;
   const GameData defaults;
   struct Case {

@@ -31,9 +31,7 @@ class GameStateManagerTest : public MatchSceneTest {
     RunUntil([&] { return rhythm().GetCurrentBeat() >= static_cast<float>(onsets); });
   }
   static EndReason ReasonOf(const std::tuple<EndGameData>& heard) { return std::get<0>(heard).reason; }
-  static float ProgressOf(const std::tuple<EndGameData>& heard) {
-    return std::get<0>(heard).percentageOfCompletion;
-  }
+  static float ProgressOf(const std::tuple<EndGameData>& heard) { return std::get<0>(heard).percentageOfCompletion; }
 };
 
 TEST_F(GameStateManagerTest, SceneStartClearsTheFlagsCopiesTheMusicDelayAndRegistersTheHapticHit) {

@@ -144,17 +144,28 @@ TEST_F(ScreensTest, EveryMenuOperationSetsItsPanels) {
   const Case cases[] = {
       {"ShowMainMenu", kAllOn, [&] { menu().ShowMainMenu(); }, {true, true, false, false, false}},
       {"HideAll", kAllOn, [&] { menu().HideAll(); }, kAllOff},
-      {"a song starts", kAllOn, [&] { EventsProvider::onSongStarted.Raise(nullptr); },
+      {"a song starts",
+       kAllOn,
+       [&] { EventsProvider::onSongStarted.Raise(nullptr); },
        {false, false, true, true, true}},
       {"loading", kAllOff, [&] { EventsProvider::onLoading.Raise(); }, {false, false, false, false, true}},
-      {"a failure", kAllOff, [&] { EventsProvider::onGameEnd.Raise({EndReason::failed, 0.5f}); },
+      {"a failure",
+       kAllOff,
+       [&] {
+         EventsProvider::onGameEnd.Raise({EndReason::failed, 0.5f});
+       },
        {false, false, true, false, false}},
-      {"a completed song", kAllOff, [&] { EventsProvider::onGameEnd.Raise({EndReason::completed, 0.5f}); },
+      {"a completed song",
+       kAllOff,
+       [&] {
+         EventsProvider::onGameEnd.Raise({EndReason::completed, 0.5f});
+       },
        {false, false, false, true, false}},
-      {"no thanks", {false, false, true, false, false}, [&] { EventsProvider::onNoThanksClicked.Raise(); },
+      {"no thanks",
+       {false, false, true, false, false},
+       [&] { EventsProvider::onNoThanksClicked.Raise(); },
        {false, false, true, true, false}},
-      {"continue", {false, false, true, false, false}, [&] { EventsProvider::onGameContinueClicked.Raise(); },
-       kAllOff},
+      {"continue", {false, false, true, false, false}, [&] { EventsProvider::onGameContinueClicked.Raise(); }, kAllOff},
   };
   for (const Case& c : cases) {
     SetPanels(c.before);

@@ -126,12 +126,12 @@ TEST_P(RefusedStartTest, ChangesNothing) {
   EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MusicLookups, RefusedStartTest,
-    ::testing::Values(RefusedStart{"TitleInAnEmptyList", 0, [](auto& g) { g.GameStartBySongTitle("Sunrise"); }},
-                      RefusedStart{"IdPastTheEnd", 2, [](auto& g) { g.GameStartBySongId(2); }},
-                      RefusedStart{"NegativeId", 2, [](auto& g) { g.GameStartBySongId(-1); }}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(MusicLookups, RefusedStartTest,
+                         ::testing::Values(RefusedStart{"TitleInAnEmptyList", 0,
+                                                        [](auto& g) { g.GameStartBySongTitle("Sunrise"); }},
+                                           RefusedStart{"IdPastTheEnd", 2, [](auto& g) { g.GameStartBySongId(2); }},
+                                           RefusedStart{"NegativeId", 2, [](auto& g) { g.GameStartBySongId(-1); }}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 }  // namespace
 }  // namespace testing_match

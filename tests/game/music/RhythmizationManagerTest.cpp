@@ -94,15 +94,14 @@ TEST_P(FirstLaunchTest, LaunchesOnTheFirstOnsetStrictlyPastTheServeDelay) {
   EXPECT_FALSE(rhythm().IsSpawningForFirstTime());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RhythmLaunches, FirstLaunchTest,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(RhythmLaunches, FirstLaunchTest,
+                         ::testing::Values(
         // 1.49 is consumed at clock 1.5, equal to the serve delay: not past it.
-        LaunchCase{"ClockEqualToTheServeDelay", {1.49f, 1.6f, 2.0f}, 1.5f, true, 1, 1.609375f},
+                             LaunchCase{"ClockEqualToTheServeDelay", {1.49f, 1.6f, 2.0f}, 1.5f, true, 1, 1.609375f},
         // Past a serve delay of 0.05 but not more than 0.1 s into the song.
-        LaunchCase{"WithinTheFirstTenthOfASecond", {0.08f, 0.2f}, 0.05f, true, 1, 0.203125f},
-        LaunchCase{"NoChromaRecord", {1.49f, 1.6f, 2.0f}, 1.5f, false, -1, 0.0f}),
-    [](const auto& named) { return std::string(named.param.name); });
+                             LaunchCase{"WithinTheFirstTenthOfASecond", {0.08f, 0.2f}, 0.05f, true, 1, 0.203125f},
+                             LaunchCase{"NoChromaRecord", {1.49f, 1.6f, 2.0f}, 1.5f, false, -1, 0.0f}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(RhythmizationManagerTest, FlightSearchMeasuresFromTheAudioPositionWithAStrictMinimum) {
   LoadMatch();

@@ -14,7 +14,7 @@ namespace testing_players {
 // How often `trigger` was set on `animator` (within its recent history).
 inline int TriggerCount(const engine::AnimatorController& animator, const std::string& trigger) {
   const engine::AnimatorController::HistoryEntry wanted{engine::AnimatorController::HistoryEntry::Kind::TriggerSet,
-                                                         trigger};
+                                                        trigger};
   return static_cast<int>(std::count(animator.history().begin(), animator.history().end(), wanted));
 }
 

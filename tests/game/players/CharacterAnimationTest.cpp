@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunTest,
                                            RunCase{"Left", -0.03f, true, false, 0.6f, -0.03f},
                                            RunCase{"SlowStops", 0.01f, false, false, 0.0f, 0.05f},
                                            RunCase{"StillStops", 0.0f, false, false, 0.0f, 0.05f},
-                                           RunCase{"ExactlyTheDeadZoneChangesNothing", 0.025f, false, true, 1.0f, 0.05f},
+                                           RunCase{"ExactlyTheDeadZoneChangesNothing", 0.025f, false, true, 1.0f,
+                                                   0.05f},
                                            RunCase{"ExactlyMinusTheDeadZone", -0.025f, false, true, 1.0f, 0.05f}),
                          [](const auto& c) { return std::string(c.param.name); });
 

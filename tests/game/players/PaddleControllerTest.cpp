@@ -81,8 +81,8 @@ TEST_F(PaddleControllerTest, StaysExactlyOnTheBoundAndLeavesItOnlyWhenTheDragFro
     float paddle;
   };
   // Anchored at x = 2: the paddle is at 2 + 8 x travel, held at the bound 4 while that is past it.
-  const Step steps[] = {{0.125f, 3.0f}, {0.25f, 4.0f}, {0.5f, 4.0f}, {0.375f, 4.0f}, {0.25f, 4.0f},
-                        {0.125f, 3.0f}, {-0.5f, -2.0f}};
+  const Step steps[] = {{0.125f, 3.0f}, {0.25f, 4.0f},  {0.5f, 4.0f},  {0.375f, 4.0f},
+                        {0.25f, 4.0f},  {0.125f, 3.0f}, {-0.5f, -2.0f}};
   for (const Step& step : steps) {
     Frame(step.finger);
     EXPECT_EQ(paddleX(), step.paddle) << "finger at " << step.finger;

@@ -60,7 +60,9 @@ class CrowdTest : public MatchSceneTest {
 
   FansDanceAnimation& fans() const { return *engine.scene()->FindOne<FansDanceAnimation>(); }
   engine::AnimatorController& dancer(int i) const {
-    return *(i == 0 ? fans().dancerLogic1 : fans().dancerLogic2)->gameObject().GetComponent<engine::AnimatorController>();
+    return *(i == 0 ? fans().dancerLogic1 : fans().dancerLogic2)
+                ->gameObject()
+                .GetComponent<engine::AnimatorController>();
   }
   void FlightEnds() { ball().onBallBounce.Raise(); }
 };
@@ -120,8 +122,8 @@ TEST_F(EffectAnimationsTest, TheSpinnerTurnsOnWhileThePauseFreezesTheFadeAndTheS
     engine::GameObject& splash = s.CreateObject("splash");
     engine::Material material("splash");
     material.SetColor(BlockDisapear::kTintColor, engine::kWhite);
-    splash.AddComponent<BlockDisapear>().meshRenderer = &splash.AddComponent<engine::MeshRenderer>(
-        engine::MeshShape::Plane, std::move(material));
+    splash.AddComponent<BlockDisapear>().meshRenderer =
+        &splash.AddComponent<engine::MeshRenderer>(engine::MeshShape::Plane, std::move(material));
     s.CreateObject("spark").AddComponent<DestroyEffect>();
   };
   LoadMatch();

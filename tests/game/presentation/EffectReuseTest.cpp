@@ -48,7 +48,8 @@ class EffectReuseTest : public MatchSceneTest {
   BallEffects& effects() const { return *engine.scene()->FindOne<BallEffects>(); }
   // The copies (not the template) of the burst or splash template named `name`.
   std::vector<engine::GameObject*> Copies(const char* name, bool activeOnly) const {
-    const engine::GameObject* original = name == std::string("burstTemplate") ? effects().notesEffect : effects().blockEffect;
+    const engine::GameObject* original =
+        name == std::string("burstTemplate") ? effects().notesEffect : effects().blockEffect;
     std::vector<engine::GameObject*> found;
     for (const auto& object : engine.scene()->objects())
       if (object.get() != original && object->name() == name && !object->IsDestroyed() &&
@@ -63,7 +64,11 @@ class EffectReuseTest : public MatchSceneTest {
     return *shown.front();
   }
   float SplashAlpha() const {
-    return Shown("splashTemplate").GetComponent<engine::MeshRenderer>()->material().GetColor(BlockDisapear::kTintColor).a;
+    return Shown("splashTemplate")
+        .GetComponent<engine::MeshRenderer>()
+        ->material()
+        .GetColor(BlockDisapear::kTintColor)
+        .a;
   }
 };
 
@@ -96,8 +101,9 @@ TEST_F(EffectReuseTest, AUsedAgainBurstAndSplashLookLikeFreshCopiesAndNoCopiesPi
     // switches itself off at 1 s; the template keeps its colour.
     EXPECT_NEAR(fade[1 + 7], 0.1f, 1e-6f) << "hit " << hit;
     EXPECT_LT(fade.back(), 0.02f) << "hit " << hit;
-    EXPECT_EQ(effects().blockEffect->GetComponent<engine::MeshRenderer>()->material().GetColor(BlockDisapear::kTintColor).a,
-              kFirstAlpha);
+    EXPECT_EQ(
+        effects().blockEffect->GetComponent<engine::MeshRenderer>()->material().GetColor(BlockDisapear::kTintColor).a,
+        kFirstAlpha);
     RunUntil([&] { return Copies("burstTemplate", true).empty() && Copies("splashTemplate", true).empty(); });
   }
   EXPECT_EQ(Copies("burstTemplate", false).size(), burstsMade);

@@ -20,8 +20,8 @@ TEST(SpectrumBands, ASingleFullScaleBinRaisesOnlyItsBandByTenTimesItsWeightOverT
     int band;
     float value;  // 10 x (bin + 1) / the running bin count after the band
   };
-  const Case cases[] = {{0, 0, 10.0f * 1 / 2},     {1, 0, 10.0f * 2 / 2},      {2, 1, 10.0f * 3 / 6},
-                        {13, 2, 10.0f * 14 / 14},  {29, 3, 10.0f * 30 / 30},   {61, 4, 10.0f * 62 / 62},
+  const Case cases[] = {{0, 0, 10.0f * 1 / 2},       {1, 0, 10.0f * 2 / 2},       {2, 1, 10.0f * 3 / 6},
+                        {13, 2, 10.0f * 14 / 14},    {29, 3, 10.0f * 30 / 30},    {61, 4, 10.0f * 62 / 62},
                         {125, 5, 10.0f * 126 / 126}, {253, 6, 10.0f * 254 / 254}, {254, 7, 10.0f * 255 / 512},
                         {511, 7, 10.0f * 512 / 512}};
   MusicRealTimeAnalyzer analyzer;
@@ -79,7 +79,8 @@ TEST_F(SpectrumSceneTest, TheLoudnessSumCoversTwoSecondsAndBarsFollowTheHighestB
     RunFrames(1);
     highest = std::max(highest, analyzer.freqBand[3]);
     loudest = std::max(loudest, analyzer.GetMusicTempo());
-    EXPECT_FLOAT_EQ(engine.scene()->FindObject("bar")->transform().localScale().y, analyzer.bandBuffer[3] * 2.0f + 0.5f);
+    EXPECT_FLOAT_EQ(engine.scene()->FindObject("bar")->transform().localScale().y,
+                    analyzer.bandBuffer[3] * 2.0f + 0.5f);
   }
   EXPECT_GT(highest, 0.0f);
   EXPECT_FLOAT_EQ(analyzer.bandBuffer[3], highest) << "no decrement: the buffer holds the peak";

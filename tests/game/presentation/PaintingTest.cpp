@@ -154,9 +154,9 @@ TEST_F(PaintingTest, ALaterSplashCoversAnEarlierOneAndClearingLeavesOpaqueWhite)
 
 TEST_F(PaintingTest, OnlyLandingsAtEitherEndPaintAndSpriteSplashesStackInOrder) {
   LoadPainter({OpaqueMask(8, 8)});
-  for (DestinationTargets target : {DestinationTargets::FromAIMiddle, DestinationTargets::FromPlayerMiddle,
-                                    DestinationTargets::MissShotAI, DestinationTargets::MissShotPlayer,
-                                    DestinationTargets::SuperShot})
+  for (DestinationTargets target :
+       {DestinationTargets::FromAIMiddle, DestinationTargets::FromPlayerMiddle, DestinationTargets::MissShotAI,
+        DestinationTargets::MissShotPlayer, DestinationTargets::SuperShot})
     Land({0.0f, 0.0f, 103.0f}, target);
   EXPECT_TRUE(PaintedPoints().empty());
   auto& sprites = *engine.scene()->FindOne<SpritePaintingManager>();

@@ -63,15 +63,18 @@ TEST(PlayerSettings, AValueTheStoreHoldsBadlyIsSaidAndNeverSilencesTheMusic) {
   const StoredCase cases[] = {
       {PlayerSettings::kMusicVolumeKey, "70", 70, 100, 0, ""},
       // A NaN written through SQLite is stored as NULL; text and reals read as 0 or cut short.
-      {PlayerSettings::kMusicVolumeKey, "NULL", 100, 100, 0, "PREFS: MusicVolume held NULL, not a whole number the game reads; using 100"},
+      {PlayerSettings::kMusicVolumeKey, "NULL", 100, 100, 0,
+       "PREFS: MusicVolume held NULL, not a whole number the game reads; using 100"},
       {PlayerSettings::kMusicVolumeKey, "'loud'", 100, 100, 0,
        "PREFS: MusicVolume held text 'loud', not a whole number the game reads; using 100"},
-      {PlayerSettings::kMusicVolumeKey, "2.5", 100, 100, 0, "PREFS: MusicVolume held 2.5, not a whole number the game reads; using 100"},
+      {PlayerSettings::kMusicVolumeKey, "2.5", 100, 100, 0,
+       "PREFS: MusicVolume held 2.5, not a whole number the game reads; using 100"},
       {PlayerSettings::kMusicVolumeKey, "250", 100, 100, 0, "PREFS: MusicVolume held 250, outside 0 to 100; using 100"},
       {PlayerSettings::kEffectsVolumeKey, "-3", 100, 0, 0, "PREFS: EffectsVolume held -3, outside 0 to 100; using 0"},
       {PlayerSettings::kEffectsVolumeKey, "0.5", 100, 100, 0,
        "PREFS: EffectsVolume held 0.5, not a whole number the game reads; using 100"},
-      {PlayerSettings::kAudioOffsetKey, "9000", 100, 100, 500, "PREFS: AudioOffsetMs held 9000, outside -500 to 500; using 500"},
+      {PlayerSettings::kAudioOffsetKey, "9000", 100, 100, 500,
+       "PREFS: AudioOffsetMs held 9000, outside -500 to 500; using 500"},
       {PlayerSettings::kAudioOffsetKey, "99999999999", 100, 100, 0,
        "PREFS: AudioOffsetMs held 99999999999, not a whole number the game reads; using 0"},
   };

@@ -89,7 +89,7 @@ TEST_F(ProgressDisplaysTest, EncouragementSwitchesOnAtFortyAndSeventyPercentEach
   };
   // Each effect switches on at its share exactly, not a hair later.
   const Step steps[] = {{0.35f, false, false}, {0.399f, false, false}, {0.4f, true, false}, {0.5f, true, false},
-                        {0.699f, true, false}, {0.7f, true, true},    {0.8f, true, true}};
+                        {0.699f, true, false}, {0.7f, true, true},     {0.8f, true, true}};
   for (const Step& step : steps) {
     Publish(step.progress);
     EXPECT_EQ(Active("ballEffects"), step.ball) << step.progress;

@@ -238,8 +238,8 @@ TEST_F(SpawnManagerTest, DeveloperKeySMakesThePlayersNextReturnTheSmashWithoutFi
   RunUntil([&] { return flights.size() == 5; });
   const double smashAt = RunUntilSmash();
   RunSeconds(8.0);
-  EXPECT_EQ(Targets(), (std::vector<DT>{DT::FromPlayerMiddle, DT::AI, DT::FromAIMiddle, DT::Player,
-                                        DT::FromPlayerMiddle}));
+  EXPECT_EQ(Targets(),
+            (std::vector<DT>{DT::FromPlayerMiddle, DT::AI, DT::FromAIMiddle, DT::Player, DT::FromPlayerMiddle}));
   EXPECT_EQ(Durations(), (std::vector<float>{0.25f, 0.25f, 0.25f, 0.5f, 0.25f}));
   EXPECT_GE(smashAt - flights.back().startedAt, 0.03);
   EXPECT_EQ(loser().lostAt.size(), 1u);

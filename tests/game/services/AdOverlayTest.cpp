@@ -47,7 +47,9 @@ class AdOverlayTest : public ::testing::Test {
 
   engine::GameObject* Find(const char* name) const { return engine.scene()->FindObject(name); }
   std::string Countdown() const { return Find("adCountdown")->GetComponent<engine::UIText>()->text(); }
-  Vec2 CentreOf(const char* name) const { return Find(name)->GetComponent<engine::RectTransform>()->canvasRect().center(); }
+  Vec2 CentreOf(const char* name) const {
+    return Find(name)->GetComponent<engine::RectTransform>()->canvasRect().center();
+  }
   // One frame in which a press begins at `at` (canvas pixels on a 540 x 960 screen).
   void PressAt(const Vec2& at) {
     engine::InputFrame press;
@@ -155,8 +157,8 @@ TEST_F(AdOverlayTest, WithAPolicyThePolicyAnswersAndPressesAreIgnored) {
     bool cardShown;
     int rewards;
   };
-  const Case cases[] = {{engine::AdAnswer::Accept, true, 1}, {engine::AdAnswer::Skip, true, 0},
-                        {engine::AdAnswer::Fail, false, 0}};
+  const Case cases[] = {
+      {engine::AdAnswer::Accept, true, 1}, {engine::AdAnswer::Skip, true, 0}, {engine::AdAnswer::Fail, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     AdOverlay headless(engine, *sdk, c.answer);

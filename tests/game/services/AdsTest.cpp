@@ -146,10 +146,14 @@ TEST_F(AdsTest, NotReadyDropsTheCallbackAndSaysWhy) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"before any initialization", false, true,
+      {"before any initialization",
+       false,
+       true,
        {"I was not able to show an ad. Finding reaseon", kNotInitialized,
         "Initializing ADS. Are ads currently initialized?: False", kNoLoad}},
-      {"initialized, not filled yet", true, true,
+      {"initialized, not filled yet",
+       true,
+       true,
        {"I was not able to show an ad. Finding reaseon", kNotReady, kNoLoad, kNoLoad}},
       {"no fill", true, false, {"I was not able to show an ad. Finding reaseon", kNotReady, kNoLoad, kNoLoad}},
   };
@@ -182,9 +186,9 @@ TEST_F(AdsTest, AnInterstitialNotReadyIsLoadedOrTheAdsInitialized) {
                                           "Initializing ADS. Are ads currently initialized?: False"));
   capture.Clear();
   ads->ShowInterstitialIfAble();
-  EXPECT_THAT(ServiceLines(), ElementsAre("I was not able to show Interstitial ad. Finding reaseon", kNotReady,
-                                          R"(CHECKING STRING: {"ironsourceAndroidId": "id-42"})",
-                                          "My Ironsource id: id-42"));
+  EXPECT_THAT(ServiceLines(),
+              ElementsAre("I was not able to show Interstitial ad. Finding reaseon", kNotReady,
+                          R"(CHECKING STRING: {"ironsourceAndroidId": "id-42"})", "My Ironsource id: id-42"));
   engine.RunSeconds(0.6, kFrame);
   ASSERT_TRUE(ads->CheckIfInterstitialReady());
   ads->ShowInterstitialIfAble();
@@ -289,9 +293,9 @@ TEST_F(AdComponentsTest, TheActionsUseTheAdServiceAndLogTheirLines) {
   engine.RunSeconds(0.6, kFrame);
   capture.Clear();
   loadAds->OnAction();
-  EXPECT_THAT(ServiceLines(), ElementsAre(R"(CHECKING STRING: {"ironsourceAndroidId": "id-42"})", "id-42",
-                                          "LOADING ADS", R"(CHECKING STRING: {"ironsourceAndroidId": "id-42"})",
-                                          "My Ironsource id: id-42", kNoLoad));
+  EXPECT_THAT(ServiceLines(),
+              ElementsAre(R"(CHECKING STRING: {"ironsourceAndroidId": "id-42"})", "id-42", "LOADING ADS",
+                          R"(CHECKING STRING: {"ironsourceAndroidId": "id-42"})", "My Ironsource id: id-42", kNoLoad));
   engine.RunSeconds(0.6, kFrame);
   showInterstitial->OnAction();
   EXPECT_TRUE(sdk->IsShowing());

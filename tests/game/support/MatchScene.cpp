@@ -90,8 +90,8 @@ void MatchSceneTest::SetUp() {
   Halvex::GameStateManager::finish = false;
   Halvex::GameStateManager::musicDelay = 0.0f;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  prefsDir = fs::temp_directory_path() / ("rallybeat-match-" + std::to_string(::getpid()) + "-" +
-                                          info->test_suite_name() + "-" + info->name());
+  prefsDir = fs::temp_directory_path() /
+             ("rallybeat-match-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
   fs::remove_all(prefsDir);
   store = engine::PreferenceStore::Open(prefsDir / "prefs.db");
   CustomUserData::SetStore(store.get());

@@ -51,8 +51,10 @@ TEST_F(GamepadsTest, APadPluggedInWhilePlayingGivesItsButtonsAndStickAsKeysAndLe
   const struct {
     SDL_GameControllerButton button;
     Key key;
-  } buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA},         {SDL_CONTROLLER_BUTTON_B, Key::PadB},
-                 {SDL_CONTROLLER_BUTTON_START, Key::PadStart}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+  } buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA},
+                 {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+                 {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown}};
   for (const auto& c : buttons) {
     SCOPED_TRACE(static_cast<int>(c.key));

@@ -32,10 +32,8 @@ TEST(WindowFramePacer, KeepsASteadyGridAndStartsAgainAfterAStall) {
   const Step steps[] = {
       {5, 100, 15},   // first frame: one period from now
       {18, 100, 25},  // late by 3 ms: the grid holds
-      {26, 100, 35},
-      {80, 100, 80},  // stalled past the next start: go at once, from a new grid
-      {82, 100, 90},
-      {91, 50, 111},  // a new rate starts a new grid
+      {26, 100, 35}, {80, 100, 80},  // stalled past the next start: go at once, from a new grid
+      {82, 100, 90}, {91, 50, 111},  // a new rate starts a new grid
       {95, 0, 95},    // no pacing
   };
   for (const Step& s : steps)
@@ -130,7 +128,8 @@ TEST(WindowVsyncCheck, FindsPresentsThatDoNotWaitForTheDisplay) {
     const Clock::time_point t0{};
     bool said = false;
     for (int i = 0; i <= 2 * engine::VsyncCheck::kFrames; ++i) {
-      const auto at = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(i * c.frameMs));
+      const auto at =
+          t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(i * c.frameMs));
       said = check.FramePresented(at, c.refreshRate) || said;
     }
     EXPECT_EQ(check.waits(), c.waits);

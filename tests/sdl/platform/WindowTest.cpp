@@ -147,12 +147,15 @@ TEST_F(WindowInput, KeysBecomeEngineKeys) {
     SDL_Keycode sdl;
     Key key;
   };
-  const Case cases[] = {{SDLK_a, Key::A},         {SDLK_z, Key::Z},         {SDLK_h, Key::H},
-                        {SDLK_0, Key::Digit0},    {SDLK_9, Key::Digit9},    {SDLK_KP_3, Key::Digit3},
-                        {SDLK_KP_0, Key::Digit0}, {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
-                        {SDLK_KP_ENTER, Key::Enter}, {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},
-                        {SDLK_DOWN, Key::Down},   {SDLK_F1, Key::F1},       {SDLK_F12, Key::F12},
-                        {SDLK_LSHIFT, Key::None}, {SDLK_F13, Key::None}};
+  const Case cases[] = {{SDLK_a, Key::A},           {SDLK_z, Key::Z},
+                        {SDLK_h, Key::H},           {SDLK_0, Key::Digit0},
+                        {SDLK_9, Key::Digit9},      {SDLK_KP_3, Key::Digit3},
+                        {SDLK_KP_0, Key::Digit0},   {SDLK_SPACE, Key::Space},
+                        {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},
+                        {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},
+                        {SDLK_DOWN, Key::Down},     {SDLK_F1, Key::F1},
+                        {SDLK_F12, Key::F12},       {SDLK_LSHIFT, Key::None},
+                        {SDLK_F13, Key::None}};
   for (const Case& c : cases) EXPECT_EQ(Window::KeyFromKeycode(c.sdl), c.key) << c.sdl;
 
   Handle(KeyEvent(SDL_KEYDOWN, SDLK_s));

@@ -52,7 +52,8 @@ class BandedRasterizerTest : public ::testing::Test {
       for (int k = 0; k < 3; ++k) {
         SDL_FPoint p{anchor.x + step(random_), anchor.y + step(random_)};
         if (i % 97 == 0 && k == 2) p.y = k * kHeight / 2.0f;
-        v[k] = {p, i % 5 == 0 ? SDL_Color{Byte(), Byte(), Byte(), Byte()} : color,
+        v[k] = {p,
+                i % 5 == 0 ? SDL_Color{Byte(), Byte(), Byte(), Byte()} : color,
                 {static_cast<float>(Byte()) / 255.0f, static_cast<float>(Byte()) / 255.0f}};
       }
       const SDL_Rect target{static_cast<int>(anchor.x), static_cast<int>(anchor.y), 3 + Byte() % 60, 3 + Byte() % 90};
@@ -138,8 +139,7 @@ TEST_F(BandedRasterizerTest, SharesAFrameOutOnlyAfterOneOverTheBudget) {
 
   EXPECT_EQ(frame(hurried, 500), 0) << "the first frame has no drawing time to go by";
   EXPECT_EQ(hurried.threadsMade(), 0);
-  if (engine::WorkerPool::WorkersFor(3) == 0)
-    GTEST_SKIP() << "one core: there are no threads to share a frame with";
+  if (engine::WorkerPool::WorkersFor(3) == 0) GTEST_SKIP() << "one core: there are no threads to share a frame with";
   const int sharedWith = frame(hurried, 500);
   EXPECT_GT(sharedWith, 0);
   EXPECT_EQ(sharedWith, hurried.threadsMade());

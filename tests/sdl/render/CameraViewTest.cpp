@@ -20,8 +20,8 @@ TEST(RenderProjection, PointsLandWhereTheFieldOfViewAndPortraitAspectPutThem) {
     Vec3 world;
     Vec2 screen;
   };
-  const Case cases[] = {{{0, 0, 5}, {270, 480}},        {{0, 5, 5}, {270, 0}},     {{0, -5, 5}, {270, 960}},
-                        {{2.8125f, 0, 5}, {540, 480}},  {{-2.8125f, 0, 5}, {0, 480}}, {{0, 2.5f, 10}, {270, 360}}};
+  const Case cases[] = {{{0, 0, 5}, {270, 480}},       {{0, 5, 5}, {270, 0}},        {{0, -5, 5}, {270, 960}},
+                        {{2.8125f, 0, 5}, {540, 480}}, {{-2.8125f, 0, 5}, {0, 480}}, {{0, 2.5f, 10}, {270, 360}}};
   for (const Case& c : cases) {
     const auto screen = view.WorldToScreen(c.world);
     ASSERT_TRUE(screen) << c.world.x << "," << c.world.y << "," << c.world.z;
@@ -51,8 +51,8 @@ TEST(RenderLetterbox, KeepsNineBySixteenCentredWithBars) {
     int w, h;
     Rect area;
   };
-  const Case cases[] = {{540, 960, {0, 0, 540, 960}},   {600, 960, {30, 0, 540, 960}},
-                        {540, 1000, {0, 20, 540, 960}}, {1080, 1920, {0, 0, 1080, 1920}},
+  const Case cases[] = {{540, 960, {0, 0, 540, 960}},      {600, 960, {30, 0, 540, 960}},
+                        {540, 1000, {0, 20, 540, 960}},    {1080, 1920, {0, 0, 1080, 1920}},
                         {1920, 1080, {656, 0, 608, 1080}}, {0, 100, {}},
                         {101, 960, {0, 390, 101, 180}}};
   for (const Case& c : cases) EXPECT_EQ(engine::Letterbox::Fit(c.w, c.h), c.area) << c.w << "x" << c.h;

@@ -27,9 +27,8 @@ TEST(DrawListShapes, ClosedShapesFaceOutwardAndEncloseTheirVolume) {
     float volume;
     float tolerance;  // faceting makes the round shapes a little smaller
   };
-  const Case cases[] = {{MeshShape::Cube, 1.0f, 1e-5f},
-                        {MeshShape::Sphere, pi / 6.0f, 0.1f},
-                        {MeshShape::Cylinder, pi / 4.0f, 0.06f}};
+  const Case cases[] = {
+      {MeshShape::Cube, 1.0f, 1e-5f}, {MeshShape::Sphere, pi / 6.0f, 0.1f}, {MeshShape::Cylinder, pi / 4.0f, 0.06f}};
   for (const Case& c : cases) {
     float volume = 0.0f;
     for (const auto& t : engine::ShapeMesh::Of(c.shape)) {
@@ -42,7 +41,8 @@ TEST(DrawListShapes, ClosedShapesFaceOutwardAndEncloseTheirVolume) {
 }
 
 TEST(DrawListShapes, PlaneFacesUpAndQuadFacesMinusZ) {
-  for (const auto& [shape, facing] : {std::pair{MeshShape::Plane, Vec3(0, 1, 0)}, std::pair{MeshShape::Quad, Vec3(0, 0, -1)}}) {
+  for (const auto& [shape, facing] :
+       {std::pair{MeshShape::Plane, Vec3(0, 1, 0)}, std::pair{MeshShape::Quad, Vec3(0, 0, -1)}}) {
     float area = 0.0f;
     for (const auto& t : engine::ShapeMesh::Of(shape)) {
       const Vec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
@@ -82,7 +82,8 @@ TEST(DrawListShapes, MeshCornersAreTheMatrixProductToTheBit) {
       glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(1e3f, 1e-3f, -7.0f)), 2.9f, Vec3(1, 0, 0)),
   };
   for (std::size_t k = 0; k < matrices.size(); ++k)
-    for (MeshShape shape : {MeshShape::Cube, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Quad}) {
+    for (MeshShape shape :
+         {MeshShape::Cube, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Quad}) {
       DrawList list;
       list.AddMesh(shape, matrices[k], engine::kWhite);
       const auto& mesh = engine::ShapeMesh::Of(shape);
@@ -152,7 +153,8 @@ TEST(DrawListFill, FilledImagesCoverTheirShareFromTheRightSide) {
 
 TEST(DrawListFill, TextureCoordinatesFollowTheCut) {
   DrawList list;
-  list.AddUIFilledRect({0, 0, 200, 100}, engine::kWhite, nullptr, {0.5f, 0.0f, 0.5f, 1.0f}, FillMethod::Horizontal, 0.5f);
+  list.AddUIFilledRect({0, 0, 200, 100}, engine::kWhite, nullptr, {0.5f, 0.0f, 0.5f, 1.0f}, FillMethod::Horizontal,
+                       0.5f);
   float maxX = 0.0f, maxU = 0.0f;
   for (const auto& v : list.uiVertices()) {
     maxX = std::max(maxX, v.position.x);

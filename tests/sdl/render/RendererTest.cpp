@@ -43,7 +43,9 @@ int CountWhere(const RenderSceneTest& test, const Rect& r, bool (*match)(const B
 
 class RendererScene : public RenderSceneTest {
  protected:
-  int Count(const Rect& r, bool (*match)(const Bytes&)) const { return CountWhere(*this, r, match, &RendererScene::Pixel); }
+  int Count(const Rect& r, bool (*match)(const Bytes&)) const {
+    return CountWhere(*this, r, match, &RendererScene::Pixel);
+  }
 };
 
 TEST_F(RendererScene, DrawsTheCubeTheBarAndTheTextWhereTheyBelong) {

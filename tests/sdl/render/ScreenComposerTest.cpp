@@ -69,9 +69,8 @@ TEST(RenderComposer, ShadesEachFaceByItsAngleToTheLight) {
     bool lit;
     std::uint8_t red;
   };
-  const Case cases[] = {{"facing the light", false, true, 200},
-                        {"across the light", true, true, 100},
-                        {"unlit", true, false, 200}};
+  const Case cases[] = {
+      {"facing the light", false, true, 200}, {"across the light", true, true, 100}, {"unlit", true, false, 200}};
   for (const Case& c : cases) {
     DrawList list;
     if (c.floor)
@@ -132,7 +131,9 @@ TEST(RenderComposer, OrdersManyPiecesByLayerSortingOrderAndDepthKeepingTiesInThe
   };
   std::vector<Expected> expected;
   DrawList list;
-  auto colourOf = [](int id) { return Color::FromBytes(static_cast<std::uint8_t>(id & 0xff), static_cast<std::uint8_t>(id >> 8), 7); };
+  auto colourOf = [](int id) {
+    return Color::FromBytes(static_cast<std::uint8_t>(id & 0xff), static_cast<std::uint8_t>(id >> 8), 7);
+  };
   for (int id = 0; id < 600; ++id) {
     const float depth = depths[random() % depths.size()];
     const Vec3 at(static_cast<float>(static_cast<int>(random() % 9) - 4) * 0.1f * depth / 5.0f, 0.0f, depth);
@@ -288,8 +289,8 @@ TEST(RenderComposer, ABackdropOverTheWholeCanvasLeavesOutWhatLiesUnderIt) {
 // and for every fraction just below and at a half.
 TEST(RenderComposer, RoundsCornersToTheNearestPixelAHalfAwayFromZero) {
   const std::vector<std::pair<float, float>> cases{
-      {2.5f, 3.0f},     {-2.5f, -3.0f},  {2.4999998f, 2.0f}, {-2.4999998f, -2.0f}, {0.5f, 1.0f},
-      {-0.5f, -1.0f},   {0.49999997f, 0.0f}, {7.75f, 8.0f},  {-7.25f, -7.0f},      {1000.5f, 1001.0f}};
+      {2.5f, 3.0f},   {-2.5f, -3.0f},      {2.4999998f, 2.0f}, {-2.4999998f, -2.0f}, {0.5f, 1.0f},
+      {-0.5f, -1.0f}, {0.49999997f, 0.0f}, {7.75f, 8.0f},      {-7.25f, -7.0f},      {1000.5f, 1001.0f}};
   for (const auto& [x, rounded] : cases) {
     DrawList list;
     list.AddUIRect({x, 0, 40, 40}, engine::kWhite);

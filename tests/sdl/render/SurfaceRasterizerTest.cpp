@@ -93,7 +93,9 @@ class SurfaceRasterizerTest : public ::testing::Test {
   }
 
   // Every third one leaves the texture as it is, the others tint it and see through it.
-  SDL_Color RandomTint(int i) { return i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()}; }
+  SDL_Color RandomTint(int i) {
+    return i % 3 == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{Byte(), Byte(), Byte(), Byte()};
+  }
 
   // `source` of the texture copied over `target` by SDL and by the rasterizer; what the
   // rasterizer's CopyStretched says.
@@ -118,8 +120,8 @@ class SurfaceRasterizerTest : public ::testing::Test {
     if (at < 0) return;
     const auto sdl = static_cast<const std::uint32_t*>(sdlSurface_->pixels)[at];
     const auto own = static_cast<const std::uint32_t*>(ownSurface_->pixels)[at];
-    ADD_FAILURE() << what << " triangle " << triangle << ": pixel (" << at % kWidth << ", " << at / kWidth
-                  << ") is " << std::hex << own << ", SDL drew " << sdl;
+    ADD_FAILURE() << what << " triangle " << triangle << ": pixel (" << at % kWidth << ", " << at / kWidth << ") is "
+                  << std::hex << own << ", SDL drew " << sdl;
   }
 
   std::mt19937 random_{7};
@@ -213,17 +215,19 @@ TEST_F(SurfaceRasterizerTest, StretchesACopyReachingOutOfTheSurfaceAsSdlShowsIts
     SDL_Rect target{0, 0, size(random_), size(random_) * kHeight / kWidth + 1};
     // Each side in turn reaches out, and every fourth copy out of two sides at once.
     const int side = i % 4;
-    target.x = side == 0 ? -overhang(random_) : side == 1 ? kWidth - target.w + overhang(random_)
-                                                          : static_cast<int>(random_() % kWidth) - target.w / 2;
-    target.y = side == 2 ? -overhang(random_) : side == 3 ? kHeight - target.h + overhang(random_)
-                                                          : static_cast<int>(random_() % kHeight) - target.h / 2;
+    target.x = side == 0   ? -overhang(random_)
+               : side == 1 ? kWidth - target.w + overhang(random_)
+                           : static_cast<int>(random_() % kWidth) - target.w / 2;
+    target.y = side == 2   ? -overhang(random_)
+               : side == 3 ? kHeight - target.h + overhang(random_)
+                           : static_cast<int>(random_() % kHeight) - target.h / 2;
     if (i % 4 == 3) target.x = -overhang(random_);
     const SDL_Rect source = RandomSource();
     if (source.w == target.w && source.h == target.h) ++target.w;
     // Tinted in colour or seen through: an untinted copy SDL mixes another way.
-    const SDL_Color tint = std::array<SDL_Color, 3>{SDL_Color{255, 255, 255, static_cast<Uint8>(Byte() % 255)},
-                                                    SDL_Color{Byte(), Byte(), 0, 255},
-                                                    SDL_Color{Byte(), Byte(), Byte(), Byte()}}[static_cast<std::size_t>(i % 3)];
+    const SDL_Color tint = std::array<SDL_Color, 3>{
+        SDL_Color{255, 255, 255, static_cast<Uint8>(Byte() % 255)}, SDL_Color{Byte(), Byte(), 0, 255},
+        SDL_Color{Byte(), Byte(), Byte(), Byte()}}[static_cast<std::size_t>(i % 3)];
     ASSERT_TRUE(Stretch(source, target, tint)) << i;
     ExpectSame("stretched past the surface", i);
   }
@@ -268,13 +272,15 @@ TEST(SurfaceRasterizerWideTest, MixesLongRowsOfTexelsAsSdlDoes) {
   auto texture = std::make_shared<engine::Texture>(9, 5);
   for (int y = 0; y < texture->height(); ++y)
     for (int x = 0; x < texture->width(); ++x)
-      texture->SetPixel(x, y, engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
-                                                        (x + y) % 3 == 0 ? 0 : random() & 0xff));
+      texture->SetPixel(x, y,
+                        engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
+                                                 (x + y) % 3 == 0 ? 0 : random() & 0xff));
   texture->Apply();
   SDL_Texture* sdlTexture = surfaces.textures.Get(texture);
   const SurfaceRasterizer own(surfaces.own.get(), {0, 0, kWide, kTall});
-  const std::vector<std::pair<SDL_Rect, SDL_Color>> copies{
-      {{3, 2, 690, 20}, {255, 255, 255, 255}}, {{0, 0, 600, 24}, {200, 120, 40, 170}}, {{-5, 1, 710, 9}, {90, 200, 255, 255}}};
+  const std::vector<std::pair<SDL_Rect, SDL_Color>> copies{{{3, 2, 690, 20}, {255, 255, 255, 255}},
+                                                           {{0, 0, 600, 24}, {200, 120, 40, 170}},
+                                                           {{-5, 1, 710, 9}, {90, 200, 255, 255}}};
   for (std::size_t i = 0; i < copies.size(); ++i) {
     const auto& [target, tint] = copies[i];
     surfaces.Background(random);
@@ -306,8 +312,9 @@ TEST(SurfaceRasterizerWideTest, StretchesGlowsWithClearEdgesAcrossAWideSurfaceAs
     for (int x = 0; x < kSize; ++x) {
       const bool border = x < 2 || y < 1 || (x >= kSize - 3 && y % 2 == 0) || y >= kSize - 1;
       const bool spot = (x * 7 + y * 3) % 5 == 0;
-      glow->SetPixel(x, y, engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
-                                                     border || spot ? 0 : 1 + random() % 255));
+      glow->SetPixel(x, y,
+                     engine::Color::FromBytes(random() & 0xff, random() & 0xff, random() & 0xff,
+                                              border || spot ? 0 : 1 + random() % 255));
     }
   glow->Apply();
   SDL_Texture* sdlTexture = surfaces.textures.Get(glow);
@@ -417,10 +424,12 @@ TEST_F(SurfaceRasterizerTest, DrawsBandByBandWhatItDrawsWhole) {
       const SDL_Color color = RandomTint(i);
       if (i == 100) {
         whole.Clear({0, 0, 0, 255}, color);
-        for (int top = -rows; top < kHeight + rows; top += rows) banded.Band(top, top + rows).Clear({0, 0, 0, 255}, color);
+        for (int top = -rows; top < kHeight + rows; top += rows)
+          banded.Band(top, top + rows).Clear({0, 0, 0, 255}, color);
       }
       draw(whole, i, v, source, target, rect, color);
-      for (int top = -rows; top < kHeight + rows; top += rows) draw(banded.Band(top, top + rows), i, v, source, target, rect, color);
+      for (int top = -rows; top < kHeight + rows; top += rows)
+        draw(banded.Band(top, top + rows), i, v, source, target, rect, color);
     }
     const int at = FirstDifference();
     EXPECT_EQ(at, -1) << "bands of " << rows << " rows differ at (" << at % kWidth << ", " << at / kWidth << ")";
