@@ -80,16 +80,17 @@ void WebPlay::PublishProgress() {
   // Where the paddle stands, for a page that checks that a finger steers it.
   if (const auto* paddle = session_.scene().FindOne<PaddleController>())
     EM_ASM({ window.rallyBeatPaddle = {x : $0}; }, paddle->transform().localPosition().x);
-  const RunReport report = game_->report();
-  if (report.screens.size() != screensPublished_ || report.catalog.size() != catalogPublished_) {
-    screensPublished_ = report.screens.size();
-    catalogPublished_ = report.catalog.size();
-    WebPage::PublishReport(report);
+  // The report is built (the stored record read, the flights copied) only when it is handed over.
+  const auto& screens = game_->screensShown();
+  if (screens.size() != screensPublished_ || game_->catalogSize() != catalogPublished_) {
+    screensPublished_ = screens.size();
+    catalogPublished_ = game_->catalogSize();
+    WebPage::PublishReport(game_->report());
   }
-  const bool onResult = !report.screens.empty() && report.screens.back() == "result";
-  if (onResult && !resultPublished_ && report.endReason == RunReport::EndReason::completed) {
+  const bool onResult = !screens.empty() && screens.back() == "result";
+  if (onResult && !resultPublished_ && game_->endReason() == RunReport::EndReason::completed) {
     resultPublished_ = true;
-    WebPage::PublishReport(report);
+    WebPage::PublishReport(game_->report());
   }
   if (!onResult) resultPublished_ = false;
 }
