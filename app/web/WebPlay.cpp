@@ -25,6 +25,8 @@ bool ManualClock(const WebPageRequest& request) { return request.autoplay && !re
 
 }  // namespace
 
+WebPlay* WebPlay::live_ = nullptr;
+
 WebPlay::WebPlay(const WebPageRequest& request, SessionOptions options)
     : window_(CanvasOptions()),
       session_([&] {
@@ -61,8 +63,13 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
   game.seed = request.seed;
   if (play->manualClock_) game.manualFrameSeconds = kManualFrameSeconds;
   play->game_ = std::make_unique<WindowGame>(play->session_, play->window_, game);
+  live_ = play;
   emscripten_set_main_loop_arg(&WebPlay::Frame, play, 0, false);
   return true;
+}
+
+void WebPlay::PageHidden(bool hidden) {
+  if (live_) live_->game_->OnMinimizedChanged(hidden);
 }
 
 void WebPlay::Frame(void* self) {
@@ -96,6 +103,10 @@ void WebPlay::PublishProgress() {
 }
 
 }  // namespace app
+
+// app/web/page.js calls this as the page is hidden or shown: a hidden page gets no animation
+// frames, so the window's own events would only be read once it shows again.
+extern "C" EMSCRIPTEN_KEEPALIVE void rallybeat_page_hidden(int hidden) { app::WebPlay::PageHidden(hidden != 0); }
 
 namespace app {
 
