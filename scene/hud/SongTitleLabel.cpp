@@ -1,4 +1,4 @@
-#include "scene/visuals/SongTitleLabel.h"
+#include "scene/hud/SongTitleLabel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIText.h"

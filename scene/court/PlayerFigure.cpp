@@ -1,4 +1,4 @@
-#include "scene/visuals/PlayerFigure.h"
+#include "scene/court/PlayerFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "scene/visuals/PaddleVisual.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/PaddleVisual.h"
+#include "scene/court/VisualShapes.h"
 
 using engine::Mat4;
 using engine::MeshShape;

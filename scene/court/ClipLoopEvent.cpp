@@ -1,4 +1,4 @@
-#include "scene/visuals/ClipLoopEvent.h"
+#include "scene/court/ClipLoopEvent.h"
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"

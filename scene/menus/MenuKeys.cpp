@@ -1,11 +1,11 @@
-#include "scene/panels/MenuKeys.h"
+#include "scene/menus/MenuKeys.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "scene/panels/PauseMenu.h"
-#include "scene/panels/QuitQuestion.h"
-#include "scene/panels/SettingsPanel.h"
+#include "scene/menus/PauseMenu.h"
+#include "scene/menus/QuitQuestion.h"
+#include "scene/menus/SettingsPanel.h"
 
 bool MenuKeys::AdShowing() const {
   const engine::GameObject* ad = scene().FindObject("adOverlay");

@@ -1,12 +1,12 @@
-#include "scene/visuals/PaddleVisual.h"
+#include "scene/court/PaddleVisual.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "scene/visuals/PaddleSwing.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/PaddleSwing.h"
+#include "scene/court/VisualShapes.h"
 
 using engine::Mat4;
 using engine::MeshShape;

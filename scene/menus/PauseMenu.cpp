@@ -1,4 +1,4 @@
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/PauseMenu.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "match/MenuController.h"
 #include "match/TutorialManager.h"
 #include "music/MusicManager.h"
-#include "scene/panels/SettingsPanel.h"
+#include "scene/menus/SettingsPanel.h"
 
 void PauseMenu::OnFrame() {
   if (pauseButton) pauseButton->SetActive(state_ == State::Running && CanPause());

@@ -1,4 +1,4 @@
-#include "scene/panels/FocusRingLook.h"
+#include "scene/menus/FocusRingLook.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"

@@ -1,10 +1,10 @@
-#include "scene/visuals/StarIcon.h"
+#include "scene/hud/StarIcon.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 void StarIcon::Draw(engine::DrawList& list) const {
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();

@@ -1,4 +1,4 @@
-#include "scene/visuals/PaddleSwing.h"
+#include "scene/court/PaddleSwing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scene/visuals/EffectArt.h"
+#include "scene/effects/EffectArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scene/panels/QuitQuestion.h"
+#include "scene/menus/QuitQuestion.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/di/Injector.h"

@@ -1,4 +1,4 @@
-#include "scene/panels/MenuFocus.h"
+#include "scene/menus/MenuFocus.h"
 
 #include <algorithm>
 #include <cmath>

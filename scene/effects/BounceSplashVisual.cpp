@@ -1,4 +1,4 @@
-#include "scene/visuals/BounceSplashVisual.h"
+#include "scene/effects/BounceSplashVisual.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "scene/panels/SongPanelControls.h"
+#include "scene/menus/SongPanelControls.h"
 
 #include "engine/core/CopyMap.h"
 #include "engine/core/GameObject.h"

@@ -1,8 +1,8 @@
-#include "scene/visuals/CourtVisual.h"
+#include "scene/court/CourtVisual.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "scene/builders/CourtLayout.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 using engine::DrawList;
 using engine::MeshShape;

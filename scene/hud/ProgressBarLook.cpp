@@ -1,11 +1,11 @@
-#include "scene/visuals/ProgressBarLook.h"
+#include "scene/hud/ProgressBarLook.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 void ProgressBarLook::Draw(engine::DrawList& list) const {
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();

@@ -1,11 +1,11 @@
-#include "scene/visuals/StandsVisual.h"
+#include "scene/court/StandsVisual.h"
 
 #include <algorithm>
 #include <array>
 
 #include "engine/render/MeshRenderer.h"
 #include "scene/builders/CourtLayout.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 using engine::Color;
 using engine::DrawList;

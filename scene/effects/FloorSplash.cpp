@@ -1,4 +1,4 @@
-#include "scene/visuals/FloorSplash.h"
+#include "scene/effects/FloorSplash.h"
 
 #include <algorithm>
 

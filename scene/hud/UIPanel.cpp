@@ -1,8 +1,8 @@
-#include "scene/visuals/UIPanel.h"
+#include "scene/hud/UIPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 void UIPanel::Draw(engine::DrawList& list) const {
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();

@@ -1,4 +1,4 @@
-#include "scene/visuals/CrowdFigure.h"
+#include "scene/court/CrowdFigure.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 using engine::Mat4;
 using engine::MeshShape;

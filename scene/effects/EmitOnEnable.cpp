@@ -1,4 +1,4 @@
-#include "scene/visuals/EmitOnEnable.h"
+#include "scene/effects/EmitOnEnable.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"

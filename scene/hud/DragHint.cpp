@@ -1,11 +1,11 @@
-#include "scene/visuals/DragHint.h"
+#include "scene/hud/DragHint.h"
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 using engine::Color;
 using engine::Rect;

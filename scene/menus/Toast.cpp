@@ -1,4 +1,4 @@
-#include "scene/panels/Toast.h"
+#include "scene/menus/Toast.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

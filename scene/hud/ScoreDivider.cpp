@@ -1,4 +1,4 @@
-#include "scene/visuals/ScoreDivider.h"
+#include "scene/hud/ScoreDivider.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "scene/visuals/VisualShapes.h"
+#include "scene/court/VisualShapes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "scene/panels/ScrollHint.h"
+#include "scene/menus/ScrollHint.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIScrollView.h"

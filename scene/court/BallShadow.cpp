@@ -1,4 +1,4 @@
-#include "scene/visuals/BallShadow.h"
+#include "scene/court/BallShadow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "scene/panels/SettingsReturn.h"
+#include "scene/menus/SettingsReturn.h"
 
 #include "scene/calibration/LatencyCalibration.h"
-#include "scene/panels/SettingsPanel.h"
+#include "scene/menus/SettingsPanel.h"
 
 void SettingsReturn::OnEnable() {
   if (!LatencyCalibration::returnToSettings || !settings) return;

@@ -1,4 +1,4 @@
-#include "scene/panels/SettingsPanel.h"
+#include "scene/menus/SettingsPanel.h"
 
 #include <string>
 
