@@ -36,14 +36,14 @@
 #include "presentation/SpritePaintingManager.h"
 #include "scene/builders/CourtLayout.h"
 #include "scene/builders/WorldParts.h"
-#include "scene/visuals/BounceSplashVisual.h"
-#include "scene/visuals/ClipLoopEvent.h"
-#include "scene/visuals/CrowdFigure.h"
-#include "scene/visuals/EffectArt.h"
-#include "scene/visuals/EmitOnEnable.h"
-#include "scene/visuals/FloorSplash.h"
-#include "scene/visuals/StandsVisual.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/effects/BounceSplashVisual.h"
+#include "scene/court/ClipLoopEvent.h"
+#include "scene/court/CrowdFigure.h"
+#include "scene/effects/EffectArt.h"
+#include "scene/effects/EmitOnEnable.h"
+#include "scene/effects/FloorSplash.h"
+#include "scene/court/StandsVisual.h"
+#include "scene/hud/UIPanel.h"
 
 namespace {
 

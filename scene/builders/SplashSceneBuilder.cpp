@@ -7,7 +7,7 @@
 #include "match/SplashSceneLogic.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
-#include "scene/visuals/StarIcon.h"
+#include "scene/hud/StarIcon.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -11,7 +11,7 @@
 #include "scene/calibration/LatencyCalibration.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/TouchSurface.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/hud/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -8,9 +8,9 @@
 #include "match/CountDown.h"
 #include "match/CountDownAnimation.h"
 #include "match/NoThanks.h"
-#include "scene/panels/MenuFocus.h"
+#include "scene/menus/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/hud/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -6,8 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
-#include "scene/visuals/StarIcon.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/hud/StarIcon.h"
+#include "scene/hud/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -9,14 +9,14 @@
 #include "match/MenuController.h"
 #include "match/TutorialManager.h"
 #include "music/MusicManager.h"
-#include "scene/panels/FocusRingLook.h"
-#include "scene/panels/MenuFocus.h"
-#include "scene/panels/MenuKeys.h"
+#include "scene/menus/FocusRingLook.h"
+#include "scene/menus/MenuFocus.h"
+#include "scene/menus/MenuKeys.h"
 #include "scene/panels/PanelParts.h"
-#include "scene/panels/PauseMenu.h"
-#include "scene/panels/QuitQuestion.h"
-#include "scene/panels/SettingsPanel.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/menus/PauseMenu.h"
+#include "scene/menus/QuitQuestion.h"
+#include "scene/menus/SettingsPanel.h"
+#include "scene/hud/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;

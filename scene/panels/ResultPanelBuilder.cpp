@@ -7,7 +7,7 @@
 #include "match/EndGameScreen.h"
 #include "match/MenuController.h"
 #include "progress/StarsController.h"
-#include "scene/panels/MenuFocus.h"
+#include "scene/menus/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/SuggestionsPanelBuilder.h"
 

@@ -10,7 +10,7 @@
 #include "scene/calibration/LatencyCalibration.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
-#include "scene/panels/SettingsPanel.h"
+#include "scene/menus/SettingsPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;

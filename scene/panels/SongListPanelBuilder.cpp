@@ -10,12 +10,12 @@
 #include "scene/calibration/CalibrationSceneBuilder.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
-#include "scene/panels/ScrollHint.h"
-#include "scene/panels/SettingsPanel.h"
+#include "scene/menus/ScrollHint.h"
+#include "scene/menus/SettingsPanel.h"
 #include "scene/panels/SettingsPanelBuilder.h"
-#include "scene/panels/SettingsReturn.h"
+#include "scene/menus/SettingsReturn.h"
 #include "scene/panels/SongPanelBuilder.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/hud/UIPanel.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -7,9 +7,9 @@
 #include "progress/CheckIfSongUnlocked.h"
 #include "progress/SongPanel.h"
 #include "progress/StarsController.h"
-#include "scene/panels/MenuFocus.h"
+#include "scene/menus/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
-#include "scene/panels/SongPanelControls.h"
+#include "scene/menus/SongPanelControls.h"
 
 using engine::GameObject;
 using engine::Vec2;

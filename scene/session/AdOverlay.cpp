@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
-#include "scene/visuals/UIPanel.h"
+#include "scene/hud/UIPanel.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "rally/ObjectLogic.h"
 #include "scene/builders/CourtLayout.h"
 #include "scene/run/HeadlessRun.h"
-#include "scene/visuals/BallShadow.h"
+#include "scene/court/BallShadow.h"
 #include "scene/run/MatchScreenshot.h"
-#include "scene/visuals/PaddleVisual.h"
-#include "scene/visuals/PlayerFigure.h"
+#include "scene/court/PaddleVisual.h"
+#include "scene/court/PlayerFigure.h"
 
 namespace {
 
