@@ -205,8 +205,13 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   std::string readError;
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   ReadFailure readFailure;
-  auto decoding =
-      std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores, &readFailure); });
+  // Decoding takes most of an import's time: it fills the first part of the bar, the analysis
+  // the rest. Its reports come from the decoding thread, while this one waits for it.
+  AudioFile::Progress decodingProgress;
+  if (progress) decodingProgress = [&progress](double done) { progress("decoding", kDecodingShare * done); };
+  auto decoding = std::async(std::launch::async, [&] {
+    return AudioFile::Read(audio, &readError, true, cores, &readFailure, decodingProgress);
+  });
   // The analysers, FFT plans and all, are made while the song decodes, when its header promises
   // a song long enough to import; otherwise only once the decoded song has passed every check.
   std::unique_ptr<SongAnalyzer> analyzer;
@@ -271,7 +276,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   const bool asPromised = format && std::llabs(format->frames - decoded->Frames()) <= format->frames / 100;
   if (!analyzer || format->sampleRate != song.sampleRate || !asPromised)
     analyzer = std::make_unique<SongAnalyzer>(song.sampleRate, song.mono.size(), onsets);
-  song.tracks = analyzer->Run(song.mono, progress);
+  SongAnalyzer::Progress analysisProgress;
+  if (progress)
+    analysisProgress = [&progress](std::string_view stage, double done) {
+      progress(stage, kDecodingShare + (1.0 - kDecodingShare) * done);
+    };
+  song.tracks = analyzer->Run(song.mono, analysisProgress);
   const auto analysedAt = std::chrono::steady_clock::now();
   song.workSeconds = std::chrono::duration<double>(analysedAt - started).count();
   song.analysisSeconds = std::chrono::duration<double>(analysedAt - decodedAt).count();
