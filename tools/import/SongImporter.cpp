@@ -355,6 +355,16 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     return outcome;
   }
   const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
+  // Another import of this title may have finished since the songs were listed, its folder then
+  // passed over as taken: the title is its song's now.
+  if (!existing)
+    for (const ListedSong& song : ListedSongs::In(root))
+      if (ListedSongs::SameTitle(song.title, request.title)) {
+        outcome.error = "another import made " + song.folder.string() + " while this one of \"" + request.title +
+                        "\" ran; nothing was changed (use --force to replace it)";
+        outcome.refusal.kind = ImportProblem::songExists;
+        return outcome;
+      }
 
   std::string error;
   std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error, &outcome.refusal);
