@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "tools/audio/Mp3Frames.h"
 #include "tools/audio/ParallelDecoding.h"
 #include "tools/audio/SampleWriter.h"
 #include "tools/audio/SndfileDecoder.h"
@@ -166,6 +167,7 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   audio.channels = mixToMono ? 1 : info.channels;
   audio.promisedFrames = info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : 0;
   audio.estimatedLength = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+  if (audio.estimatedLength) audio.lastFrameShortBy = Mp3Frames::LastFrameShortBy(file).value_or(0);
   try {
     // Parts of at least this many seconds: shorter ones would spend their time opening the file.
     constexpr sf_count_t kShortestPart = 5;

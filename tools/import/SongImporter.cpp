@@ -251,6 +251,15 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
       return std::nullopt;
     }
   }
+  // An MP3 without the encoder's header has no length to keep; its last frame, stopping short
+  // of the bytes its own header gives, shows it was cut off all the same.
+  if (decoded->lastFrameShortBy > 0) {
+    const double held = decoded->Seconds();
+    if (problem) *problem = {ImportProblem::cutOff, held, 0.0};
+    *error = name + ": cut off: it stops partway through its last MP3 frame (" +
+             std::to_string(decoded->lastFrameShortBy) + " bytes short), after " + Seconds(held) + " of audio";
+    return std::nullopt;
+  }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
   if (!playable) {

@@ -56,7 +56,7 @@ enum class ImportProblem {
 struct ImportRefusal {
   ImportProblem kind = ImportProblem::none;
   double heldSeconds = 0.0;      // cutOff: the audio the file holds
-  double promisedSeconds = 0.0;  // cutOff: the audio its header promises
+  double promisedSeconds = 0.0;  // cutOff: the audio its header promises (0: it gives no length)
 };
 
 struct ImportOutcome {
