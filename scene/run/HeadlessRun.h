@@ -38,9 +38,8 @@
 #include "engine/input/InputRecording.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
-#include "scene/run/RallyRecorder.h"
 #include "scene/run/RunReport.h"
-#include "scene/run/ScreenWatcher.h"
+#include "scene/run/RunWatcher.h"
 #include "scene/run/ScriptedPresses.h"
 
 struct HeadlessOptions : SessionOptions {
@@ -80,8 +79,6 @@ class HeadlessRun {
   static constexpr double kAfterSongSeconds = 10.0;
   // What the run waits on a screen that none of its options answers.
   static constexpr double kUnansweredSeconds = 3.0;
-  // A screen's picture is taken this long after it first shows.
-  static constexpr double kScreenShotDelay = 1.0;
 
   explicit HeadlessRun(HeadlessOptions options);
   ~HeadlessRun();
@@ -101,7 +98,7 @@ class HeadlessRun {
   // to press through the overlay, until that much game time has gone by) and draws that frame
   // into `file`. False with one line in `error` when it cannot be written.
   bool ScreenshotAt(double songSeconds, const std::filesystem::path& file, std::string* error);
-  // Plays until kScreenShotDelay after the screen `name` (a ScreenWatcher name) first shows and
+  // Plays until ScreenshotMoment::kScreenDelay after the screen `name` (a ScreenWatcher name) first shows and
   // draws that frame into `file`; a screen that shows for less than that is drawn as it first
   // showed. False with one line in `error` when the run stopped before the screen showed or
   // the file cannot be written.
@@ -146,6 +143,8 @@ class HeadlessRun {
   void OnSceneLoaded();
   void ApplyStopRules();
   void Stop(RunReport::EndReason reason);
+  // The song's time for a picture at a song time (see ScreenshotAt), counted from `start`.
+  double ScreenshotSongSeconds(double start) const;
   // While the song plays into the mix file: where its time 0 lies in the file.
   void NoteSongStartInAudioOut();
 
@@ -158,11 +157,8 @@ class HeadlessRun {
   std::size_t replayNext_ = 0;
   engine::InputRecording recording_;
   std::unique_ptr<Autoplayer> autoplayer_;
-  RallyRecorder recorder_;
-  ScreenWatcher screens_;
+  RunWatcher watcher_;
   ScriptedPresses presses_;
-  std::vector<RunReport::CatalogEntry> catalog_;
-  bool catalogTaken_ = false;
   RunReport report_;
   // The song to choose in the song list (null: started directly, or none asked for).
   Halvex::SongDataRef listSong_;
@@ -172,13 +168,9 @@ class HeadlessRun {
   engine::Vec2 pressAt_{0.0f};
   int pressStage_ = 0;
   std::optional<double> waitingSince_;
-  // A screen picture waits for its moment: the soft stops hold off until it is taken.
-  std::string pendingScreenShot_;
   bool loaded_ = false;
   bool stopped_ = false;
   bool continued_ = false;
-  RunReport::EndReason endReason_ = RunReport::EndReason::none;
-  double simulated_ = 0.0;
   double wall_ = 0.0;
   // wall_ when the song was chosen on the list, and when it was first heard after that.
   std::optional<double> chosenWall_, firstNoteWall_;
