@@ -9,11 +9,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/platform/StopRequest.h"
-#include "engine/platform/ads/AdMediation.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/UIPointer.h"
-#include "engine/ui/UIScrollView.h"
 #include "match/GameStateManager.h"
 #include "scene/session/SettingsSystem.h"
 #include "scene/session/SongFinder.h"
@@ -125,6 +121,8 @@ bool HeadlessRun::Load(std::string* error) {
     autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
     autoplayer_->Attach(scene());
   }
+  if (!replay_)
+    presser_.emplace(session_, MenuPresser::Answers{listSong_, options_.continueOnFailure, options_.declineOnFailure});
   loaded_ = true;
   return true;
 }
@@ -160,7 +158,9 @@ engine::InputFrame HeadlessRun::NextInput(double& delta) {
     return last.WithoutEdges();
   }
   engine::InputFrame next;
-  if (auto press = NextPressFrame(last))
+  const auto press = presser_ ? presser_->NextInput(last, watcher_.screens()) : std::nullopt;
+  if (presser_ && presser_->songChosen() && !chosenWall_) chosenWall_ = wall_;
+  if (press)
     next = *press;
   else
     next = autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
@@ -168,94 +168,10 @@ engine::InputFrame HeadlessRun::NextInput(double& delta) {
   return next;
 }
 
-std::optional<engine::InputFrame> HeadlessRun::NextPressFrame(const engine::InputFrame& last) {
-  if (pressStage_ == 0) {
-    const auto control = ControlToPress();
-    if (!control) return ScrollTowardsTheSong(last);
-    const auto point = engine::FindControlPoint(scene(), *control);
-    if (!point) return std::nullopt;
-    pressAt_ = *point;
-    pressStage_ = last.pointerPressed ? 1 : 2;
-  }
-  engine::InputFrame next = last.WithoutEdges();
-  switch (pressStage_) {
-    case 1:  // the autoplayer's finger comes off the play area first
-      next.pointerPressed = false;
-      next.pointerUp = true;
-      pressStage_ = 2;
-      return next;
-    case 2:
-      next.pointerX = pressAt_.x;
-      next.pointerY = pressAt_.y;
-      next.pointerPressed = next.pointerDown = true;
-      pressStage_ = 3;
-      return next;
-    default:
-      next.pointerPressed = false;
-      next.pointerUp = true;
-      pressStage_ = 0;
-      return next;
-  }
-}
-
-std::optional<engine::InputFrame> HeadlessRun::ScrollTowardsTheSong(const engine::InputFrame& last) {
-  if (replay_ || !listSong_ || songChosen_ || !watcher_.screens().Showing("songList") ||
-      watcher_.screens().Showing("ad"))
-    return std::nullopt;
-  // The song's panel is further down the list: a turn of the wheel over the list brings it up.
-  const engine::GameObject* play = scene().FindObject("Play:" + listSong_->title);
-  const engine::GameObject* unlock = scene().FindObject("Unlock:" + listSong_->title);
-  if (!(play && play->activeInHierarchy()) && !(unlock && unlock->activeInHierarchy())) return std::nullopt;
-  const engine::UIScrollView* list = scene().FindOne<engine::UIScrollView>();
-  if (!list || list->offset() >= list->MaxOffset()) return std::nullopt;
-  engine::InputFrame next = last.WithoutEdges();
-  const engine::Vec2 at = engine::UIPointer::ToScreen(engine().input(), list->Viewport().center());
-  next.pointerX = at.x;
-  next.pointerY = at.y;
-  next.wheel = -1.0f;
-  return next;
-}
-
-std::optional<std::string> HeadlessRun::ControlToPress() {
-  if (replay_ || watcher_.screens().Showing("ad")) return std::nullopt;
-  if (listSong_ && !songChosen_ && watcher_.screens().Showing("songList")) {
-    // The panel shows one of its two controls once it knows whether the song is unlocked.
-    for (const char* kind : {"Play:", "Unlock:"}) {
-      const std::string control = kind + listSong_->title;
-      if (!engine::FindControlPoint(scene(), control)) continue;
-      if (control.rfind("Unlock:", 0) == 0 && !RewardedAdReady()) return std::nullopt;
-      songChosen_ = true;
-      chosenWall_ = wall_;
-      return control;
-    }
-    return std::nullopt;
-  }
-  if (!watcher_.screens().Showing("continue") || watcher_.screens().Showing("result")) return std::nullopt;
-  if (options_.continueOnFailure && !continued_) {
-    if (!RewardedAdReady()) return std::nullopt;
-    continued_ = true;
-    return std::string("Continue");
-  }
-  if (options_.declineOnFailure && !declined_ && engine::FindControlPoint(scene(), "NoThanks")) {
-    declined_ = true;
-    return std::string("NoThanks");
-  }
-  return std::nullopt;
-}
-
-bool HeadlessRun::RewardedAdReady() const {
-  // A press that asks for a rewarded ad waits until one is ready, as a player waits for the
-  // control to be worth pressing; without an ad service the control acts at once.
-  const engine::AdMediation* ads = session_.adMediation();
-  return !session_.ads() || !ads || ads->IsRewardedVideoAvailable();
-}
-
 bool HeadlessRun::AnswerStillToCome() const {
-  if (pressStage_ != 0 || watcher_.screens().Showing("ad") || presses_.Pending()) return true;
+  if ((presser_ && presser_->pressing()) || watcher_.screens().Showing("ad") || presses_.Pending()) return true;
   if (replay_) return replayNext_ < replay_->size();
-  // The way out of the offer shows when its countdown ends.
-  if (watcher_.screens().Showing("continue") && options_.declineOnFailure && !declined_ && !continued_) return true;
-  return false;
+  return presser_ && presser_->OfferAnswerToCome(watcher_.screens());
 }
 
 bool HeadlessRun::WaitingUnanswered() const {

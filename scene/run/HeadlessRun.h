@@ -2,14 +2,13 @@
 // audio output and a manual clock, fed frame by frame by the autoplayer or by an input
 // recording, with the run's own stop rules and report.
 //
-// The run goes through the game's screens as a player does, with presses on their controls: it
-// starts at the launch splash, and the song list follows; a song of the list is chosen by a
-// press on its panel's play control (or, for a locked song, on its advertisement control); a
-// first failure's continue offer is answered by a press on "Continue" (continueOnFailure, once
-// the rewarded ad is ready) or on "NoThanks" once it shows (declineOnFailure). Every ad is
-// answered by the run's ad answer (accept, skip or fail). A song given as a folder, outside the
-// configuration, starts directly as the current song. A replay presses nothing: its recording
-// holds the presses.
+// The run goes through the game's screens as a player does, with presses on their controls
+// (MenuPresser makes them): it starts at the launch splash, and the song list follows; a song
+// of the list is chosen by a press on its panel's play control (or, for a locked song, on its
+// advertisement control); a first failure's continue offer is answered by a press on "Continue" (continueOnFailure,
+// once the rewarded ad is ready) or on "NoThanks" once it shows (declineOnFailure). Every ad is answered by the run's
+// ad answer (accept, skip or fail). A song given as a folder, outside the configuration, starts directly as the current
+// song. A replay presses nothing: its recording holds the presses.
 //
 // The run stops when
 //  - the game ends it: the song is completed (a finish, a second failure or a declined offer);
@@ -37,6 +36,7 @@
 #include "engine/audio/AudioCapture.h"
 #include "engine/input/InputRecording.h"
 #include "scene/run/Autoplayer.h"
+#include "scene/run/MenuPresser.h"
 #include "scene/session/GameSession.h"
 #include "scene/run/RunReport.h"
 #include "scene/run/RunWatcher.h"
@@ -128,14 +128,6 @@ class HeadlessRun {
   // The volumes given for the run, kept by a settings system that stores nothing.
   void ApplyGivenVolumes();
   engine::InputFrame NextInput(double& delta);
-  // The frame of a press under way (a lift of the finger first, then down and up on the
-  // control), or nothing.
-  std::optional<engine::InputFrame> NextPressFrame(const engine::InputFrame& last);
-  // A turn of the mouse wheel over the song list while the song to choose is below its end.
-  std::optional<engine::InputFrame> ScrollTowardsTheSong(const engine::InputFrame& last);
-  // The control the run answers the screens with now, or nothing.
-  std::optional<std::string> ControlToPress();
-  bool RewardedAdReady() const;
   bool AnswerStillToCome() const;
   bool WaitingUnanswered() const;
   // The song's scene is up: the current song plays (or waits behind the overlay) with no menu.
@@ -157,20 +149,16 @@ class HeadlessRun {
   std::size_t replayNext_ = 0;
   engine::InputRecording recording_;
   std::unique_ptr<Autoplayer> autoplayer_;
+  // Answers the screens; none for a replay, whose recording holds the presses.
+  std::optional<MenuPresser> presser_;
   RunWatcher watcher_;
   ScriptedPresses presses_;
   RunReport report_;
   // The song to choose in the song list (null: started directly, or none asked for).
   Halvex::SongDataRef listSong_;
-  bool songChosen_ = false;
-  bool declined_ = false;
-  // A press on a control: where, and how far it has got (0: none; 1: lift, 2: down, 3: up).
-  engine::Vec2 pressAt_{0.0f};
-  int pressStage_ = 0;
   std::optional<double> waitingSince_;
   bool loaded_ = false;
   bool stopped_ = false;
-  bool continued_ = false;
   double wall_ = 0.0;
   // wall_ when the song was chosen on the list, and when it was first heard after that.
   std::optional<double> chosenWall_, firstNoteWall_;
