@@ -43,6 +43,7 @@
 #include "scene/effects/EmitOnEnable.h"
 #include "scene/effects/FloorSplash.h"
 #include "scene/court/StandsVisual.h"
+#include "scene/hud/LandingMapLook.h"
 #include "scene/hud/UIPanel.h"
 
 namespace {
@@ -64,6 +65,12 @@ constexpr Vec3 kFlat{90.0f, 0.0f, 0.0f};
 constexpr float kOnTable = CourtLayout::tableTop + 0.06f;
 constexpr int kCanvasPixels = 256;
 constexpr int kMaskPixels = 64;
+// The court area the landing map stands for: the player's end at z = 0, the opponent's at 36,
+// landings up to 10 across.
+constexpr Vec2 kMapCorner{-10.0f, -4.0f};
+constexpr Vec2 kMapSize{20.0f, 44.0f};
+constexpr Color kMapTable = Color::FromBytes(26, 104, 200);
+constexpr Color kMapNet = Color::FromBytes(24, 28, 40);
 
 engine::SpriteRenderer& SpriteOn(GameObject& object, const std::shared_ptr<engine::Texture>& texture,
                                  const Color& color, bool faceCamera) {
@@ -204,6 +211,10 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   board.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f));
   auto& raw = board.AddComponent<engine::RawImage>(
       std::make_shared<engine::Texture>(kCanvasPixels, kCanvasPixels, engine::kWhite, "paintCanvas"));
+  // The table the landings are painted around, over the paint.
+  GameObject& table = scene.CreateObject("paintTable", &board.transform());
+  table.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f));
+  table.AddComponent<LandingMapLook>(kMapCorner, kMapSize, kMapTable, kMapNet);
   // The landing map's own size: an unseen image of the canvas's size.
   GameObject& source = scene.CreateObject("paintSource", &ui.transform());
   source.SetActive(false);
@@ -214,9 +225,8 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   painter.rawImage = &raw;
   painter.imageSource = &sourceImage;
   painter.splashTexturesSmaller = masks;
-  // Our court: the player's end at z = 0, the opponent's at 36, landings up to 10 across.
-  painter.courtCorner = {-10.0f, -4.0f};
-  painter.courtSize = {20.0f, 44.0f};
+  painter.courtCorner = kMapCorner;
+  painter.courtSize = kMapSize;
 
   // Sprite splashes on the floor under each landing: the template's object is put at the
   // landing point and laid flat, and its picture lies on the floor under it.
