@@ -19,8 +19,8 @@
 #include "match/GameStateManager.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/session/GameSession.h"
-#include "scene/panels/Toast.h"
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/Toast.h"
+#include "scene/menus/PauseMenu.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "progress/StarRule.h"
 #include "rally/ObjectLogic.h"
 #include "scene/session/GameSession.h"
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/PauseMenu.h"
 #include "services/GlobalInfos.h"
 
 namespace {

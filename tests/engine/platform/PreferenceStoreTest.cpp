@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <fstream>
@@ -195,6 +196,52 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWithOneWarningAndAFreshStoreW
     EXPECT_EQ(PreferenceStore::Open(file_)->GetInt("volume"), 9);
     EXPECT_TRUE(log.Warnings().empty());
   }
+}
+
+// A damaged store whose latest save is still only in its write-ahead log: another copy of the
+// game saved it and still has the file open, so closing ours does not fold the log into the
+// file. The log is a valid one, and SQLite would replay it into whatever file it found beside
+// it: it must go aside with the file it belongs to, intact, and the save in it must be carried.
+TEST_F(PreferenceStoreTest, ADamagedStoresLogGoesAsideWithItAndItsSaveIsCarried) {
+  {
+    auto store = PreferenceStore::Open(file_);
+    for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(50, 'v'));
+  }
+  const fs::path log = fs::path(file_) += "-wal";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  // Its log is never copied into the file, not even when it closes (that would also remove the
+  // log by its name, which by then belongs to the fresh store).
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA wal_autocheckpoint = 0;"
+                         "INSERT INTO preferences (key, kind, text) VALUES ('late', 0, 'from the log')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string wal = ReadBytes(log);
+  ASSERT_GT(wal.size(), 32u) << "the save must be in the log only";
+  // A page of early keys smashed; the log holds none of it ("late" changed the last page).
+  std::string db = ReadBytes(file_);
+  std::mt19937 bytes(11);
+  for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i) db[i] = static_cast<char>(bytes());
+  WriteBytes(file_, db);
+
+  engine::LogCapture warnings;
+  auto store = PreferenceStore::Open(file_);
+  ASSERT_EQ(warnings.Warnings().size(), 1u);
+  EXPECT_NE(warnings.Warnings()[0].find("integrity check failed"), std::string::npos) << warnings.Warnings()[0];
+  const auto aside = AsideFiles();
+  const auto asideLog = std::find_if(aside.begin(), aside.end(),
+                                     [](const fs::path& p) { return p.filename().string().ends_with("-wal"); });
+  ASSERT_NE(asideLog, aside.end()) << "the damaged store's log was not kept aside";
+  EXPECT_EQ(ReadBytes(*asideLog), wal);
+  EXPECT_EQ(store->GetString("late"), "from the log");
+  EXPECT_EQ(store->GetString("key399"), std::string(50, 'v'));
+  store.reset();
+  sqlite3_close(other);
+  // The fresh store holds what was carried into it, and nothing of the old log beside it.
+  EXPECT_TRUE(!fs::exists(log) || ReadBytes(log) != wal);
+  EXPECT_EQ(PreferenceStore::Open(file_)->GetString("late"), "from the log");
 }
 
 TEST_F(PreferenceStoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
