@@ -96,9 +96,9 @@ class WindowGame {
   // The run's report as it stands; its wall time is the time spent in the game's frames.
   RunReport report() const;
   // Parts of the report that cost nothing to read, for a caller that watches them every frame.
-  const std::vector<std::string>& screensShown() const { return screens_.shown(); }
-  std::size_t catalogSize() const { return catalog_.size(); }
-  RunReport::EndReason endReason() const { return endReason_; }
+  const std::vector<std::string>& screensShown() const { return watcher_.screens().shown(); }
+  std::size_t catalogSize() const { return watcher_.catalog().size(); }
+  RunReport::EndReason endReason() const { return watcher_.endReason(); }
 
  private:
   using Clock = engine::RunLoop::Clock;

@@ -43,6 +43,8 @@ class RunWatcher {
   double simulatedSeconds() const { return simulated_; }
   // The song list has shown and was noted (or the game has no songs to list).
   bool catalogTaken() const { return catalogTaken_; }
+  // The song list as it first showed; empty while it has not.
+  const std::vector<RunReport::CatalogEntry>& catalog() const { return catalog_; }
 
   RunReport::EndReason endReason() const { return endReason_; }
   void SetEndReason(RunReport::EndReason reason) { endReason_ = reason; }
