@@ -96,6 +96,10 @@ class WindowGame {
   const WindowGameSamples& samples() const { return samples_; }
   // The run's report as it stands; its wall time is the time spent in the game's frames.
   RunReport report() const;
+  // Parts of the report that cost nothing to read, for a caller that watches them every frame.
+  const std::vector<std::string>& screensShown() const { return screens_.shown(); }
+  std::size_t catalogSize() const { return catalog_.size(); }
+  RunReport::EndReason endReason() const { return endReason_; }
 
  private:
   using Clock = engine::RunLoop::Clock;

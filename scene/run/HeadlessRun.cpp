@@ -36,7 +36,7 @@ std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, 
   if (options.audioOut.empty() || options.audioDevice) return nullptr;
   auto file = engine::AudioCapture::Create(options.audioOut, error);
   if (file)
-    options.audioDevice = [file](const engine::AudioConfiguration& c) {
+    options.audioDevice = [file](const engine::AudioConfiguration& c, std::string*) {
       return std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, file);
     };
   return file;
