@@ -193,6 +193,8 @@ void HeadlessRun::Stop(RunReport::EndReason reason) {
 void HeadlessRun::Play() {
   while (Step()) {
   }
+  // The run's saves are in the file (or said to be stuck) before anyone looks at it.
+  session_.store().Flush();
 }
 
 bool HeadlessRun::Step() {

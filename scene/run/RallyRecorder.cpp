@@ -93,7 +93,9 @@ RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason,
   report.frames = session_->frames();
   if (const auto& song = session_->song()) {
     report.song = song->title;
-    // From the file itself: a store that fell back to memory must not pass for a saved result.
+    // From the file itself: a store that fell back to memory must not pass for a saved result,
+    // nor a save still waiting for the file.
+    session_->store().Flush();
     report.storedRecord = engine::PreferenceStore::ReadStringFromFile(session_->store().Path(), song->title);
   }
   const engine::PreferenceStore& store = session_->store();
