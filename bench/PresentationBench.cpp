@@ -33,7 +33,7 @@
 #include "presentation/SpritePaintingManager.h"
 #include "rally/SpawnManager.h"
 #include "scene/run/HeadlessRun.h"
-#include "scene/visuals/EffectArt.h"
+#include "scene/effects/EffectArt.h"
 
 namespace {
 

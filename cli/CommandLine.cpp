@@ -1,7 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <iostream>
+#include <numeric>
 #include <sstream>
+#include <vector>
 
 #include "cli/BuildVersion.h"
 #include "engine/platform/DataDirectory.h"
@@ -69,6 +72,52 @@ class PlainFormatter : public CLI::Formatter {
   }
 };
 
+// How many single-letter edits (insert, delete, replace) turn `a` into `b`.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t replaced = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+      diagonal = row[j];
+      row[j] = std::min({replaced, row[j] + 1, row[j - 1] + 1});
+    }
+  }
+  return row[b.size()];
+}
+
+// The long option of `cli` spelled most like `typed` ("--tittle" gives "--title"); empty when
+// none is within a slip or two of the keyboard.
+std::string NearestOption(const CLI::App& cli, const std::string& typed) {
+  constexpr std::size_t kMostSlips = 2;
+  std::string nearest;
+  std::size_t best = kMostSlips + 1;
+  for (const CLI::Option* option : cli.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      const std::size_t distance = EditDistance(typed, "--" + name);
+      if (distance < best) {
+        best = distance;
+        nearest = "--" + name;
+      }
+    }
+  }
+  return nearest;
+}
+
+// "unknown option --tittle (did you mean --title?)", or for a word no option takes,
+// "unexpected argument 'extra'"; empty when the parser recognised every argument.
+std::string Unrecognised(const CLI::App& cli) {
+  const std::vector<std::string> extras = cli.remaining();
+  const auto option = std::find_if(extras.begin(), extras.end(),
+                                   [](const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; });
+  if (option == extras.end()) return extras.empty() ? "" : "unexpected argument '" + extras.front() + "'";
+  const std::string typed = option->substr(0, option->find('='));
+  const std::string nearest = NearestOption(cli, typed);
+  return "unknown option " + typed + (nearest.empty() ? "" : " (did you mean " + nearest + "?)");
+}
+
 }  // namespace
 
 void CommandLine::SetProgram(std::string name) { Program() = std::move(name); }
@@ -98,9 +147,15 @@ std::optional<int> CommandLine::Parse(CLI::App& cli, int argc, char** argv) {
   } catch (const CLI::Success& done) {
     return cli.exit(done);  // --help or --version
   } catch (const CLI::ParseError& bad) {
-    return UsageError(bad.what());
+    return UsageError(Misuse(cli, bad));
   }
   return std::nullopt;
+}
+
+std::string CommandLine::Misuse(const CLI::App& cli, const CLI::ParseError& bad) {
+  // The parser checks required options before it looks at what it did not recognise.
+  const std::string unrecognised = Unrecognised(cli);
+  return unrecognised.empty() ? bad.what() : unrecognised;
 }
 
 CLI::Validator CommandLine::InRange(double min, double max) {

@@ -38,6 +38,10 @@ class CommandLine {
   // Parses the arguments. Nothing when the run goes on; else the exit code, after the help or
   // the version has been printed (0) or the usage error said (kUsageError).
   static std::optional<int> Parse(CLI::App& cli, int argc, char** argv);
+  // What a failed parse of `cli` says. An argument it did not recognise comes first, with the
+  // option nearest its spelling ("unknown option --tittle (did you mean --title?)"): a mistyped
+  // option is the mistake, not the option it was meant to be that the parser then finds missing.
+  static std::string Misuse(const CLI::App& cli, const CLI::ParseError& bad);
 
   // The game's sync options: the player's audio offset for a run, and the headless calibration
   // with the autoplayer's tapping lags.

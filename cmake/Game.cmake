@@ -12,7 +12,7 @@ if(RB_GAME_SOURCES)
   target_link_libraries(rb_game PUBLIC rb_engine PRIVATE rb_warnings)
 endif()
 
-# The scene parts on top of the game: the builders, panels and visuals that put the game's
+# The scene parts on top of the game: the builders, panels, menus and visuals that put the game's
 # components together, the session, the run watching and headless driving, the calibration.
 file(GLOB_RECURSE RB_SCENE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scene/*.cpp)
 if(RB_SCENE_SOURCES AND TARGET rb_game)

@@ -10,6 +10,7 @@
 #include "players/PaddleController.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/session/SongFinder.h"
+#include "scene/Palette.h"
 
 namespace app {
 
@@ -24,6 +25,8 @@ engine::WindowOptions CanvasOptions() {
 bool ManualClock(const WebPageRequest& request) { return request.autoplay && !request.realtime; }
 
 }  // namespace
+
+WebPlay* WebPlay::live_ = nullptr;
 
 WebPlay::WebPlay(const WebPageRequest& request, SessionOptions options)
     : window_(CanvasOptions()),
@@ -61,8 +64,13 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
   game.seed = request.seed;
   if (play->manualClock_) game.manualFrameSeconds = kManualFrameSeconds;
   play->game_ = std::make_unique<WindowGame>(play->session_, play->window_, game);
+  live_ = play;
   emscripten_set_main_loop_arg(&WebPlay::Frame, play, 0, false);
   return true;
+}
+
+void WebPlay::PageHidden(bool hidden) {
+  if (live_) live_->game_->OnMinimizedChanged(hidden);
 }
 
 void WebPlay::Frame(void* self) {
@@ -80,21 +88,26 @@ void WebPlay::PublishProgress() {
   // Where the paddle stands, for a page that checks that a finger steers it.
   if (const auto* paddle = session_.scene().FindOne<PaddleController>())
     EM_ASM({ window.rallyBeatPaddle = {x : $0}; }, paddle->transform().localPosition().x);
-  const RunReport report = game_->report();
-  if (report.screens.size() != screensPublished_ || report.catalog.size() != catalogPublished_) {
-    screensPublished_ = report.screens.size();
-    catalogPublished_ = report.catalog.size();
-    WebPage::PublishReport(report);
+  // The report is built (the stored record read, the flights copied) only when it is handed over.
+  const auto& screens = game_->screensShown();
+  if (screens.size() != screensPublished_ || game_->catalogSize() != catalogPublished_) {
+    screensPublished_ = screens.size();
+    catalogPublished_ = game_->catalogSize();
+    WebPage::PublishReport(game_->report());
   }
-  const bool onResult = !report.screens.empty() && report.screens.back() == "result";
-  if (onResult && !resultPublished_ && report.endReason == RunReport::EndReason::completed) {
+  const bool onResult = !screens.empty() && screens.back() == "result";
+  if (onResult && !resultPublished_ && game_->endReason() == RunReport::EndReason::completed) {
     resultPublished_ = true;
-    WebPage::PublishReport(report);
+    WebPage::PublishReport(game_->report());
   }
   if (!onResult) resultPublished_ = false;
 }
 
 }  // namespace app
+
+// app/web/page.js calls this as the page is hidden or shown: a hidden page gets no animation
+// frames, so the window's own events would only be read once it shows again.
+extern "C" EMSCRIPTEN_KEEPALIVE void rallybeat_page_hidden(int hidden) { app::WebPlay::PageHidden(hidden != 0); }
 
 namespace app {
 
@@ -107,7 +120,7 @@ void WebPlay::AddTapPrompt() {
   if (promptAdded_) return;
   promptAdded_ = true;
   PanelParts::Text(session_.scene(), "splashTapPrompt", *splash, {0.5f, 0.7f}, engine::Vec2(0.0f), {520.0f, 50.0f},
-                   "Tap to start", 30, PanelParts::kGold);
+                   "Tap to start", 30, Palette::kGold);
 }
 
 }  // namespace app

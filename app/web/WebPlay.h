@@ -24,10 +24,14 @@ class WebPlay {
 
   // Opens the canvas and loads the game; false (with the error on the page) when it cannot.
   static bool Start(const WebPageRequest& request, SessionOptions options);
+  // The page was hidden (another tab, the phone's home screen) or shown again: the game takes it
+  // as a minimised window, so a match waits on its pause card from that moment.
+  static void PageHidden(bool hidden);
 
  private:
   WebPlay(const WebPageRequest& request, SessionOptions options);
   static void Frame(void* self);
+  static WebPlay* live_;  // the game in the page, once started
   void PublishProgress();
   void AddTapPrompt();
 

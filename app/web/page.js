@@ -1,7 +1,7 @@
 // Runs before the game in the page: reads the page's address into the game's arguments, mounts
 // the game's data folder on IndexedDB (read before the game starts, written after each of the
-// preference store's commits through Module.rallyBeatSync) and starts the sound on the first
-// touch or click, which browsers require.
+// preference store's commits through Module.rallyBeatSync), starts the sound on the first
+// touch or click, which browsers require, and tells the game when the page is hidden.
 (function () {
   const query = new URLSearchParams(window.location.search);
   const args = [];
@@ -45,9 +45,10 @@
   ['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
     window.addEventListener(name, startSound, { capture: true });
   });
-  // Leaving the tab is a focus loss: the match waits behind its overlay.
+  // Leaving the tab (or the browser) pauses a match there and then, as minimising the window
+  // does: the game is told at once, since a hidden page gets no animation frames to read its
+  // events in.
   document.addEventListener('visibilitychange', function () {
-    const canvas = Module.canvas;
-    if (document.hidden && canvas) window.dispatchEvent(new FocusEvent('blur'));
+    if (runtimeInitialized && Module._rallybeat_page_hidden) Module._rallybeat_page_hidden(document.hidden ? 1 : 0);
   });
 })();

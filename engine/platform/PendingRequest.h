@@ -10,6 +10,7 @@
 // safe: the worker is told to give up and frees the state when it is done.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,14 @@ class PendingRequest {
   struct Key {
     explicit Key() = default;
   };
-  struct State;
+  // Shared by the owner and the transfer. The transfer writes `result` once, then sets `done`
+  // with release order; the owner reads `result` only after seeing `done` with acquire order.
+  struct State {
+    std::string url;
+    WebResult result;
+    std::atomic<bool> done{false};
+    std::atomic<bool> abandoned{false};
+  };
 
  public:
   PendingRequest(Key, std::shared_ptr<State> state);
@@ -39,7 +47,7 @@ class PendingRequest {
   // co_await inside a routine: resumes in the first later frame that finds the request over.
   detail::WaitAwaiter Wait() const;
 
-  // Worker threads still running, including those of abandoned requests.
+  // Transfers still running (a worker thread each on the desktop), abandoned ones included.
   static int WorkersRunning();
 
  private:
@@ -48,6 +56,8 @@ class PendingRequest {
   // A request that is over before it began (a refused URL).
   static std::shared_ptr<PendingRequest> Completed(const std::string& url, WebResult result);
 
+  // Counted up by Start and down when a transfer ends, on whichever thread that is.
+  static std::atomic<int> running_;
   std::shared_ptr<State> state_;
 };
 

@@ -6,7 +6,7 @@
 #include "engine/time/Time.h"
 #include "match/TutorialManager.h"
 #include "players/PaddleController.h"
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/PauseMenu.h"
 
 void PaddleKeys::OnFrame() {
   RB_ASSERT(paddle && tutorial, "PaddleKeys: paddle and tutorial not set on '" + gameObject().name() + "'");

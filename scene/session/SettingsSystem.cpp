@@ -8,7 +8,7 @@
 #include "music/MusicManager.h"
 #include "presentation/SFXManager.h"
 #include "rally/GameSettings.h"
-#include "scene/panels/Toast.h"
+#include "scene/menus/Toast.h"
 
 SettingsSystem::SettingsSystem(engine::Engine& engine, engine::PreferenceStore* store, FullscreenSwitch setFullscreen)
     : engine_(engine), store_(store), setFullscreen_(std::move(setFullscreen)) {

@@ -199,6 +199,30 @@ TEST_F(CommandLineTest, TheSongToolsFollowTheSameConventions) {
     EXPECT_NE(importHelp.out.find(named), std::string::npos) << named << " in " << importHelp.out;
 }
 
+TEST_F(CommandLineTest, AMistypedOptionIsReportedBeforeTheRequiredOneItMisses) {
+  // Each run also lacks an option or argument the program requires; the slip is the mistake.
+  const std::string apps = std::string(RB_BUILD_DIR) + "/app/";
+  const struct {
+    std::string program;
+    std::string arguments;
+    std::string said;
+  } cases[] = {
+      {apps + "rallybeat-import", "--tittle", "unknown option --tittle (did you mean --title?)"},
+      {apps + "rallybeat-import", "--data-dri=x", "unknown option --data-dri (did you mean --data-dir?)"},
+      {apps + "rallybeat-icon", "--nmae rallybeat", "unknown option --nmae (did you mean --name?)"},
+      {apps + "rallybeat-icon", "--qwertyuiop", "unknown option --qwertyuiop (see rallybeat-icon --help)"},
+      {apps + "rallybeat-icon", "stray", "unexpected argument 'stray'"},
+      {RB_RALLYBEAT, "--hedless --song 'Low Tide'", "unknown option --hedless (did you mean --headless?)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.arguments);
+    const Ran ran = RunProgram(c.program, c.arguments);
+    EXPECT_EQ(ran.exitCode, 2);
+    ASSERT_EQ(ran.errLines.size(), 1u);
+    EXPECT_NE(ran.errLines[0].find(c.said), std::string::npos) << ran.errLines[0];
+  }
+}
+
 TEST_F(CommandLineTest, TheSongListShowsBundledAndOwnSongsWithTheirStoredStars) {
   // A song of the player's own, in the data folder's songs/, chosen by its title in other case.
   WriteSong("My Own Clicks", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 12.0f));

@@ -255,7 +255,7 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
 TEST_F(EffectSoundsTest, ALoudBundledSongsMatchStaysUnderFullScale) {
   HeadlessOptions options = Options("Sunrise Drive");
   float peak = 0.0f;
-  options.audioDevice = [&peak](const engine::AudioConfiguration& c) {
+  options.audioDevice = [&peak](const engine::AudioConfiguration& c, std::string*) {
     return std::make_unique<PeakMeter>(c.sampleRate, &peak);
   };
   HeadlessRun match(options);

@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
-#include "scene/panels/MenuFocus.h"
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/MenuFocus.h"
+#include "scene/menus/PauseMenu.h"
 #include "scene/session/GameSession.h"
 #include "services/GlobalInfos.h"
 #include "tests/integration/HeadlessRunFixture.h"

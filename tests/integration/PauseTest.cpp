@@ -11,7 +11,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/UIPointer.h"
 #include "scene/calibration/ClickSongWriter.h"
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/PauseMenu.h"
 #include "scene/run/ScriptedPresses.h"
 #include "services/GlobalInfos.h"
 #include "tests/integration/HeadlessRunFixture.h"

@@ -54,7 +54,7 @@ TEST_F(SongConversionTest, AMatchStreamsItsSongAtTheRateTheSceneSets) {
 // when the output's rate changes.
 TEST_F(SongConversionTest, AMatchConvertsItsEffectsOnceAtTheRateTheSceneSets) {
   HeadlessOptions options = Options(WriteSong("Hits", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 8.0f)));
-  options.audioDevice = [](const engine::AudioConfiguration& c) -> std::unique_ptr<engine::AudioDevice> {
+  options.audioDevice = [](const engine::AudioConfiguration& c, std::string*) -> std::unique_ptr<engine::AudioDevice> {
     const bool atLaunch = c.sampleRate == engine::AudioConfiguration{}.sampleRate;
     return std::make_unique<engine::VirtualAudioDevice>(atLaunch ? kLaunchRate : c.sampleRate);
   };

@@ -16,7 +16,7 @@
 #include "scene/calibration/ClickSongWriter.h"
 #include "scene/session/GameSession.h"
 #include "scene/session/SongFinder.h"
-#include "scene/panels/PauseMenu.h"
+#include "scene/menus/PauseMenu.h"
 #include "scene/session/PlayerKeys.h"
 #include "services/GlobalInfos.h"
 #include "scene/session/SettingsSystem.h"

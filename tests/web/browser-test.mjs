@@ -4,7 +4,7 @@
 // manual clock, undrawn) plays it to its end, every flight landing on its onset, and stores 3
 // stars; after a reload the song list shows them (the store lived through it in IndexedDB);
 // ?screen=songList hands over a picture of the song list; in a match on the real clock a finger's
-// drag moves the paddle.
+// drag moves the paddle, and leaving the tab pauses the match.
 //   node browser-test.mjs WEB_FOLDER NODE_MODULES_PARENT SOURCE_DIR OUT_DIR
 // Prints one "ok"/"FAIL" line per check, the measured times, and "N passed, N failed".
 import { spawn } from 'node:child_process';
@@ -143,6 +143,20 @@ async function main() {
     const after = await page.evaluate(() => window.rallyBeatPaddle.x);
     await page.touchscreen.touchEnd();
     check(after < before - 0.5, `a finger's drag to the left moved the paddle left (x ${before.toFixed(2)} -> ${after.toFixed(2)})`);
+
+    // Leaving the tab pauses the match then and there: a hidden page gets no animation frames, so
+    // a pause that waited for the next frame would come only once the player is back.
+    const linesBefore = lines.length;
+    const otherTab = await browser.newPage();
+    await otherTab.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: 10000, polling: 100 });
+    await new Promise((done) => setTimeout(done, 500));
+    const pausedAway = lines.slice(linesBefore).some((line) => line.includes('the match waits on the pause card'));
+    await page.bringToFront();
+    await otherTab.close();
+    report = await waitForReport(page, () => window.rallyBeatReport.screens.includes('pause'), 10000);
+    check(pausedAway && report.screens.includes('pause'),
+          `leaving the tab paused the match while it was away (${pausedAway ? 'paused' : 'not paused'} while hidden)`);
   } catch (error) {
     check(false, 'the run went through: ' + error.message);
     console.log('the page said, last:\n  ' + lines.slice(-25).join('\n  '));

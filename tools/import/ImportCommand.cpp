@@ -104,7 +104,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     cli.parse(reversed);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e, out, err);
-    return CommandLine::UsageError(e.what(), err);
+    return CommandLine::UsageError(CommandLine::Misuse(cli, e), err);
   }
   if (hopMs > windowMs) return CommandLine::UsageError("--onset-hop cannot exceed --onset-window", err);
   // Unchanged, the defaults stay exact (in samples at 44.1 kHz).

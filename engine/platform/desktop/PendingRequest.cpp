@@ -14,18 +14,7 @@
 
 namespace engine {
 
-// Shared by the owner and the worker. The worker writes `result` once, then sets `done` with
-// release order; the owner reads `result` only after seeing `done` with acquire order.
-struct PendingRequest::State {
-  std::string url;
-  WebResult result;
-  std::atomic<bool> done{false};
-  std::atomic<bool> abandoned{false};
-};
-
 namespace {
-
-std::atomic<int> workersRunning{0};
 
 // The transfer library's global set-up is not safe to race, so it runs once, before any worker.
 CURLcode GlobalInit() {
@@ -91,33 +80,6 @@ WebResult Transfer(const std::string& url, long timeoutMs, std::atomic<bool>& ab
 
 }  // namespace
 
-PendingRequest::PendingRequest(Key, std::shared_ptr<State> state) : state_(std::move(state)) {}
-
-PendingRequest::~PendingRequest() { state_->abandoned.store(true, std::memory_order_relaxed); }
-
-bool PendingRequest::Done() const { return state_->done.load(std::memory_order_acquire); }
-
-const WebResult& PendingRequest::result() const {
-  RB_ASSERT(Done(), "a request's result was read before it was over");
-  return state_->result;
-}
-
-const std::string& PendingRequest::url() const { return state_->url; }
-
-detail::WaitAwaiter PendingRequest::Wait() const {
-  return WaitUntil([state = state_] { return state->done.load(std::memory_order_acquire); });
-}
-
-int PendingRequest::WorkersRunning() { return workersRunning.load(); }
-
-std::shared_ptr<PendingRequest> PendingRequest::Completed(const std::string& url, WebResult result) {
-  auto state = std::make_shared<State>();
-  state->url = url;
-  state->result = std::move(result);
-  state->done.store(true, std::memory_order_release);
-  return std::make_shared<PendingRequest>(Key{}, std::move(state));
-}
-
 std::shared_ptr<PendingRequest> PendingRequest::Start(const std::string& url, double timeoutSeconds) {
   RB_ASSERT(std::isfinite(timeoutSeconds) && timeoutSeconds > 0.0, "a web request needs a positive timeout");
   if (GlobalInit() != CURLE_OK) {
@@ -128,15 +90,15 @@ std::shared_ptr<PendingRequest> PendingRequest::Start(const std::string& url, do
   const long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000.0));
   auto state = std::make_shared<State>();
   state->url = url;
-  ++workersRunning;
+  ++running_;
   try {
     std::thread([state, timeoutMs] {
       state->result = Transfer(state->url, timeoutMs, state->abandoned);
       state->done.store(true, std::memory_order_release);
-      --workersRunning;
+      --running_;
     }).detach();
   } catch (const std::system_error& e) {
-    --workersRunning;
+    --running_;
     WebResult failed;
     failed.error = std::string("cannot start a worker thread for ") + url + ": " + e.what();
     return Completed(url, std::move(failed));

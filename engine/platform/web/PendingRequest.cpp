@@ -14,16 +14,7 @@
 // another origin must allow it).
 namespace engine {
 
-struct PendingRequest::State {
-  std::string url;
-  WebResult result;
-  std::atomic<bool> done{false};
-  std::atomic<bool> abandoned{false};
-};
-
 namespace {
-
-std::atomic<int> transfersRunning{0};
 
 // The fetch holds a reference to the request's state until it ends, whoever drops the request
 // meanwhile, and the parts of it that it fills in.
@@ -32,6 +23,7 @@ struct Transfer {
   const std::string* url;
   WebResult* result;
   std::atomic<bool>* done;
+  std::atomic<int>* running;
 };
 
 void Finish(emscripten_fetch_t* fetch, bool answered) {
@@ -45,41 +37,14 @@ void Finish(emscripten_fetch_t* fetch, bool answered) {
                                      : "no answer from " + *transfer->url + " (offline, refused or timed out)";
   transfer->done->store(true, std::memory_order_release);
   emscripten_fetch_close(fetch);
+  --*transfer->running;
   delete transfer;
-  --transfersRunning;
 }
 
 void Succeeded(emscripten_fetch_t* fetch) { Finish(fetch, true); }
 void Failed(emscripten_fetch_t* fetch) { Finish(fetch, fetch->status > 0); }
 
 }  // namespace
-
-PendingRequest::PendingRequest(Key, std::shared_ptr<State> state) : state_(std::move(state)) {}
-
-PendingRequest::~PendingRequest() { state_->abandoned.store(true, std::memory_order_relaxed); }
-
-bool PendingRequest::Done() const { return state_->done.load(std::memory_order_acquire); }
-
-const WebResult& PendingRequest::result() const {
-  RB_ASSERT(Done(), "a request's result was read before it was over");
-  return state_->result;
-}
-
-const std::string& PendingRequest::url() const { return state_->url; }
-
-detail::WaitAwaiter PendingRequest::Wait() const {
-  return WaitUntil([state = state_] { return state->done.load(std::memory_order_acquire); });
-}
-
-int PendingRequest::WorkersRunning() { return transfersRunning.load(); }
-
-std::shared_ptr<PendingRequest> PendingRequest::Completed(const std::string& url, WebResult result) {
-  auto state = std::make_shared<State>();
-  state->url = url;
-  state->result = std::move(result);
-  state->done.store(true, std::memory_order_release);
-  return std::make_shared<PendingRequest>(Key{}, std::move(state));
-}
 
 std::shared_ptr<PendingRequest> PendingRequest::Start(const std::string& url, double timeoutSeconds) {
   RB_ASSERT(std::isfinite(timeoutSeconds) && timeoutSeconds > 0.0, "a web request needs a positive timeout");
@@ -92,8 +57,8 @@ std::shared_ptr<PendingRequest> PendingRequest::Start(const std::string& url, do
   attributes.timeoutMSecs = static_cast<unsigned long>(std::max(1L, std::lround(timeoutSeconds * 1000.0)));
   attributes.onsuccess = &Succeeded;
   attributes.onerror = &Failed;
-  attributes.userData = new Transfer{state, &state->url, &state->result, &state->done};
-  ++transfersRunning;
+  attributes.userData = new Transfer{state, &state->url, &state->result, &state->done, &running_};
+  ++running_;
   emscripten_fetch(&attributes, url.c_str());
   return std::make_shared<PendingRequest>(Key{}, std::move(state));
 }

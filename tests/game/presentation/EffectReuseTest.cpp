@@ -12,7 +12,7 @@
 #include "presentation/BallEffects.h"
 #include "presentation/BlockDisapear.h"
 #include "presentation/DestroyEffect.h"
-#include "scene/visuals/EmitOnEnable.h"
+#include "scene/effects/EmitOnEnable.h"
 #include "tests/game/support/MatchScene.h"
 
 namespace testing_match {
