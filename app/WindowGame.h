@@ -22,9 +22,8 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
-#include "scene/run/RallyRecorder.h"
 #include "scene/run/RunReport.h"
-#include "scene/run/ScreenWatcher.h"
+#include "scene/run/RunWatcher.h"
 
 class Autoplayer;
 class GameSession;
@@ -50,8 +49,8 @@ struct WindowGameOptions {
   // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
   std::string screenshotFile;
   double screenshotAt = 0.0;
-  // When not empty: the frame a second after this screen (a ScreenWatcher name) first shows
-  // instead, or as it first showed when it goes sooner.
+  // When not empty: the frame a moment after this screen (a ScreenWatcher name) first shows
+  // instead, or as it first showed when it goes sooner (see ScreenshotMoment).
   std::string screenshotScreen;
 };
 
@@ -97,9 +96,9 @@ class WindowGame {
   // The run's report as it stands; its wall time is the time spent in the game's frames.
   RunReport report() const;
   // Parts of the report that cost nothing to read, for a caller that watches them every frame.
-  const std::vector<std::string>& screensShown() const { return screens_.shown(); }
-  std::size_t catalogSize() const { return catalog_.size(); }
-  RunReport::EndReason endReason() const { return endReason_; }
+  const std::vector<std::string>& screensShown() const { return watcher_.screens().shown(); }
+  std::size_t catalogSize() const { return watcher_.catalog().size(); }
+  RunReport::EndReason endReason() const { return watcher_.endReason(); }
 
  private:
   using Clock = engine::RunLoop::Clock;
@@ -107,7 +106,6 @@ class WindowGame {
   void OnSceneLoaded();
   // Runs the session's frame and follows its screens.
   void StepMatch(const engine::InputFrame& input, double delta);
-  void CaptureScreensAsAsked(double position);
   // F12: the next frame into the pictures folder (see PicturesDirectory), then "Screenshot saved"
   // for kNoticeSeconds.
   void TakeScreenshotIfAsked(const engine::InputFrame& input);
@@ -127,19 +125,12 @@ class WindowGame {
   engine::Renderer* renderer_ = nullptr;
   std::unique_ptr<Autoplayer> autoplayer_;
   engine::InputFrame autoplayerFinger_;
-  RallyRecorder recorder_;
-  ScreenWatcher screens_;
-  std::vector<RunReport::CatalogEntry> catalog_;
-  bool catalogTaken_ = false;
-  RunReport::EndReason endReason_ = RunReport::EndReason::none;
-  double simulated_ = 0.0;
+  RunWatcher watcher_;
   double inFrames_ = 0.0;
   engine::RunLoop loop_;
   std::optional<Clock::time_point> resultAt_;
   std::optional<double> lastPosition_;
   bool done_ = false;
-  bool screenshotAsked_ = false;
-  bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
   bool playerShot_ = false;  // an F12 picture is on its way
   bool focused_ = true;

@@ -33,10 +33,14 @@ done
 # Who answers for the package.
 name=${DEBFULLNAME:-$(git -C "$root" config user.name 2>/dev/null || true)}
 email=${DEBEMAIL:-$(git -C "$root" config user.email 2>/dev/null || true)}
+# A package for local use names this user on this machine, which is no address to write to:
+# lintian's checks of the contact are left out for it, and only for it.
+lintian_local=()
 if [ -z "$name" ] || [ -z "$email" ]; then
   name="$(id -un) (local build)"; email="$(id -un)@$(hostname -f 2>/dev/null || hostname)"
   echo "make-package: no maintainer set: set DEBFULLNAME and DEBEMAIL (or git's user.name and user.email);" \
        "building for local use as $name <$email>" >&2
+  lintian_local=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact,maintainer-address-is-on-localhost)
 fi
 
 RALLYBEAT_TARGETS="rallybeat rallybeat-import rb_icons rb_docs" "$root/deps/setup.sh" "$build" Release \
@@ -61,8 +65,12 @@ dpkg-deb --extract "$deb" "$check/root"
 desktop-file-validate "$check"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$check"/root/usr/share/metainfo/*.metainfo.xml >/dev/null
 echo "desktop entry and metainfo: valid"
-lintian --fail-on error,warning "$deb"
-echo "lintian: no errors or warnings"
+lintian --fail-on error,warning "${lintian_local[@]}" "$deb"
+if [ ${#lintian_local[@]} -eq 0 ]; then
+  echo "lintian: no errors or warnings"
+else
+  echo "lintian: no errors or warnings but for the local build's contact (set a maintainer to check it too)"
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then

@@ -10,6 +10,7 @@
 #include "players/PaddleController.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/session/SongFinder.h"
+#include "scene/Palette.h"
 
 namespace app {
 
@@ -119,7 +120,7 @@ void WebPlay::AddTapPrompt() {
   if (promptAdded_) return;
   promptAdded_ = true;
   PanelParts::Text(session_.scene(), "splashTapPrompt", *splash, {0.5f, 0.7f}, engine::Vec2(0.0f), {520.0f, 50.0f},
-                   "Tap to start", 30, PanelParts::kGold);
+                   "Tap to start", 30, Palette::kGold);
 }
 
 }  // namespace app
