@@ -141,7 +141,6 @@ void RallyRecorder::OnFlightArrived(DestinationTargets target) {
 void RallyRecorder::OnGameEnd(const EndGameData& data) {
   if (data.reason == EndReason::failed) {
     failures_.push_back({AudioTime(), false});
-    failurePending_ = true;
     return;
   }
   // A second failure finishes the song; it alone takes the continue away before the announcement.
