@@ -31,14 +31,12 @@ WindowGame::WindowGame(GameSession& session, engine::Window& window, const Optio
   // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
   // rest would only draw it again; the GPU's present waits for the display, so it draws on.
   renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
-  if (options_.autoplay) {
-    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+  if (options_.player.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.player.missRate, session_.options().seed);
     autoplayer_->Attach(session_.scene());
   }
   watcher_.Attach(session_);
-  if (!options_.screenshotFile.empty())
-    watcher_.AskScreenshot(options_.screenshotScreen.empty() ? ScreenshotMoment::AtSongTime(options_.screenshotAt)
-                                                             : ScreenshotMoment::AtScreen(options_.screenshotScreen));
+  if (!options_.outputs.screenshot.empty()) watcher_.AskScreenshot(options_.outputs.Moment());
   session_.onSceneLoaded.Subscribe(this, &WindowGame::OnSceneLoaded);
   window_.onFocusChanged.Subscribe(this, &WindowGame::OnFocusChanged);
   window_.onMinimizedChanged.Subscribe(this, &WindowGame::OnMinimizedChanged);
@@ -56,7 +54,7 @@ void WindowGame::OnSceneLoaded() {
   storeNoticeShown_ = false;  // the notice went with the old scene
 }
 
-RunReport WindowGame::report() const { return watcher_.Report(options_.seed, inFrames_); }
+RunReport WindowGame::report() const { return watcher_.Report(session_.options().seed, inFrames_); }
 
 void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
   const double work = watcher_.Frame(input, delta);
@@ -177,7 +175,7 @@ void WindowGame::Step() {
   if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
     samples_.positionJitter.push_back((position - *lastPosition_) - delta);
   lastPosition_ = position;
-  if (watcher_.ScreenshotDue(position)) target_.CaptureNextFrame(options_.screenshotFile);
+  if (watcher_.ScreenshotDue(position)) target_.CaptureNextFrame(options_.outputs.screenshot.string());
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;

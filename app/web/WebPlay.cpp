@@ -60,8 +60,7 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
     return false;
   }
   WindowGameOptions game;
-  game.autoplay = request.autoplay;
-  game.seed = request.seed;
+  game.player.autoplay = request.autoplay;  // the seed is the session's, the page's
   if (play->manualClock_) game.manualFrameSeconds = kManualFrameSeconds;
   play->game_ = std::make_unique<WindowGame>(play->session_, play->window_, game);
   live_ = play;

@@ -28,7 +28,7 @@ double RunLimitSeconds(double songSeconds) { return 2.0 * songSeconds + 60.0; }
 namespace {
 
 // With an audio file asked for, the virtual device writes what it plays to it.
-std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, std::string* error) {
+std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessRunOptions& options, std::string* error) {
   if (options.audioOut.empty() || options.audioDevice) return nullptr;
   auto file = engine::AudioCapture::Create(options.audioOut, error);
   if (file)
@@ -39,7 +39,7 @@ std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, 
 }
 
 // A headless run answers every ad; accepting is the default.
-HeadlessOptions& WithAdAnswer(HeadlessOptions& options) {
+HeadlessRunOptions& WithAdAnswer(HeadlessRunOptions& options) {
   if (!options.adAnswer) options.adAnswer = engine::AdAnswer::Accept;
   return options;
 }
@@ -52,7 +52,7 @@ bool InSongList(const GameConfig& config, const Halvex::SongDataRef& song) {
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(HeadlessOptions options)
+HeadlessRun::HeadlessRun(HeadlessRunOptions options)
     : options_(std::move(options)),
       audioOut_(CaptureAudioOut(options_, &audioOutError_)),
       session_(WithAdAnswer(options_)) {
@@ -117,8 +117,8 @@ bool HeadlessRun::Load(std::string* error) {
   runLimitSeconds_ = RunLimitSeconds(session_.songSeconds());
   session_.onSceneLoaded.Subscribe(this, &HeadlessRun::OnSceneLoaded);
   watcher_.Attach(session_);
-  if (!replay_ && options_.autoplay) {
-    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+  if (!replay_ && options_.player.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.player.missRate, options_.seed);
     autoplayer_->Attach(scene());
   }
   if (!replay_)
