@@ -62,6 +62,11 @@ std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t pr
          " of audio its header promises";
 }
 
+// What an MP3's decoding may fall short of the audio its frames hold, besides a hundredth: the
+// encoder's header frame, the encoder's delay and padding the decoder leaves out (four MPEG
+// frames' worth).
+constexpr std::int64_t kMp3FramesOfSlack = 4 * 1152;
+
 // Names the kind of a refusal, unless a more precise one was named already.
 void Name(ImportRefusal* problem, ImportProblem kind) {
   if (problem && problem->kind == ImportProblem::none) problem->kind = kind;
@@ -259,6 +264,19 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     *error = name + ": cut off: it stops partway through its last MP3 frame (" +
              std::to_string(decoded->lastFrameShortBy) + " bytes short), after " + Seconds(held) + " of audio";
     return std::nullopt;
+  }
+  // An MP3 whose bit rate varies and that has no encoder's header has its length guessed from
+  // its first frames, and decoding stops at the guess: what its frames hold is its length. A
+  // song made from it would end early, where the game stops playing it too.
+  if (const std::int64_t held = decoded->framesByHeaders; held > 0) {
+    const std::int64_t slack = held / 100 + kMp3FramesOfSlack;
+    if (decoded->Frames() + slack < held) {
+      *error = name + ": its length cannot be read (an MP3 whose bit rate varies, without the encoder's header " +
+               "that gives its length): only " + Seconds(decoded->Seconds()) + " of its " +
+               Seconds(static_cast<double>(held) / decoded->sampleRate) + " decode";
+      Name(problem, ImportProblem::unreadable);
+      return std::nullopt;
+    }
   }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
