@@ -15,7 +15,6 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/render/sdl/Renderer.h"
 #include "scene/panels/DropPanelBuilder.h"
-#include "scene/run/CatalogSnapshot.h"
 #include "services/GlobalInfos.h"
 #include "match/GameStateManager.h"
 #include "scene/run/Autoplayer.h"
@@ -32,11 +31,12 @@ WindowGame::WindowGame(GameSession& session, engine::Window& window, const Optio
   // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
   // rest would only draw it again; the GPU's present waits for the display, so it draws on.
   renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
-  if (options_.autoplay) {
-    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+  if (options_.player.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.player.missRate, session_.options().seed);
     autoplayer_->Attach(session_.scene());
   }
-  recorder_.Attach(session_);
+  watcher_.Attach(session_);
+  if (!options_.outputs.screenshot.empty()) watcher_.AskScreenshot(options_.outputs.Moment());
   session_.onSceneLoaded.Subscribe(this, &WindowGame::OnSceneLoaded);
   window_.onFocusChanged.Subscribe(this, &WindowGame::OnFocusChanged);
   window_.onMinimizedChanged.Subscribe(this, &WindowGame::OnMinimizedChanged);
@@ -54,60 +54,24 @@ void WindowGame::OnSceneLoaded() {
   storeNoticeShown_ = false;  // the notice went with the old scene
 }
 
-RunReport WindowGame::report() const {
-  RunReport report = recorder_.Report(options_.seed, endReason_, simulated_, inFrames_);
-  report.screens = screens_.shown();
-  report.catalog = catalog_;
-  return report;
-}
+RunReport WindowGame::report() const { return watcher_.Report(session_.options().seed, inFrames_); }
 
 void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
-  const auto start = Clock::now();
-  session_.Frame(input, delta);
-  simulated_ += delta;
-  const double work = std::chrono::duration<double>(Clock::now() - start).count();
+  const double work = watcher_.Frame(input, delta);
   session_.engine().time().FrameShown(work);  // the frame's picture is with the display now
   inFrames_ += work;
-  screens_.Watch(session_.scene(), simulated_);
-  if (!catalogTaken_ && screens_.Showing("songList")) {
-    catalog_ = CatalogSnapshot::Take(session_.scene());
-    catalogTaken_ = !catalog_.empty() || session_.gameConfig().songsList.empty();
-  }
-  if (recorder_.failurePending()) recorder_.TakeFailure();
+  const ScreenWatcher& screens = watcher_.screens();
   // The match ends on the result screen (the song's end, a second miss, a declined offer); while
   // the continue offer waits for the player it stands failed.
-  if (screens_.Showing("result")) {
-    endReason_ = RunReport::EndReason::completed;
+  if (screens.Showing("result")) {
+    watcher_.SetEndReason(RunReport::EndReason::completed);
     if (!resultAt_) resultAt_ = Clock::now();
-  } else if (screens_.Showing("continue")) {
-    endReason_ = RunReport::EndReason::failed;
-  } else if (GlobalInfos::currentSongData && !screens_.Showing("loading") && !screens_.Showing("ad")) {
+  } else if (screens.Showing("continue")) {
+    watcher_.SetEndReason(RunReport::EndReason::failed);
+  } else if (GlobalInfos::currentSongData && !screens.Showing("loading") && !screens.Showing("ad")) {
     // Continued, or a replay or another song: a match is under way.
-    if (endReason_ == RunReport::EndReason::failed) endReason_ = RunReport::EndReason::none;
+    if (watcher_.endReason() == RunReport::EndReason::failed) watcher_.SetEndReason(RunReport::EndReason::none);
     resultAt_.reset();
-  }
-}
-
-void WindowGame::CaptureScreensAsAsked(double position) {
-  if (options_.screenshotFile.empty() || screenshotAsked_) return;
-  if (options_.screenshotScreen.empty()) {
-    if (position >= options_.screenshotAt) {
-      target_.CaptureNextFrame(options_.screenshotFile);
-      screenshotAsked_ = true;
-    }
-    return;
-  }
-  const auto shownAt = screens_.FirstShownAt(options_.screenshotScreen);
-  if (!shownAt) return;
-  // As it first showed, in case it goes sooner; then a second later, when it still shows.
-  if (!screenFirstAsked_) {
-    target_.CaptureNextFrame(options_.screenshotFile);
-    screenFirstAsked_ = true;
-  } else if (!screens_.Showing(options_.screenshotScreen)) {
-    screenshotAsked_ = true;
-  } else if (simulated_ - *shownAt >= 1.0) {
-    target_.CaptureNextFrame(options_.screenshotFile);
-    screenshotAsked_ = true;
   }
 }
 
@@ -211,7 +175,7 @@ void WindowGame::Step() {
   if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
     samples_.positionJitter.push_back((position - *lastPosition_) - delta);
   lastPosition_ = position;
-  CaptureScreensAsAsked(position);
+  if (watcher_.ScreenshotDue(position)) target_.CaptureNextFrame(options_.outputs.screenshot.string());
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;

@@ -22,9 +22,10 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
-#include "scene/run/RallyRecorder.h"
+#include "scene/run/PlayerOptions.h"
+#include "scene/run/RunOutputs.h"
 #include "scene/run/RunReport.h"
-#include "scene/run/ScreenWatcher.h"
+#include "scene/run/RunWatcher.h"
 
 class Autoplayer;
 class GameSession;
@@ -38,21 +39,16 @@ namespace app {
 struct WindowGameOptions {
   bool developerMode = false;
   bool quitAtEnd = false;
-  // Let the autoplayer drag the paddle, with this miss rate.
-  bool autoplay = false;
-  float missRate = 0.0f;
-  std::uint64_t seed = 1;
+  // Let the autoplayer drag the paddle, with its miss rate.
+  PlayerOptions player;
   // When above 0: every frame counts this many seconds of game time, whatever it took (the
   // session then needs the virtual audio output, which keeps to that clock).
   double manualFrameSeconds = 0.0;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
-  // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
-  std::string screenshotFile;
-  double screenshotAt = 0.0;
-  // When not empty: the frame a second after this screen (a ScreenWatcher name) first shows
-  // instead, or as it first showed when it goes sooner.
-  std::string screenshotScreen;
+  // The window game takes the screenshot asked for, its own frame; the report is the
+  // front-end's to write.
+  RunOutputs outputs;
 };
 
 // What a run measured, one entry per frame that ran the match.
@@ -97,9 +93,9 @@ class WindowGame {
   // The run's report as it stands; its wall time is the time spent in the game's frames.
   RunReport report() const;
   // Parts of the report that cost nothing to read, for a caller that watches them every frame.
-  const std::vector<std::string>& screensShown() const { return screens_.shown(); }
-  std::size_t catalogSize() const { return catalog_.size(); }
-  RunReport::EndReason endReason() const { return endReason_; }
+  const std::vector<std::string>& screensShown() const { return watcher_.screens().shown(); }
+  std::size_t catalogSize() const { return watcher_.catalog().size(); }
+  RunReport::EndReason endReason() const { return watcher_.endReason(); }
 
  private:
   using Clock = engine::RunLoop::Clock;
@@ -107,7 +103,6 @@ class WindowGame {
   void OnSceneLoaded();
   // Runs the session's frame and follows its screens.
   void StepMatch(const engine::InputFrame& input, double delta);
-  void CaptureScreensAsAsked(double position);
   // F12: the next frame into the pictures folder (see PicturesDirectory), then "Screenshot saved"
   // for kNoticeSeconds.
   void TakeScreenshotIfAsked(const engine::InputFrame& input);
@@ -127,19 +122,12 @@ class WindowGame {
   engine::Renderer* renderer_ = nullptr;
   std::unique_ptr<Autoplayer> autoplayer_;
   engine::InputFrame autoplayerFinger_;
-  RallyRecorder recorder_;
-  ScreenWatcher screens_;
-  std::vector<RunReport::CatalogEntry> catalog_;
-  bool catalogTaken_ = false;
-  RunReport::EndReason endReason_ = RunReport::EndReason::none;
-  double simulated_ = 0.0;
+  RunWatcher watcher_;
   double inFrames_ = 0.0;
   engine::RunLoop loop_;
   std::optional<Clock::time_point> resultAt_;
   std::optional<double> lastPosition_;
   bool done_ = false;
-  bool screenshotAsked_ = false;
-  bool screenFirstAsked_ = false;
   bool storeNoticeShown_ = false;
   bool playerShot_ = false;  // an F12 picture is on its way
   bool focused_ = true;

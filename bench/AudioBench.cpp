@@ -1,6 +1,7 @@
 // Cost of the audio hot paths: the device callback's mix and a player's spectrum.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/FrequencyAnalyzer.h"
+#include "engine/audio/Limiter.h"
 #include "engine/audio/Mixer.h"
 
 namespace {
@@ -48,6 +50,30 @@ void BM_MixOneSecondSongAndEightOneShots(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MixOneSecondSongAndEightOneShots)->Arg(48000)->Arg(44100)->Unit(benchmark::kMicrosecond);
+
+// The master bus's limiter over one second of a loud rally's mix in 512-frame callbacks: a
+// song peaking just over the ceiling, so the gain is mostly on its way back to 1, and stretches
+// where it passes untouched. The same buffer each iteration, restored outside the timing.
+void BM_LimiterLoudMix(benchmark::State& state) {
+  std::vector<float> mix(2 * static_cast<std::size_t>(kOutputRate));
+  for (std::size_t i = 0; i < mix.size() / 2; ++i) {
+    const double t = static_cast<double>(i) / kOutputRate;
+    const double loud = std::fmod(t, 0.5) < 0.05 ? 1.1 : 0.6;  // a hit every half second
+    mix[2 * i] = static_cast<float>(loud * std::sin(2.0 * std::numbers::pi * 220.0 * t));
+    mix[2 * i + 1] = static_cast<float>(loud * std::sin(2.0 * std::numbers::pi * 330.0 * t));
+  }
+  std::vector<float> out(mix.size());
+  engine::Limiter limiter(kOutputRate);
+  for (auto _ : state) {
+    state.PauseTiming();
+    out = mix;
+    state.ResumeTiming();
+    for (int done = 0; done < kOutputRate; done += kCallbackFrames)
+      limiter.Process(out.data() + 2 * done, std::min(kCallbackFrames, kOutputRate - done));
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_LimiterLoudMix)->Unit(benchmark::kMicrosecond);
 
 // A player's 512-bin spectrum as the game reads it: history copy, window, FFT, magnitudes.
 void BM_PlayerSpectrum512(benchmark::State& state) {

@@ -52,7 +52,8 @@ add_custom_command(OUTPUT ${RB_PACKAGING_OUT}/changelog.Debian.gz
   COMMAND gzip -9nkf ${RB_PACKAGING_OUT}/changelog.Debian
   DEPENDS ${RB_PACKAGING_OUT}/changelog.Debian)
 # The manual pages (section 6, games), made from each program's --help by help2man, with where
-# the player's songs and progress are kept.
+# the player's songs and progress are kept: under a home of "~", so that the page shows the
+# reader's folder, not the one of whoever built it.
 set(RB_MAN_PAGES)
 foreach(program rallybeat rallybeat-import)
   set(page ${RB_PACKAGING_OUT}/man/${program}.6)
@@ -63,8 +64,8 @@ foreach(program rallybeat rallybeat-import)
   endif()
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${RB_PACKAGING_OUT}/man
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${RB_RELEASE_EPOCH} SDL_VIDEODRIVER=dummy
-            help2man --no-info --section=6 --name=${what} --include=${PROJECT_SOURCE_DIR}/packaging/debian/rallybeat.h2m
+    COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME SOURCE_DATE_EPOCH=${RB_RELEASE_EPOCH} SDL_VIDEODRIVER=dummy
+            HOME=~ help2man --no-info --section=6 --name=${what} --include=${PROJECT_SOURCE_DIR}/packaging/debian/rallybeat.h2m
             --output=${page} $<TARGET_FILE:${program}>
     COMMAND gzip -9nf ${page}
     DEPENDS ${program} ${PROJECT_SOURCE_DIR}/packaging/debian/rallybeat.h2m

@@ -69,7 +69,7 @@ void CustomUserData::SaveSongInfo(const std::string& title, int stars) {
       SavedSongData::constTitle + title + "," + SavedSongData::constStars + std::to_string(stars) + ";";
   // One transaction: a second copy of the game saving the same song at the same moment appends
   // its record after ours instead of overwriting it.
-  Store().UpdateString(title, [&](const std::optional<std::string>& current) -> std::optional<std::string> {
+  Store().UpdateString(title, [record](const std::optional<std::string>& current) -> std::optional<std::string> {
     return current.value_or("") + record;
   });
 }
@@ -107,11 +107,12 @@ void CustomUserData::AddPlayTimes() { Store().SetInt(playTimes, 1); }
 std::string CustomUserData::GetAllSavedSongs() { return Store().GetString(unlockedSongs); }
 
 void CustomUserData::UnlockSongIfAble(const std::string& songId) {
-  Store().UpdateString(unlockedSongs, [&](const std::optional<std::string>& current) -> std::optional<std::string> {
-    const std::string all = current.value_or("");
-    if (all.find(songId) != std::string::npos) return std::nullopt;
-    return all + songId;
-  });
+  Store().UpdateString(unlockedSongs,
+                       [songId](const std::optional<std::string>& current) -> std::optional<std::string> {
+                         const std::string all = current.value_or("");
+                         if (all.find(songId) != std::string::npos) return std::nullopt;
+                         return all + songId;
+                       });
 }
 
 bool CustomUserData::CheckIfTheSongIsUnlocked(const std::string& songId) {

@@ -33,16 +33,24 @@ done
 # Who answers for the package.
 name=${DEBFULLNAME:-$(git -C "$root" config user.name 2>/dev/null || true)}
 email=${DEBEMAIL:-$(git -C "$root" config user.email 2>/dev/null || true)}
+# A package for local use names this user on this machine, which is no address to write to:
+# lintian's checks of the contact are left out for it, and only for it.
+lintian_local=()
 if [ -z "$name" ] || [ -z "$email" ]; then
   name="$(id -un) (local build)"; email="$(id -un)@$(hostname -f 2>/dev/null || hostname)"
   echo "make-package: no maintainer set: set DEBFULLNAME and DEBEMAIL (or git's user.name and user.email);" \
        "building for local use as $name <$email>" >&2
+  lintian_local=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact,maintainer-address-is-on-localhost)
 fi
 
 RALLYBEAT_TARGETS="rallybeat rallybeat-import rb_icons rb_docs" "$root/deps/setup.sh" "$build" Release \
   -DRALLYBEAT_TESTS=OFF -DRB_RUN_IN_PLACE=OFF -DRB_INSTALL_BINDIR=games -DCMAKE_CXX_FLAGS=-g -DCMAKE_C_FLAGS=-g \
   "-DRB_PACKAGE_CONTACT=$name <$email>"
 rm -f "$build"/rallybeat_*.deb "$build"/rallybeat-dbgsym_*.ddeb
+# Every file of the package is dated the version's release day (as its changelog is), so the
+# same sources make the same package whenever and wherever they are built.
+release_date=$(sed -n 's/^RB_RELEASE_DATE:STRING=//p' "$build/CMakeCache.txt")
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -u -d "$release_date 00:00:00" +%s)}
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/rallybeat_*.deb)
 echo "package: $deb"
@@ -61,8 +69,12 @@ dpkg-deb --extract "$deb" "$check/root"
 desktop-file-validate "$check"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$check"/root/usr/share/metainfo/*.metainfo.xml >/dev/null
 echo "desktop entry and metainfo: valid"
-lintian --fail-on error,warning "$deb"
-echo "lintian: no errors or warnings"
+lintian --fail-on error,warning "${lintian_local[@]}" "$deb"
+if [ ${#lintian_local[@]} -eq 0 ]; then
+  echo "lintian: no errors or warnings"
+else
+  echo "lintian: no errors or warnings but for the local build's contact (set a maintainer to check it too)"
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then

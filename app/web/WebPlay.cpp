@@ -10,6 +10,7 @@
 #include "players/PaddleController.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/session/SongFinder.h"
+#include "scene/Palette.h"
 
 namespace app {
 
@@ -59,8 +60,7 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
     return false;
   }
   WindowGameOptions game;
-  game.autoplay = request.autoplay;
-  game.seed = request.seed;
+  game.player.autoplay = request.autoplay;  // the seed is the session's, the page's
   if (play->manualClock_) game.manualFrameSeconds = kManualFrameSeconds;
   play->game_ = std::make_unique<WindowGame>(play->session_, play->window_, game);
   live_ = play;
@@ -119,7 +119,7 @@ void WebPlay::AddTapPrompt() {
   if (promptAdded_) return;
   promptAdded_ = true;
   PanelParts::Text(session_.scene(), "splashTapPrompt", *splash, {0.5f, 0.7f}, engine::Vec2(0.0f), {520.0f, 50.0f},
-                   "Tap to start", 30, PanelParts::kGold);
+                   "Tap to start", 30, Palette::kGold);
 }
 
 }  // namespace app

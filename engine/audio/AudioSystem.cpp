@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/audio/SilentAudioDevice.h"
@@ -22,7 +23,9 @@ bool UsableRate(int rate) { return rate >= kMinRate && rate <= kMaxRate; }
 AudioSystem::AudioSystem(const AudioConfiguration& configuration, DeviceFactory openDevice)
     : openDevice_(std::move(openDevice)) {
   if (!openDevice_)
-    openDevice_ = [](const AudioConfiguration& c) { return std::make_unique<VirtualAudioDevice>(c.sampleRate); };
+    openDevice_ = [](const AudioConfiguration& c, std::string*) {
+      return std::make_unique<VirtualAudioDevice>(c.sampleRate);
+    };
   AudioConfiguration wanted = configuration;
   if (!UsableRate(wanted.sampleRate)) {
     Log::Warning("AUDIO: sample rate " + std::to_string(wanted.sampleRate) + " Hz is unusable; using 48000 Hz");
@@ -99,11 +102,25 @@ bool AudioSystem::Reset(const AudioConfiguration& configuration) {
 
 bool AudioSystem::Open(const AudioConfiguration& configuration) {
   configuration_ = configuration;
-  std::unique_ptr<AudioDevice> device = openDevice_(configuration);
-  if (device && UsableRate(device->SampleRate()) && Start(std::move(device))) return true;
-  Log::Warning("AUDIO: device open failed at " + std::to_string(configuration.sampleRate) + " Hz, running silent");
+  std::string problem;
+  std::unique_ptr<AudioDevice> device = openDevice_(configuration, &problem);
+  if (device && !UsableRate(device->SampleRate())) {
+    problem = "the device offered " + std::to_string(device->SampleRate()) + " Hz";
+  } else if (device) {
+    if (Start(std::move(device))) return true;
+    problem = "the device would not start";
+  }
+  WarnOfSilence(configuration.sampleRate, problem);
   Start(std::make_unique<SilentAudioDevice>(configuration.sampleRate));
   return false;
+}
+
+void AudioSystem::WarnOfSilence(int sampleRate, const std::string& problem) {
+  // Once a run: a player without a sound card hears of it at start, not at every match.
+  static std::atomic<bool> warned{false};
+  if (warned.exchange(true)) return;
+  Log::Warning("AUDIO: device open failed at " + std::to_string(sampleRate) + " Hz, running silent" +
+               (problem.empty() ? std::string() : ": " + problem));
 }
 
 bool AudioSystem::Start(std::unique_ptr<AudioDevice> device) {

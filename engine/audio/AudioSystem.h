@@ -23,12 +23,15 @@ namespace engine {
 
 class AudioSystem final : public EngineSystem {
  public:
-  // Opens an output for a configuration, or gives null when it cannot; the device's SampleRate
-  // must be known on return (it may differ from the one asked for).
-  using DeviceFactory = std::function<std::unique_ptr<AudioDevice>(const AudioConfiguration&)>;
+  // Opens an output for a configuration, or gives null when it cannot, saying why in `problem`
+  // (in the game's words); the device's SampleRate must be known on return (it may differ from
+  // the one asked for).
+  using DeviceFactory = std::function<std::unique_ptr<AudioDevice>(const AudioConfiguration&, std::string* problem)>;
 
   // Without a factory the output is a VirtualAudioDevice. A device that fails to open is
-  // replaced by a SilentAudioDevice at the asked rate, with a warning.
+  // replaced by a SilentAudioDevice at the asked rate. The first failure of the process is
+  // warned of, with its reason; the game then runs silent and later failed opens (every reset,
+  // every new audio system) say nothing more.
   explicit AudioSystem(const AudioConfiguration& configuration = {}, DeviceFactory openDevice = nullptr);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
@@ -85,6 +88,7 @@ class AudioSystem final : public EngineSystem {
 
  private:
   bool Open(const AudioConfiguration& configuration);
+  static void WarnOfSilence(int sampleRate, const std::string& problem);
   // Sets the mixer up for the device and starts it; false (device dropped) when it will not start.
   bool Start(std::unique_ptr<AudioDevice> device);
 

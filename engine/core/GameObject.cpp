@@ -20,7 +20,10 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() {
   transform_.DetachFromParent();
-  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  for (Transform* child : transform_.children_) {
+    child->parent_ = nullptr;
+    child->Invalidate();
+  }
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks, Component::Cloner cloner) {

@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kReservedComponents = 2048;
 }  // namespace
 
+std::atomic<std::size_t> Scene::nextTypeSlot_{0};
+
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
   for (auto* list : {&all_, &fixedStep_, &frame_, &lateFrame_, &pendingStart_, &snapshot_, &starting_})
     list->reserve(kReservedComponents);
@@ -78,6 +80,7 @@ GameObject* Scene::FindObject(const std::string& name) const {
 
 void Scene::Register(Component& component) {
   all_.push_back(&component);
+  ++generation_;
   if (component.callbacks_ & Component::kFixedStep) fixedStep_.push_back(&component);
   if (component.callbacks_ & Component::kFrame) frame_.push_back(&component);
   if (component.callbacks_ & Component::kLateFrame) lateFrame_.push_back(&component);
@@ -202,6 +205,7 @@ void Scene::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
   const std::unordered_set<GameObject*> deadObjects(objects.begin(), objects.end());
   auto dead = [&](Component* c) { return deadComponents.count(c) > 0; };
   for (auto* list : {&all_, &fixedStep_, &frame_, &lateFrame_, &pendingStart_}) std::erase_if(*list, dead);
+  ++generation_;
   for (Component* c : components) {
     if (deadObjects.count(c->owner_)) continue;  // freed with its object below
     std::erase_if(c->owner_->components_, [c](const auto& p) { return p.get() == c; });

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <chrono>
+#include <memory>
 #include <limits>
 #include <random>
 #include <set>
@@ -34,6 +35,9 @@ constexpr int kBusyTimeoutMs = 5000;
 // Opening retries for this long when another copy holds the file in a way that makes SQLite
 // answer "busy" at once instead of waiting (two copies switching a new file's journal at once).
 constexpr auto kOpenPatience = std::chrono::seconds(10);
+// The writer thread waits this long at a time for a held file, so that closing the store never
+// waits long for a try in progress; it tries again until the file is free.
+constexpr int kWriterBusyTimeoutMs = 100;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences ("
@@ -153,12 +157,42 @@ struct PreferenceStore::Attempt {
   std::string problem;
 };
 
+struct PreferenceStore::Write {
+  enum class Kind { text, number, erase, eraseAll, update };
+  Kind kind = Kind::text;
+  std::string key;
+  std::string text;
+  int number = 0;
+  Change change;
+  std::uint64_t id = 0;
+
+  // "writing volume", as a failure names it.
+  std::string What() const {
+    switch (kind) {
+      case Kind::erase: return "deleting " + key;
+      case Kind::eraseAll: return "deleting all keys";
+      case Kind::update: return "updating " + key;
+      default: return "writing " + key;
+    }
+  }
+};
+
 void PreferenceStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void PreferenceStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {}
 
-PreferenceStore::~PreferenceStore() { Disconnect(); }
+PreferenceStore::~PreferenceStore() {
+  // Closing gives what still waits a last full patience, however long it waited before.
+  if (writer_ && writer_->Flush(std::chrono::milliseconds(kBusyTimeoutMs)) > 0) {
+    const std::size_t lost = writer_->Abandon();
+    Log::Warning("PREFS: gave up " + std::to_string(lost) + (lost == 1 ? " save" : " saves") +
+                 " that waited for another program to let go of " + path_.string());
+  }
+  writer_.reset();  // its thread uses what follows
+  writerSide_.reset();
+  Disconnect();
+}
 
 void PreferenceStore::Disconnect() {
   // Statements first: the connection closes cleanly only once none are left.
@@ -379,12 +413,20 @@ std::optional<std::string> PreferenceStore::TextOfFound() const {
   return ColumnString(find_.get(), 1);
 }
 
+std::optional<PreferenceStore::Pending> PreferenceStore::PendingFor(const std::string& key) const {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = pending_.find(key); found != pending_.end()) return found->second;
+  if (pendingClear_) return Pending{};
+  return std::nullopt;
+}
+
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
   return FindString(key).value_or(fallback);
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback, std::string* odd) const {
   if (odd) odd->clear();
+  if (const auto pending = PendingFor(key)) return pending->number.value_or(fallback);
   if (!find_) return fallback;
   const ResetOnExit reset(find_.get());
   if (!Find(key) || sqlite3_column_int(find_.get(), 0) != kNumber) return fallback;
@@ -416,19 +458,21 @@ int PreferenceStore::GetInt(const std::string& key, int fallback, std::string* o
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
+  if (const auto pending = PendingFor(key)) return pending->text || pending->number;
   if (!find_) return false;
   const ResetOnExit reset(find_.get());
   return Find(key);
 }
 
 std::optional<std::string> PreferenceStore::FindString(const std::string& key) const {
+  if (const auto pending = PendingFor(key)) return pending->text;
   if (!find_) return std::nullopt;
   const ResetOnExit reset(find_.get());
   return Find(key) ? TextOfFound() : std::nullopt;
 }
 
-bool PreferenceStore::Upsert(const std::string& key, const std::optional<std::string>& text, int number) {
-  if (!upsert_) return false;
+int PreferenceStore::Upsert(const std::string& key, const std::optional<std::string>& text, int number) {
+  if (!upsert_) return SQLITE_MISUSE;
   const ResetOnExit reset(upsert_.get());
   sqlite3_bind_int(upsert_.get(), 2, text ? kText : kNumber);
   if (text) {
@@ -438,74 +482,219 @@ bool PreferenceStore::Upsert(const std::string& key, const std::optional<std::st
     sqlite3_bind_null(upsert_.get(), 3);
     sqlite3_bind_int(upsert_.get(), 4, number);
   }
-  return RunWrite(upsert_.get(), &key, "writing " + key);
+  return Step(upsert_.get(), &key);
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { Upsert(key, value, 0); }
-
-void PreferenceStore::SetInt(const std::string& key, int value) { Upsert(key, std::nullopt, value); }
-
-void PreferenceStore::DeleteKey(const std::string& key) {
-  if (!delete_) return;
-  const ResetOnExit reset(delete_.get());
-  RunWrite(delete_.get(), &key, "deleting " + key);
-}
-
-void PreferenceStore::DeleteAll() {
-  if (!deleteAll_) return;
-  const ResetOnExit reset(deleteAll_.get());
-  RunWrite(deleteAll_.get(), nullptr, "deleting all keys");
-}
-
-bool PreferenceStore::UpdateString(const std::string& key, const Change& change) {
-  if (!upsert_) return false;
-  // IMMEDIATE takes the write lock before the read, so no other copy can write between the two.
-  int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    WriteFailed("updating " + key, rc);
-    return false;
-  }
-  bool written = false;
-  {
-    const ResetOnExit reset(find_.get());
-    rc = Lookup(key);
-    // A value that cannot be read must not be replaced by one built on nothing.
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-      const auto next = change(rc == SQLITE_ROW ? TextOfFound() : std::nullopt);
-      written = !next || Upsert(key, next, 0);
-    } else {
-      WriteFailed("reading " + key + " to update it", rc);
-    }
-  }
-  if (written) {
-    rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-      StorageSync::AfterWrite();
-      return true;
-    }
-    WriteFailed("updating " + key, rc);
-  }
-  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
-}
-
-bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const std::string* key, const std::string& what) {
+int PreferenceStore::Step(sqlite3_stmt* statement, const std::string* key) {
+  if (!statement) return SQLITE_MISUSE;
+  const ResetOnExit reset(statement);
   if (key) BindText(statement, 1, *key);
   // Outside a transaction each statement is its own commit, synced before step returns.
   const int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) {
-    if (sqlite3_get_autocommit(db_.get())) StorageSync::AfterWrite();  // a commit of its own
-    return true;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int PreferenceStore::Update(const std::string& key, const Change& change) {
+  if (!upsert_) return SQLITE_MISUSE;
+  // IMMEDIATE takes the write lock before the read, so no other copy can write between the two.
+  int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  {
+    const ResetOnExit reset(find_.get());
+    BindText(find_.get(), 1, key);
+    rc = sqlite3_step(find_.get());
+    // A value that cannot be read must not be replaced by one built on nothing.
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+      const auto next = change(rc == SQLITE_ROW ? TextOfFound() : std::nullopt);
+      rc = next ? Upsert(key, next, 0) : SQLITE_OK;
+    }
   }
-  WriteFailed(what, rc);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+PreferenceStore::Attempt PreferenceStore::Apply(const Write& write) {
+  int rc = SQLITE_OK;
+  switch (write.kind) {
+    case Write::Kind::text: rc = Upsert(write.key, write.text, 0); break;
+    case Write::Kind::number: rc = Upsert(write.key, std::nullopt, write.number); break;
+    case Write::Kind::erase: rc = Step(delete_.get(), &write.key); break;
+    case Write::Kind::eraseAll: rc = Step(deleteAll_.get(), nullptr); break;
+    case Write::Kind::update: rc = Update(write.key, write.change); break;
+  }
+  Attempt attempt;
+  attempt.rc = rc;
+  attempt.ok = rc == SQLITE_OK;
+  if (attempt.ok) {
+    if (sqlite3_get_autocommit(db_.get())) StorageSync::AfterWrite();  // a commit of its own
+  } else {
+    attempt.problem = write.What() + " in " + path_.string() + " failed: " + Describe(db_.get(), rc);
+  }
+  return attempt;
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  Write write;
+  write.key = key;
+  write.text = value;
+  Submit(std::move(write));
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) {
+  Write write;
+  write.kind = Write::Kind::number;
+  write.key = key;
+  write.number = value;
+  Submit(std::move(write));
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+  Write write;
+  write.kind = Write::Kind::erase;
+  write.key = key;
+  Submit(std::move(write));
+}
+
+void PreferenceStore::DeleteAll() {
+  Write write;
+  write.kind = Write::Kind::eraseAll;
+  Submit(std::move(write));
+}
+
+bool PreferenceStore::UpdateString(const std::string& key, const Change& change) {
+  Write write;
+  write.kind = Write::Kind::update;
+  write.key = key;
+  write.change = change;
+  return Submit(std::move(write));
+}
+
+bool PreferenceStore::CanQueue() const {
+#if defined(__EMSCRIPTEN__)
+  return false;  // one thread, and no other program that could hold the file
+#else
+  return !inMemory_ && db_ != nullptr;
+#endif
+}
+
+bool PreferenceStore::Submit(Write write) {
+  if (!upsert_) return false;
+  // Behind writes that wait for the file, this one waits too: the file gets them in order.
+  if (writer_ && writer_->Waiting() > 0) return Queue(std::move(write));
+  const bool canQueue = CanQueue();
+  if (canQueue) sqlite3_busy_timeout(db_.get(), 0);  // a held file is the writer thread's to wait for
+  const Attempt attempt = Apply(write);
+  if (canQueue) sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  if (attempt.ok) return true;
+  if (canQueue && IsBusy(attempt.rc)) return Queue(std::move(write));
+  WriteFailed(attempt.problem);
   return false;
 }
 
-void PreferenceStore::WriteFailed(const std::string& what, int rc) {
-  // The first failure of a run is the one worth a line; a full disk fails every write after it.
+bool PreferenceStore::Queue(Write write) {
+  Pending pending;
+  if (write.kind == Write::Kind::text) pending.text = write.text;
+  if (write.kind == Write::Kind::number) pending.number = write.number;
+  // Reads give the change made to what they gave so far; nothing to write if it makes none.
+  if (write.kind == Write::Kind::update && !(pending.text = write.change(FindString(write.key)))) return true;
+  {
+    const std::lock_guard lock(mutex_);
+    write.id = pending.write = ++lastWrite_;
+    ++waiting_;
+    if (write.kind == Write::Kind::eraseAll) {
+      pending_.clear();
+      pendingClear_ = write.id;
+    } else {
+      pending_[write.key] = pending;
+    }
+  }
+  if (!writer_) writer_ = std::make_unique<StoreWriter>();
+  const auto since = std::chrono::steady_clock::now();
+  if (writer_->Queue([this, write, since] { return TryQueued(write, since); })) return true;
+  // No thread to wait on: the write waits here, as long as the file's lock allows.
+  Forget(write);
+  {
+    const std::lock_guard lock(mutex_);
+    --waiting_;
+  }
+  const Attempt attempt = Apply(write);
+  if (!attempt.ok) WriteFailed(attempt.problem);
+  return attempt.ok;
+}
+
+StoreWriter::Outcome PreferenceStore::TryQueued(const Write& write, std::chrono::steady_clock::time_point since) {
+  if (!writerSide_) {
+    std::unique_ptr<PreferenceStore> side(new PreferenceStore(path_));
+    const Attempt connected = side->Connect(path_.string());
+    if (!connected.ok) return IsBusy(connected.rc) ? StillHeld(since) : Settle(write, connected);
+    sqlite3_busy_timeout(side->db_.get(), kWriterBusyTimeoutMs);
+    writerSide_ = std::move(side);
+  }
+  const Attempt attempt = writerSide_->Apply(write);
+  return IsBusy(attempt.rc) ? StillHeld(since) : Settle(write, attempt);
+}
+
+StoreWriter::Outcome PreferenceStore::StillHeld(std::chrono::steady_clock::time_point since) {
+  if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(kBusyTimeoutMs)) NoteStalled();
+  return StoreWriter::Outcome::again;
+}
+
+StoreWriter::Outcome PreferenceStore::Settle(const Write& write, const Attempt& attempt) {
+  Forget(write);
+  {
+    const std::lock_guard lock(mutex_);
+    --waiting_;
+    if (attempt.ok) stalled_.clear();
+  }
+  if (!attempt.ok) WriteFailed(attempt.problem);
+  return StoreWriter::Outcome::done;
+}
+
+void PreferenceStore::Forget(const Write& write) {
+  const std::lock_guard lock(mutex_);
+  if (write.kind == Write::Kind::eraseAll) {
+    if (pendingClear_ == write.id) pendingClear_.reset();
+    return;
+  }
+  // A later write of the key stays for reads until it lands in its turn.
+  if (const auto found = pending_.find(write.key); found != pending_.end() && found->second.write == write.id)
+    pending_.erase(found);
+}
+
+void PreferenceStore::NoteStalled() {
+  const std::lock_guard lock(mutex_);
+  if (!stalled_.empty() || waiting_ == 0) return;
+  stalled_ = "saving to " + path_.string() + " waits for another program that holds the file";
+  // Said once a run: a lock taken again and again would otherwise fill the log.
+  if (stallSaid_) return;
+  stallSaid_ = true;
+  Log::Warning("PREFS: " + stalled_ + "; the game goes on and saves when it lets go");
+}
+
+bool PreferenceStore::Flush() {
+  if (!writer_) return true;
+  // Once a write has waited past our patience, another look waits no longer: it says so.
+  if (!Stalled() && writer_->Flush(std::chrono::milliseconds(kBusyTimeoutMs)) == 0) return true;
+  NoteStalled();
+  return !Stalled();
+}
+
+bool PreferenceStore::Stalled() const {
+  const std::lock_guard lock(mutex_);
+  return !stalled_.empty();
+}
+
+void PreferenceStore::WriteFailed(const std::string& problem) {
+  const std::lock_guard lock(mutex_);
   if (!problem_.empty()) return;
-  problem_ = what + " in " + path_.string() + " failed: " + Describe(db_.get(), rc);
+  problem_ = problem;
   Log::Warning("PREFS: " + problem_);
+}
+
+std::string PreferenceStore::Problem() const {
+  const std::lock_guard lock(mutex_);
+  return problem_.empty() ? stalled_ : problem_;
 }
 
 }  // namespace engine

@@ -43,7 +43,9 @@
 #include "scene/effects/EmitOnEnable.h"
 #include "scene/effects/FloorSplash.h"
 #include "scene/court/StandsVisual.h"
+#include "scene/hud/LandingMapLook.h"
 #include "scene/hud/UIPanel.h"
+#include "scene/Palette.h"
 
 namespace {
 
@@ -53,17 +55,15 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kNoteYellow = Color::FromBytes(255, 230, 60);
-constexpr Color kExplosion = Color::FromBytes(255, 120, 40);
-constexpr Color kRingCyan = Color::FromBytes(150, 240, 255);
-constexpr Color kPlayerTeal = Color::FromBytes(30, 190, 170);
-constexpr Color kOpponentPurple = Color::FromBytes(170, 90, 230);
-constexpr Color kSplashWhite = Color::FromBytes(255, 255, 255);
 // Lying flat on the court: a sprite drawn upright, turned a quarter about x.
 constexpr Vec3 kFlat{90.0f, 0.0f, 0.0f};
 constexpr float kOnTable = CourtLayout::tableTop + 0.06f;
 constexpr int kCanvasPixels = 256;
 constexpr int kMaskPixels = 64;
+// The court area the landing map stands for: the player's end at z = 0, the opponent's at 36,
+// landings up to 10 across.
+constexpr Vec2 kMapCorner{-10.0f, -4.0f};
+constexpr Vec2 kMapSize{20.0f, 44.0f};
 
 engine::SpriteRenderer& SpriteOn(GameObject& object, const std::shared_ptr<engine::Texture>& texture,
                                  const Color& color, bool faceCamera) {
@@ -86,14 +86,14 @@ void BallTemplates(Scene& scene, const EffectsSceneBuilder::Court& court) {
   auto& effects = *court.ball->GetComponent<BallEffects>();
 
   GameObject& notes = WorldParts::Child(scene, "notesEffect", templates);
-  effects.particleSystem = &Burst(notes, kNoteYellow, 4.0f, 0.3f, 0.6f, 10, 31);
+  effects.particleSystem = &Burst(notes, Palette::kNoteYellow, 4.0f, 0.3f, 0.6f, 10, 31);
   notes.AddComponent<DestroyEffect>();
   notes.SetActive(false);
   effects.notesEffect = &notes;
 
   GameObject& block = WorldParts::Child(scene, "blockEffect", templates);
   engine::Material tint("blockSplash");
-  tint.SetColor(BlockDisapear::kTintColor, kSplashWhite.WithAlpha(0.9f));
+  tint.SetColor(BlockDisapear::kTintColor, engine::kWhite.WithAlpha(0.9f));
   auto& mesh = block.AddComponent<engine::MeshRenderer>(engine::MeshShape::Plane, std::move(tint));
   mesh.SetEnabled(false);  // holds the fading colour; the splash visual draws it
   block.AddComponent<BounceSplashVisual>();
@@ -103,12 +103,12 @@ void BallTemplates(Scene& scene, const EffectsSceneBuilder::Court& court) {
   effects.blockEffect = &block;
 
   GameObject& explosion = WorldParts::Child(scene, "paddleExplosion", *court.paddle, {0.0f, 1.0f, 0.0f});
-  Burst(explosion, kExplosion, 7.0f, 0.5f, 0.45f, 24, 41);
+  Burst(explosion, Palette::kExplosion, 7.0f, 0.5f, 0.45f, 24, 41);
   explosion.SetActive(false);
   effects.explosionEffect = &explosion;
 
   GameObject& ring = WorldParts::Child(scene, "sonicRing", templates);
-  effects.spriteEffect = &SpriteOn(ring, EffectArt::Ring(128, 0.18f), kRingCyan, true);
+  effects.spriteEffect = &SpriteOn(ring, EffectArt::Ring(128, 0.18f), Palette::kRingCyan, true);
   ring.SetActive(false);
   effects.ballAnimator = court.ball->GetComponent<engine::AnimatorController>();
 }
@@ -124,19 +124,19 @@ void ArrivalFlashes(Scene& scene, const EffectsSceneBuilder::Court& court) {
     float size;
   };
   const std::array<Flash, 4> flashes = {{
-      {"playerArrivalFlash", DestinationTargets::Player, CourtLayout::paddlePoint, false, kPlayerTeal, 2.5f},
-      {"aiArrivalFlash", DestinationTargets::AI, CourtLayout::AIPoint, false, kOpponentPurple, 3.0f},
+      {"playerArrivalFlash", DestinationTargets::Player, CourtLayout::paddlePoint, false, Palette::kPlayerTeal, 2.5f},
+      {"aiArrivalFlash", DestinationTargets::AI, CourtLayout::AIPoint, false, Palette::kRivalPurple, 3.0f},
       {"playerSideBounceFlash",
        DestinationTargets::FromAIMiddle,
        {0.0f, kOnTable, CourtLayout::fromAIMidPoint.z},
        true,
-       kSplashWhite,
+       engine::kWhite,
        2.0f},
       {"opponentSideBounceFlash",
        DestinationTargets::FromPlayerMiddle,
        {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z},
        true,
-       kSplashWhite,
+       engine::kWhite,
        2.0f},
   }};
   auto glow = EffectArt::Glow(128);
@@ -159,14 +159,14 @@ void Hints(Scene& scene, const EffectsSceneBuilder::Court& court) {
   player.transform().SetLocalEulerAngles(kFlat);
   player.transform().SetLocalScale(Vec3(2.6f));
   auto& hint = player.AddComponent<Hinter>();
-  hint.spriteRenderer = &SpriteOn(player, target, kPlayerTeal.WithAlpha(0.0f), false);
+  hint.spriteRenderer = &SpriteOn(player, target, Palette::kPlayerTeal.WithAlpha(0.0f), false);
 
   GameObject& enemy =
       WorldParts::Child(scene, "enemyHint", *court.root, {0.0f, kOnTable, CourtLayout::fromPaddleMidPoint.z});
   enemy.transform().SetLocalEulerAngles(kFlat);
   enemy.transform().SetLocalScale(Vec3(2.6f));
   auto& enemyHint = enemy.AddComponent<EnemyHinter>();
-  enemyHint.spriteRenderer = &SpriteOn(enemy, target, kOpponentPurple.WithAlpha(0.0f), false);
+  enemyHint.spriteRenderer = &SpriteOn(enemy, target, Palette::kRivalPurple.WithAlpha(0.0f), false);
 }
 
 void Emote(Scene& scene, const EffectsSceneBuilder::Court& court) {
@@ -199,11 +199,15 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   GameObject& frame = scene.CreateObject("paintFrame", &ui.transform());
   frame.AddComponent<engine::RectTransform>(Vec2(1.0f, 1.0f), Vec2(-10.0f, -10.0f), Vec2(136.0f, 136.0f),
                                             Vec2(1.0f, 1.0f));
-  frame.AddComponent<UIPanel>(Color::FromBytes(20, 30, 60, 220), 12.0f);
+  frame.AddComponent<UIPanel>(Palette::kInk, 12.0f);
   GameObject& board = scene.CreateObject("paintBoard", &frame.transform());
   board.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f));
   auto& raw = board.AddComponent<engine::RawImage>(
       std::make_shared<engine::Texture>(kCanvasPixels, kCanvasPixels, engine::kWhite, "paintCanvas"));
+  // The table the landings are painted around, over the paint.
+  GameObject& table = scene.CreateObject("paintTable", &board.transform());
+  table.AddComponent<engine::RectTransform>(Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f));
+  table.AddComponent<LandingMapLook>(kMapCorner, kMapSize, Palette::kTableTop, Palette::kNetCord);
   // The landing map's own size: an unseen image of the canvas's size.
   GameObject& source = scene.CreateObject("paintSource", &ui.transform());
   source.SetActive(false);
@@ -214,9 +218,8 @@ void Painting(Scene& scene, const EffectsSceneBuilder::Court& court) {
   painter.rawImage = &raw;
   painter.imageSource = &sourceImage;
   painter.splashTexturesSmaller = masks;
-  // Our court: the player's end at z = 0, the opponent's at 36, landings up to 10 across.
-  painter.courtCorner = {-10.0f, -4.0f};
-  painter.courtSize = {20.0f, 44.0f};
+  painter.courtCorner = kMapCorner;
+  painter.courtSize = kMapSize;
 
   // Sprite splashes on the floor under each landing: the template's object is put at the
   // landing point and laid flat, and its picture lies on the floor under it.
@@ -240,15 +243,15 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
   fans.standAnimation = {"DanceSway", "DanceJump", "DanceArms"};
   fans.animTimes = {0.25f};
   fans.speedTimes = {1.0f};
-  const std::array<Color, 4> shirts = {Color::FromBytes(255, 120, 60), Color::FromBytes(80, 200, 255),
-                                       Color::FromBytes(250, 220, 70), Color::FromBytes(240, 100, 200)};
+  // The animated fans wear the stands' shirts: red, blue, yellow and pink among the seated ones.
+  const std::array<Color, 4> shirts = {Palette::kCrowdShirts[0], Palette::kCrowdShirts[3], Palette::kCrowdShirts[1],
+                                       Palette::kCrowdShirts[5]};
   engine::AnimatorController* sitters[4] = {};
   const auto& seats = EffectsSceneBuilder::FanSeats();
   for (std::size_t i = 0; i < seats.size(); ++i) {
     GameObject& fan = WorldParts::Child(scene, "seatedFan", crowd, StandsVisual::SeatPosition(0, seats[i]));
     sitters[i] = &fan.AddComponent<engine::AnimatorController>(assets.fanController);
-    fan.AddComponent<CrowdFigure>(
-        CrowdFigure::Look{shirts[i], Color::FromBytes(230, 190, 150), Color::FromBytes(50, 56, 80), true});
+    fan.AddComponent<CrowdFigure>(CrowdFigure::Look{shirts[i], Palette::kSkins[0], Palette::kCrowdTrousers, true});
   }
   // The first fan's third loop of a seated animation is the moment that gives all four new
   // ones, so the seats change what they do every few seconds.
@@ -262,13 +265,13 @@ void Crowd(Scene& scene, const EffectsSceneBuilder::Court& court, const MatchSce
   fans.sitter3 = sitters[2];
   fans.sitter4 = sitters[3];
   const Vec3 dancerSpots[2] = {{-13.5f, CourtLayout::floorY, 43.0f}, {13.5f, CourtLayout::floorY, 43.0f}};
-  const Color dancerShirts[2] = {Color::FromBytes(255, 80, 80), Color::FromBytes(90, 230, 130)};
+  const Color dancerShirts[2] = {Palette::kCrowdShirts[0], Palette::kCrowdShirts[2]};
   DancerDanceLogic* dancers[2] = {};
   for (int i = 0; i < 2; ++i) {
     GameObject& dancer = WorldParts::Child(scene, i == 0 ? "dancer1" : "dancer2", crowd, dancerSpots[i]);
     dancer.AddComponent<engine::AnimatorController>(assets.dancerController);
     dancer.AddComponent<CrowdFigure>(
-        CrowdFigure::Look{dancerShirts[i], Color::FromBytes(200, 150, 110), Color::FromBytes(40, 40, 60), false});
+        CrowdFigure::Look{dancerShirts[i], Palette::kSkins[1], Palette::kCrowdTrousers, false});
     dancers[i] = &dancer.AddComponent<DancerDanceLogic>();
     dancers[i]->fansDanceAnimation = &fans;
   }

@@ -57,6 +57,7 @@
 #include "scene/hud/StarIcon.h"
 #include "scene/hud/UIPanel.h"
 #include "scene/hud/ScoreDivider.h"
+#include "scene/Palette.h"
 #include "services/ApplicationActions.h"
 #include "services/GameIntaller.h"
 #include "services/NotificationsManager.h"
@@ -73,21 +74,11 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kBallOrange = Color::FromBytes(255, 140, 20);
-constexpr Color kPaddleRed = Color::FromBytes(230, 40, 50);
-constexpr Color kPlayerTeal = Color::FromBytes(30, 190, 170);
-constexpr Color kOpponentPurple = Color::FromBytes(150, 70, 200);
-constexpr Color kStarGold = Color::FromBytes(255, 205, 40);
-constexpr Color kBarGreen = Color::FromBytes(110, 230, 120);
-constexpr Color kSky = Color::FromBytes(170, 214, 246);
-constexpr Color kHudInk = Color::FromBytes(20, 30, 60, 200);
-constexpr Color kHudText = Color::FromBytes(255, 255, 255);
-
 // The two players' looks: the opponent stands on its object; the player's body stands to the
 // left of the paddle it holds, so that the table and the paddle stay in view beside it.
 PlayerFigure::Look PlayerLook() {
   PlayerFigure::Look look;
-  look.shirt = kPlayerTeal;
+  look.shirt = Palette::kPlayerTeal;
   look.facing = 0.0f;
   look.offset = {-5.0f, 0.0f, 2.5f};
   look.scale = 7.5f;
@@ -98,9 +89,9 @@ PlayerFigure::Look PlayerLook() {
 
 PlayerFigure::Look OpponentLook() {
   PlayerFigure::Look look;
-  look.shirt = kOpponentPurple;
-  look.hair = Color::FromBytes(230, 180, 60);
-  look.skin = Color::FromBytes(214, 160, 120);
+  look.shirt = Palette::kRivalPurple;
+  look.hair = Palette::kRivalHair;
+  look.skin = Palette::kSkins[1];
   look.facing = 180.0f;
   look.speedParameter = "Speed";
   return look;
@@ -183,22 +174,22 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
   GameObject& playerSide = WorldParts::Child(scene, "playerSide", root);
   GameObject& player = WorldParts::Child(scene, "player", playerSide, CourtLayout::playerPosition);
   court.player = &player;
-  court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, kPlayerTeal, 7);
+  court.playerEffect = &Sparkles(scene, "playerAura", player, {0.0f, 5.0f, 0.0f}, Palette::kPlayerTeal, 7);
 
   GameObject& ball = WorldParts::Child(scene, "ball", player);
   ball.transform().SetPosition(CourtLayout::ballInHand);
   court.ball = &ball;
-  Shape(scene, "ballMesh", ball, engine::MeshShape::Sphere, kBallOrange, Vec3(0.0f),
+  Shape(scene, "ballMesh", ball, engine::MeshShape::Sphere, Palette::kBall, Vec3(0.0f),
         Vec3(2.6f * CourtLayout::ballRadius));  // drawn a little larger than it plays, to read in flight
   ball.AddComponent<BallShadow>();
-  court.ballEffect = &Sparkles(scene, "ballTrail", ball, Vec3(0.0f), kBallOrange, 11);
+  court.ballEffect = &Sparkles(scene, "ballTrail", ball, Vec3(0.0f), Palette::kBall, 11);
 
   GameObject& paddleRig =
       WorldParts::Child(scene, "paddleRig", playerSide, {0.0f, CourtLayout::paddlePoint.y, CourtLayout::paddlePoint.z});
   GameObject& paddle = WorldParts::Child(scene, "paddle", paddleRig);
   paddle.SetTag("Paddle");
   court.paddle = &paddle;
-  auto& blade = WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(kPaddleRed);
+  auto& blade = WorldParts::Child(scene, "paddleBlade", paddle).AddComponent<PaddleVisual>(Palette::kPaddleRed);
   // The character holds the paddle by its handle and runs with it.
   PlayerFigure::Look look = PlayerLook();
   look.heldPaddle = &blade;
@@ -211,9 +202,9 @@ Court BuildCourt(Scene& scene, const MatchSceneAssets& assets) {
 
   court.trash = &WorldParts::Child(scene, "trash", root);
   GameObject& stars = WorldParts::Child(scene, "starEffects", root, {0.0f, 8.0f, CourtLayout::netZ});
-  court.starEffects[0] = &Sparkles(scene, "firstStarParticle", stars, {-5.0f, 0.0f, 0.0f}, kStarGold, 21);
-  court.starEffects[1] = &Sparkles(scene, "secoundStarParticle", stars, {0.0f, 0.0f, 0.0f}, kStarGold, 22);
-  court.starEffects[2] = &Sparkles(scene, "thirdStarParticle", stars, {5.0f, 0.0f, 0.0f}, kStarGold, 23);
+  court.starEffects[0] = &Sparkles(scene, "firstStarParticle", stars, {-5.0f, 0.0f, 0.0f}, Palette::kGold, 21);
+  court.starEffects[1] = &Sparkles(scene, "secoundStarParticle", stars, {0.0f, 0.0f, 0.0f}, Palette::kGold, 22);
+  court.starEffects[2] = &Sparkles(scene, "thirdStarParticle", stars, {5.0f, 0.0f, 0.0f}, Palette::kGold, 23);
 
   // The ball's and the players' behaviour.
   Animated(ball, assets.ballController);
@@ -256,7 +247,7 @@ Hud BuildHud(Scene& scene) {
   // It reaches past the top of the screen so that only its lower corners show round.
   UIElement(scene, "topBar", canvas, {0.5f, 0.0f}, {0.0f, -40.0f}, {engine::Canvas::kReferenceWidth, 180.0f},
             {0.5f, 0.0f})
-      .AddComponent<UIPanel>(kHudInk, 30.0f);
+      .AddComponent<UIPanel>(Palette::kInk, 30.0f);
 
   GameObject& scoreboard =
       UIElement(scene, "scoreboard", canvas, {0.5f, 0.0f}, {0.0f, 16.0f}, {500.0f, 70.0f}, {0.5f, 0.0f});
@@ -267,13 +258,14 @@ Hud BuildHud(Scene& scene) {
   hud.playerScore->SetAlignment(engine::TextAlignment::Right);
   hud.aiScore = &Text(scene, "AIScore", scoreboard, {0.5f, 0.5f}, {kRivalScoreX, 0.0f}, {150.0f, 60.0f}, "0", 48);
   hud.aiScore->SetAlignment(engine::TextAlignment::Left);
-  hud.playerScore->SetColor(kHudText);
-  hud.aiScore->SetColor(kHudText);
-  Text(scene, "playerLabel", scoreboard, {0.0f, 0.5f}, {50.0f, 2.0f}, {100.0f, 30.0f}, "YOU", 24).SetColor(kPlayerTeal);
+  hud.playerScore->SetColor(Palette::kText);
+  hud.aiScore->SetColor(Palette::kText);
+  Text(scene, "playerLabel", scoreboard, {0.0f, 0.5f}, {50.0f, 2.0f}, {100.0f, 30.0f}, "YOU", 24)
+      .SetColor(Palette::kPlayerTeal);
   Text(scene, "AILabel", scoreboard, {1.0f, 0.5f}, {-50.0f, 2.0f}, {100.0f, 30.0f}, "RIVAL", 24)
-      .SetColor(Color::FromBytes(200, 140, 250));
+      .SetColor(Palette::kRivalLabel);
   auto& divider = Text(scene, "scoreDivider", scoreboard, {0.5f, 0.5f}, {0.0f, -3.0f}, {30.0f, 60.0f}, ":", 44);
-  divider.SetColor(kHudText);
+  divider.SetColor(Palette::kText);
   auto& colon = scoreboard.AddComponent<ScoreDivider>();
   colon.divider = &divider.gameObject();
   colon.rivalScore = hud.aiScore;
@@ -288,7 +280,7 @@ Hud BuildHud(Scene& scene) {
   auto& image = bar.AddComponent<engine::UIImage>();
   // The image keeps the value and the look draws it round, so the image itself is see-through.
   image.SetColor(engine::kClear);
-  bar.AddComponent<ProgressBarLook>(kBarGreen, Color::FromBytes(8, 14, 34, 230));
+  bar.AddComponent<ProgressBarLook>(Palette::kProgressGreen, Palette::kProgressTrack);
   image.SetFillMethod(engine::FillMethod::Horizontal);
   image.SetFillAmount(0.0f);
   hud.progressBar = &image;
@@ -298,7 +290,7 @@ Hud BuildHud(Scene& scene) {
         UIElement(scene, starNames[i], bar, {ProgressBarLook::kStarThresholds[static_cast<std::size_t>(i)], 0.5f},
                   Vec2(0.0f), {34.0f, 34.0f});
     star.AddComponent<engine::UIImage>().SetColor(engine::kClear);
-    star.AddComponent<StarIcon>(kStarGold);
+    star.AddComponent<StarIcon>(Palette::kGold);
     star.SetActive(false);
     hud.starIcons[i] = &star;
   }
@@ -309,7 +301,7 @@ Hud BuildHud(Scene& scene) {
       .AddComponent<SongTitleLabel>();
 
   GameObject& effectScore = UIElement(scene, "effectScore", canvas, {0.5f, 0.35f}, Vec2(0.0f), {400.0f, 80.0f});
-  effectScore.AddComponent<engine::UIText>("", 56).SetColor(kStarGold);
+  effectScore.AddComponent<engine::UIText>("", 56).SetColor(Palette::kGold);
   effectScore.AddComponent<engine::AnimatorController>(ScoreEffectController());
   hud.effectScore = &effectScore;
 
@@ -332,9 +324,9 @@ Hud BuildHud(Scene& scene) {
   GameObject& tutorial = scene.CreateObject("tutorialOverlay");
   tutorial.AddComponent<engine::Canvas>(10);
   UIElement(scene, "tutorialPanel", tutorial, {0.5f, 0.7f}, {0.0f, 20.0f}, {440.0f, 250.0f})
-      .AddComponent<UIPanel>(Color::FromBytes(20, 30, 70, 190), 30.0f, Color(1.0f, 1.0f, 1.0f, 0.5f), 3.0f);
+      .AddComponent<UIPanel>(Palette::kInk, 30.0f, Palette::kRim, 3.0f);
   Text(scene, "tutorialHint", tutorial, {0.5f, 0.7f}, {0.0f, -50.0f}, {420.0f, 100.0f}, "Hold and drag\nto play!", 40)
-      .SetColor(kHudText);
+      .SetColor(Palette::kText);
   UIElement(scene, "tutorialHand", tutorial, {0.5f, 0.7f}, {0.0f, 50.0f}, {300.0f, 110.0f}).AddComponent<DragHint>();
   tutorial.SetActive(false);  // the gate shows it when a song starts
   hud.tutorialOverlay = &tutorial;
@@ -345,7 +337,7 @@ Hud BuildHud(Scene& scene) {
   dimmer.AddComponent<engine::Canvas>(5);
   UIElement(scene, "dimmerVeil", dimmer, {0.5f, 0.5f}, Vec2(0.0f),
             {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight})
-      .AddComponent<UIPanel>(Color::FromBytes(10, 16, 40, 120), 0.0f);
+      .AddComponent<UIPanel>(Palette::kDimmer, 0.0f);
   hud.dimmer = &dimmer;
   return hud;
 }
@@ -409,7 +401,7 @@ void MatchSceneBuilder::Build(Scene& scene, const MatchSceneAssets& assets) {
   auto& view = camera.AddComponent<engine::Camera>();
   view.SetFieldOfView(CourtLayout::cameraFieldOfView);
   view.SetClipPlanes(0.5f, 400.0f);
-  view.SetClearColor(kSky);
+  view.SetClearColor(Palette::kSky);
   camera.AddComponent<CameraManager>();
 
   auto& tutorial = scene.CreateObject("tutorial").AddComponent<Halvex::TutorialManager>();

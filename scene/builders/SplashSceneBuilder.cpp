@@ -8,6 +8,7 @@
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
 #include "scene/hud/StarIcon.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -20,13 +21,13 @@ void SplashSceneBuilder::Register(engine::Engine& engine, const std::string& nex
 
 void SplashSceneBuilder::Build(engine::Scene& scene, const std::string& nextScene, engine::Application* application) {
   GameObject& splash = PanelParts::Canvas(scene, "splash", 50);
-  PanelParts::Backdrop(scene, "splashBackdrop", splash, PanelParts::kBackdrop);
+  PanelParts::Backdrop(scene, "splashBackdrop", splash, Palette::kBackdrop);
   PanelParts::Element(scene, "splashBall", splash, {0.5f, 0.4f}, Vec2(0.0f), Vec2(140.0f))
-      .AddComponent<StarIcon>(PanelParts::kGold);
+      .AddComponent<StarIcon>(Palette::kGold);
   PanelParts::Text(scene, "splashTitle", splash, {0.5f, 0.55f}, Vec2(0.0f), {520.0f, 100.0f}, "RALLY BEAT", 76,
-                   PanelParts::kGold);
+                   Palette::kGold);
   PanelParts::Text(scene, "splashTagline", splash, {0.5f, 0.62f}, Vec2(0.0f), {520.0f, 50.0f},
-                   "Every return lands on the beat", 26, PanelParts::kSoftText);
+                   "Every return lands on the beat", 26, Palette::kSoftText);
 
   GameObject& game = scene.CreateObject("game");
   game.AddComponent<SceneSwitch>(nextScene);

@@ -12,6 +12,7 @@
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/TouchSurface.h"
 #include "scene/hud/UIPanel.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -22,9 +23,6 @@ constexpr float kWidth = engine::Canvas::kReferenceWidth;
 constexpr float kHeight = engine::Canvas::kReferenceHeight;
 constexpr float kTableTop = 700.0f;
 constexpr float kBallSize = 44.0f;
-constexpr engine::Color kTableGreen = engine::Color::FromBytes(40, 120, 90);
-constexpr engine::Color kBallOrange = engine::Color::FromBytes(255, 140, 20);
-constexpr engine::Color kGrey = engine::Color::FromBytes(90, 100, 130);
 
 // A button on the screen's canvas that runs one of the calibration's controls.
 engine::UIButton& Control(engine::Scene& scene, const std::string& name, GameObject& parent, const Vec2& position,
@@ -44,7 +42,7 @@ void CalibrationSceneBuilder::Register(engine::Engine& engine, engine::Preferenc
 void CalibrationSceneBuilder::Build(engine::Scene& scene, engine::PreferenceStore& store) {
   GameObject& canvas = PanelParts::Canvas(scene, "calibration", 0);
   PanelParts::Element(scene, "calibrationBackdrop", canvas, Vec2(0.5f), Vec2(0.0f), {kWidth, kHeight})
-      .AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
+      .AddComponent<UIPanel>(Palette::kBackdrop, 0.0f);
   auto& calibration = canvas.AddComponent<LatencyCalibration>();
   calibration.store = &store;
 
@@ -54,40 +52,40 @@ void CalibrationSceneBuilder::Build(engine::Scene& scene, engine::PreferenceStor
   surface.onPointerDown = {[&calibration] { calibration.Tap(); }};
 
   PanelParts::Text(scene, "calibrationTitle", canvas, {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 70.0f}, "SYNC", 56,
-                   PanelParts::kGold);
+                   Palette::kGold);
   calibration.instructions =
       &PanelParts::Text(scene, "instructions", canvas, {0.5f, 0.0f}, {0.0f, 170.0f}, {520.0f, 90.0f}, "", 24);
   calibration.status = &PanelParts::Text(scene, "tapCount", canvas, {0.5f, 0.0f}, {0.0f, 250.0f}, {400.0f, 40.0f}, "",
-                                         26, PanelParts::kSoftText);
-  calibration.offsetText = &PanelParts::Text(scene, "offset", canvas, {0.5f, 0.0f}, {0.0f, 320.0f}, {500.0f, 80.0f}, "",
-                                             64, PanelParts::kGold);
+                                         26, Palette::kSoftText);
+  calibration.offsetText =
+      &PanelParts::Text(scene, "offset", canvas, {0.5f, 0.0f}, {0.0f, 320.0f}, {500.0f, 80.0f}, "", 64, Palette::kGold);
   calibration.detailText = &PanelParts::Text(scene, "offsetDetail", canvas, {0.5f, 0.0f}, {0.0f, 395.0f},
-                                             {520.0f, 60.0f}, "", 20, PanelParts::kSoftText);
+                                             {520.0f, 60.0f}, "", 20, Palette::kSoftText);
 
   GameObject& stage = PanelParts::Element(scene, "stage", canvas, Vec2(0.5f), Vec2(0.0f), {kWidth, kHeight});
-  PanelParts::Panel(scene, "table", stage, {0.5f, 0.0f}, {0.0f, kTableTop + 10.0f}, {360.0f, 20.0f}, kTableGreen, 6.0f,
-                    PanelParts::kRim, 2.0f);
+  PanelParts::Panel(scene, "table", stage, {0.5f, 0.0f}, {0.0f, kTableTop + 10.0f}, {360.0f, 20.0f}, Palette::kTableTop,
+                    6.0f, Palette::kRim, 2.0f);
   GameObject& ball =
       PanelParts::Element(scene, "ball", stage, {0.5f, 0.0f}, {0.0f, kTableTop}, Vec2(kBallSize), {0.5f, 1.0f});
-  ball.AddComponent<UIPanel>(kBallOrange, 0.5f * kBallSize);
+  ball.AddComponent<UIPanel>(Palette::kBall, 0.5f * kBallSize);
   calibration.stage = &stage;
   calibration.ball = ball.GetComponent<engine::RectTransform>();
   calibration.tableTop = kTableTop;
 
   GameObject& result = PanelParts::Element(scene, "resultControls", canvas, Vec2(0.5f), Vec2(0.0f), {kWidth, kHeight});
-  Control(scene, "earlier", result, {-170.0f, 800.0f}, {130.0f, 64.0f}, "-5 ms", PanelParts::kTeal, calibration,
+  Control(scene, "earlier", result, {-170.0f, 800.0f}, {130.0f, 64.0f}, "-5 ms", Palette::kTeal, calibration,
           &LatencyCalibration::Earlier);
-  Control(scene, "accept", result, {0.0f, 800.0f}, {170.0f, 64.0f}, "ACCEPT", PanelParts::kPlayGreen, calibration,
+  Control(scene, "accept", result, {0.0f, 800.0f}, {170.0f, 64.0f}, "ACCEPT", Palette::kPlayGreen, calibration,
           &LatencyCalibration::Accept);
-  Control(scene, "later", result, {170.0f, 800.0f}, {130.0f, 64.0f}, "+5 ms", PanelParts::kTeal, calibration,
+  Control(scene, "later", result, {170.0f, 800.0f}, {130.0f, 64.0f}, "+5 ms", Palette::kTeal, calibration,
           &LatencyCalibration::Later);
   calibration.resultControls = &result;
   calibration.retryControl = &Control(scene, "retry", canvas, {0.0f, 885.0f}, {190.0f, 60.0f}, "RETRY",
-                                      PanelParts::kAdPurple, calibration, &LatencyCalibration::Retry)
+                                      Palette::kAdPurple, calibration, &LatencyCalibration::Retry)
                                   .gameObject();
-  Control(scene, "back", canvas, {-200.0f, 36.0f}, {110.0f, 46.0f}, "Back", kGrey, calibration,
+  Control(scene, "back", canvas, {-200.0f, 36.0f}, {110.0f, 46.0f}, "Back", Palette::kDeclineGrey, calibration,
           &LatencyCalibration::Back);
 
   // Nothing but the screen to draw: the camera only clears behind it.
-  scene.CreateObject("camera").AddComponent<engine::Camera>().SetClearColor(PanelParts::kBackdrop);
+  scene.CreateObject("camera").AddComponent<engine::Camera>().SetClearColor(Palette::kBackdrop);
 }

@@ -6,18 +6,19 @@
 
 #include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
+#include "scene/Palette.h"
 
 class CourtVisual : public engine::Drawable {
  public:
   struct Colors {
-    engine::Color floor = engine::Color::FromBytes(70, 150, 180);
-    engine::Color mat = engine::Color::FromBytes(236, 214, 172);
-    engine::Color tableTop = engine::Color::FromBytes(26, 104, 200);
-    engine::Color tableRim = engine::Color::FromBytes(20, 52, 104);
-    engine::Color lines = engine::Color::FromBytes(250, 250, 250);
-    engine::Color legs = engine::Color::FromBytes(48, 52, 64);
-    engine::Color net = engine::Color::FromBytes(24, 28, 40, 150);
-    engine::Color netBand = engine::Color::FromBytes(250, 250, 250);
+    engine::Color floor = Palette::kFloor;
+    engine::Color mat = Palette::kPlayMat;
+    engine::Color tableTop = Palette::kTableTop;
+    engine::Color tableRim = Palette::kTableRim;
+    engine::Color lines = Palette::kLineWhite;
+    engine::Color legs = Palette::kTableLegs;
+    engine::Color net = Palette::kNet;
+    engine::Color netBand = Palette::kLineWhite;
   };
 
   CourtVisual() = default;

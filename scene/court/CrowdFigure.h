@@ -9,13 +9,14 @@
 #include "engine/base/Math.h"
 #include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
+#include "scene/Palette.h"
 
 class CrowdFigure : public engine::Drawable {
  public:
   struct Look {
-    engine::Color shirt = engine::Color::FromBytes(240, 96, 80);
-    engine::Color skin = engine::Color::FromBytes(242, 200, 164);
-    engine::Color legs = engine::Color::FromBytes(50, 56, 80);
+    engine::Color shirt = Palette::kCrowdShirts[0];
+    engine::Color skin = Palette::kSkins[0];
+    engine::Color legs = Palette::kCrowdTrousers;
     bool seated = true;
   };
 

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scene/court/PaddleSwing.h"
 #include "scene/court/VisualShapes.h"
+#include "scene/Palette.h"
 
 using engine::Mat4;
 using engine::MeshShape;
@@ -26,9 +27,9 @@ void PaddleVisual::Draw(engine::DrawList& list) const {
   const Mat4 at = Pose();
   const float s = kBladeSize;
   list.AddMesh(MeshShape::Cube, at * VisualShapes::Box({0.0f, -0.75f * s, 0.05f}, {0.22f * s, 0.5f * s, 0.16f * s}),
-               engine::Color::FromBytes(196, 140, 84));
+               Palette::kHandleWood);
   list.AddMesh(MeshShape::Cylinder,
                at * VisualShapes::Box({0.0f, 0.0f, 0.05f}, {1.06f * s, 0.1f, 1.06f * s}, {90, 0, 0}),
-               engine::Color::FromBytes(40, 30, 30));
+               Palette::kPaddleRim);
   list.AddMesh(MeshShape::Cylinder, at * VisualShapes::Box({0.0f, 0.0f, 0.0f}, {s, 0.12f, s}, {90, 0, 0}), rubber_);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/render/Drawable.h"
+#include "scene/Palette.h"
 
 namespace engine {
 class AnimatorController;
@@ -31,6 +32,6 @@ class PaddleVisual : public engine::Drawable {
  private:
   engine::Mat4 Pose() const;
 
-  engine::Color rubber_ = engine::Color::FromBytes(230, 40, 50);
+  engine::Color rubber_ = Palette::kPaddleRed;
   const engine::AnimatorController* character_ = nullptr;
 };

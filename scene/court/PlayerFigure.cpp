@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scene/court/PaddleVisual.h"
 #include "scene/court/VisualShapes.h"
+#include "scene/Palette.h"
 
 using engine::Mat4;
 using engine::MeshShape;
@@ -218,7 +219,7 @@ void PlayerFigure::Draw(engine::DrawList& list) const {
       part(rig.forearm[i], MeshShape::Sphere, {0.0f, -kForearm, 0.0f}, Vec3(0.1f), look_.skin);
     } else if (i == 1 && look_.holdsPaddle) {
       part(rig.forearm[i], MeshShape::Cylinder, {0.0f, -kForearm - kOwnHandle, 0.0f}, {0.04f, 0.12f, 0.04f},
-           engine::Color::FromBytes(150, 100, 60));
+           Palette::kHandleWood);
       list.AddMesh(
           MeshShape::Cylinder,
           rig.forearm[i] * VisualShapes::Box({0.0f, -kForearm - 0.22f, 0.0f}, {0.22f, 0.025f, 0.22f}, {90, 0, 0}),

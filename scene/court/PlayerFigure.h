@@ -15,6 +15,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Color.h"
 #include "engine/render/Drawable.h"
+#include "scene/Palette.h"
 
 namespace engine {
 class AnimatorController;
@@ -25,12 +26,12 @@ class PaddleVisual;
 class PlayerFigure : public engine::Drawable {
  public:
   struct Look {
-    engine::Color shirt = engine::Color::FromBytes(240, 80, 80);
-    engine::Color shorts = engine::Color::FromBytes(36, 40, 60);
-    engine::Color skin = engine::Color::FromBytes(242, 196, 158);
-    engine::Color hair = engine::Color::FromBytes(60, 40, 30);
-    engine::Color shoes = engine::Color::FromBytes(250, 250, 250);
-    engine::Color paddle = engine::Color::FromBytes(220, 40, 50);
+    engine::Color shirt = Palette::kPlayerTeal;
+    engine::Color shorts = Palette::kShorts;
+    engine::Color skin = Palette::kSkins[0];
+    engine::Color hair = Palette::kHair;
+    engine::Color shoes = Palette::kLineWhite;
+    engine::Color paddle = Palette::kPaddleRed;
     // Degrees about y: 0 faces +z (down the table from the player's end), 180 faces back.
     float facing = 0.0f;
     // World units per metre of the figure (the figure is about 1.75 m tall).

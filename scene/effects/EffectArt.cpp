@@ -1,4 +1,5 @@
 #include "scene/effects/EffectArt.h"
+#include "scene/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,17 +49,10 @@ float ArcDistance(float x, float y, float cx, float cy, float r, float a0, float
   return Length(x - px, y - py);
 }
 
-constexpr Color kBubble = Color::FromBytes(255, 255, 255);
-constexpr Color kRim = Color::FromBytes(40, 40, 70);
-constexpr Color kFace = Color::FromBytes(255, 206, 60);
-constexpr Color kInk = Color::FromBytes(60, 36, 20);
-constexpr Color kTear = Color::FromBytes(80, 170, 255);
-constexpr Color kTongue = Color::FromBytes(235, 80, 110);
-
 // The features of each face, over the face disc (coordinates in the face's own -1..1 space).
 Color Features(EffectArt::Face face, float x, float y, Color c, float soft) {
   const float stroke = 0.07f;
-  auto ink = [&](float distance, const Color& color = kInk) {
+  auto ink = [&](float distance, const Color& color = Palette::kEmoteInk) {
     return Over(c, color.WithAlpha(Inside(distance - stroke, soft)));
   };
   using Face = EffectArt::Face;
@@ -69,28 +63,28 @@ Color Features(EffectArt::Face face, float x, float y, Color c, float soft) {
     if (closedEyes || (face == Face::Wink && side > 0.0f))
       c = ink(ArcDistance(x, y, ex, ey - 0.08f, 0.14f, 0.2f, kPi - 0.2f));
     else
-      c = Over(c, kInk.WithAlpha(Inside(Length(x - ex, y - ey) - 0.11f, soft)));
+      c = Over(c, Palette::kEmoteInk.WithAlpha(Inside(Length(x - ex, y - ey) - 0.11f, soft)));
   }
   switch (face) {
     case Face::Sad:
     case Face::Crying:
       c = ink(ArcDistance(x, y, 0.0f, -0.62f, 0.36f, 0.35f, kPi - 0.35f));
       if (face == Face::Crying)
-        c = Over(c, kTear.WithAlpha(Inside(Length((x + 0.36f) * 1.4f, y + 0.1f) - 0.12f, soft)));
+        c = Over(c, Palette::kTear.WithAlpha(Inside(Length((x + 0.36f) * 1.4f, y + 0.1f) - 0.12f, soft)));
       break;
     case Face::Laughing:
     case Face::Grinning: {
       // An open mouth: the lower half of a disc.
       const float mouth = std::max(Length(x, (y + 0.12f) * 1.2f) - 0.48f, y + 0.12f);
-      c = Over(c, kInk.WithAlpha(Inside(mouth, soft)));
-      if (face == Face::Grinning) c = Over(c, kBubble.WithAlpha(Inside(std::max(mouth, -(y + 0.26f)), soft)));
+      c = Over(c, Palette::kEmoteInk.WithAlpha(Inside(mouth, soft)));
+      if (face == Face::Grinning) c = Over(c, engine::kWhite.WithAlpha(Inside(std::max(mouth, -(y + 0.26f)), soft)));
       break;
     }
     case Face::Tongue:
     case Face::Wink:
       c = ink(std::abs(y + 0.3f) + std::max(0.0f, std::abs(x) - 0.35f) - 0.0f);
-      c = Over(
-          c, kTongue.WithAlpha(Inside(Length(x - 0.1f, (y + 0.45f) * 1.1f) - 0.2f, soft) * (y < -0.3f ? 1.0f : 0.0f)));
+      c = Over(c, Palette::kTongue.WithAlpha(Inside(Length(x - 0.1f, (y + 0.45f) * 1.1f) - 0.2f, soft) *
+                                             (y < -0.3f ? 1.0f : 0.0f)));
       break;
   }
   return c;
@@ -103,7 +97,7 @@ std::shared_ptr<Texture> EffectArt::Ring(int size, float thickness) {
   return Paint(size, "sonicRing", [=](float u, float v) {
     const float r = Length(u, v);
     const float band = std::abs(r - (1.0f - thickness * 0.5f - soft)) - thickness * 0.5f;
-    return kBubble.WithAlpha(Inside(band, soft));
+    return engine::kWhite.WithAlpha(Inside(band, soft));
   });
 }
 
@@ -111,7 +105,7 @@ std::shared_ptr<Texture> EffectArt::Glow(int size) {
   return Paint(size, "glow", [](float u, float v) {
     const float r = std::min(1.0f, Length(u, v));
     const float a = (1.0f - r) * (1.0f - r);
-    return kBubble.WithAlpha(std::min(1.0f, a * 1.6f));
+    return engine::kWhite.WithAlpha(std::min(1.0f, a * 1.6f));
   });
 }
 
@@ -122,7 +116,7 @@ std::shared_ptr<Texture> EffectArt::Target(int size) {
     const float ring = Inside(std::abs(r - 0.8f) - 0.1f, soft);
     const float dot = Inside(r - 0.25f, soft);
     const float fill = 0.25f * Inside(r - 0.9f, soft);
-    return kBubble.WithAlpha(std::max({ring, dot, fill}));
+    return engine::kWhite.WithAlpha(std::max({ring, dot, fill}));
   });
 }
 
@@ -133,12 +127,12 @@ std::shared_ptr<Texture> EffectArt::Emote(Face face, int size) {
     const float bubble = Length(u, v + 0.05f) - 0.86f;
     const float tail = std::max({-(u + 0.75f), u + 0.25f - (v + 1.0f) * 0.6f, -(v + 0.98f), v + 0.5f});
     const float shape = std::min(bubble, tail);
-    Color c = kRim.WithAlpha(Inside(shape - 0.04f, soft));
-    c = Over(c, kBubble.WithAlpha(Inside(shape + 0.03f, soft)));
+    Color c = Palette::kOutline.WithAlpha(Inside(shape - 0.04f, soft));
+    c = Over(c, engine::kWhite.WithAlpha(Inside(shape + 0.03f, soft)));
     const float fx = u / 0.66f, fy = (v + 0.05f) / 0.66f;
     const float faceDistance = Length(fx, fy) - 1.0f;
     if (faceDistance < 0.1f) {
-      c = Over(c, kFace.WithAlpha(Inside(faceDistance, soft / 0.66f)));
+      c = Over(c, Palette::kEmoteFace.WithAlpha(Inside(faceDistance, soft / 0.66f)));
       if (faceDistance < 0.0f) c = Features(face, fx, fy, c, soft / 0.66f);
     }
     return c;
@@ -171,6 +165,6 @@ std::shared_ptr<Texture> EffectArt::SplashMask(int size, std::uint32_t seed) {
     for (const Wave& w : waves) rim += w.depth * std::sin(w.count * angle + w.phase);
     float distance = Length(u, v) - rim;
     for (const Drop& d : drops) distance = std::min(distance, Length(u - d.x, v - d.y) - d.r);
-    return kBubble.WithAlpha(Inside(distance, soft));
+    return engine::kWhite.WithAlpha(Inside(distance, soft));
   });
 }

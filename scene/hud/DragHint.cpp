@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/court/VisualShapes.h"
+#include "scene/Palette.h"
 
 using engine::Color;
 using engine::Rect;
@@ -26,9 +27,9 @@ void DragHint::Draw(engine::DrawList& list) const {
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();
   if (!rect) return;
   const Rect r = rect->canvasRect();
-  const Color white(1.0f, 1.0f, 1.0f, 0.95f);
-  const Color skin = Color::FromBytes(255, 214, 180);
-  const Color outline = Color::FromBytes(40, 50, 80);
+  const Color& white = Palette::kHintTrack;
+  const Color& skin = Palette::kHintHand;
+  const Color& outline = Palette::kOutline;
 
   // The track the finger slides along.
   const float trackY = r.y + 0.8f * r.height;
@@ -40,7 +41,7 @@ void DragHint::Draw(engine::DrawList& list) const {
   // The hand: a palm with a raised finger, pressed onto the track.
   const float slide = std::sin(static_cast<float>(time().realTime()) * 2.4f);
   const Vec2 tip{r.center().x + 0.8f * half * slide, trackY};
-  VisualShapes::Disc(list, tip, 14.0f, Color(1.0f, 1.0f, 1.0f, 0.45f));
+  VisualShapes::Disc(list, tip, 14.0f, Palette::kHintTouch);
   const float u = 0.22f * r.height;  // one finger width
   auto block = [&](float x, float y, float w, float h, const Color& c) {
     VisualShapes::RoundedRect(list, {tip.x + x, tip.y + y, w, h}, 0.45f * std::min(w, h), c);

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "scene/court/VisualShapes.h"
+#include "scene/Palette.h"
 
 void ProgressBarLook::Draw(engine::DrawList& list) const {
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();
@@ -22,11 +23,11 @@ void ProgressBarLook::Draw(engine::DrawList& list) const {
     VisualShapes::RoundedRect(list, {bar.x, bar.y, width, bar.height}, 0.5f * bar.height, fill_);
     VisualShapes::RoundedRect(list,
                               {bar.x + 0.25f * bar.height, bar.y + 2.0f, width - 0.5f * bar.height, 0.3f * bar.height},
-                              0.15f * bar.height, engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
+                              0.15f * bar.height, Palette::kProgressShine);
   }
   for (float at : kStarThresholds) {
     const engine::Vec2 centre{bar.x + at * bar.width, bar.y + 0.5f * bar.height};
-    VisualShapes::Star(list, centre, 17.0f, engine::Color::FromBytes(20, 30, 60, 220));
-    VisualShapes::Star(list, centre, 13.0f, engine::Color::FromBytes(120, 132, 160));
+    VisualShapes::Star(list, centre, 17.0f, Palette::kInk);
+    VisualShapes::Star(list, centre, 13.0f, Palette::kStarSlot);
   }
 }

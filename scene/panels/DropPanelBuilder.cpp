@@ -7,6 +7,7 @@
 #include "engine/ui/UIText.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/SongPanelBuilder.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -21,18 +22,18 @@ constexpr float kQuestionHeight = 150.0f;
 
 DropPanelBuilder::ImportPanel DropPanelBuilder::BuildImport(engine::Scene& scene, GameObject& content) {
   GameObject& panel = PanelParts::Panel(scene, "importPanel", content, {0.5f, 0.0f}, Vec2(0.0f),
-                                        SongPanelBuilder::kSize, PanelParts::kInk, 26.0f, PanelParts::kTeal, 2.0f);
+                                        SongPanelBuilder::kSize, Palette::kInk, 26.0f, Palette::kTeal, 2.0f);
   auto& title = PanelParts::Text(scene, "importTitle", panel, {0.0f, 0.0f}, {235.0f, 30.0f}, {430.0f, 40.0f}, "", 28);
   title.SetAlignment(engine::TextAlignment::Left);
   auto& stage = PanelParts::Text(scene, "importStage", panel, {0.0f, 0.0f}, {235.0f, 64.0f}, {430.0f, 26.0f}, "", 18,
-                                 PanelParts::kSoftText);
+                                 Palette::kSoftText);
   stage.SetAlignment(engine::TextAlignment::Left);
   GameObject& track =
       PanelParts::Element(scene, "importTrack", panel, {0.5f, 1.0f}, {0.0f, -24.0f}, {kBarWidth, 14.0f});
-  track.AddComponent<engine::UIImage>().SetColor(PanelParts::kDeepInk);
+  track.AddComponent<engine::UIImage>().SetColor(Palette::kDeepInk);
   GameObject& fill = PanelParts::Element(scene, "importBar", track, Vec2(0.5f), Vec2(0.0f), {kBarWidth, 14.0f});
   auto& bar = fill.AddComponent<engine::UIImage>();
-  bar.SetColor(PanelParts::kTeal);
+  bar.SetColor(Palette::kTeal);
   bar.SetFillMethod(engine::FillMethod::Horizontal);
   bar.SetFillAmount(0.0f);
   return {&panel, &title, &stage, &bar};
@@ -64,9 +65,9 @@ DropPanelBuilder::Question DropPanelBuilder::BuildQuestion(engine::Scene& scene,
   PanelParts::Element(scene, "dropQuestionEdge", strip, {0.5f, 0.0f}, Vec2(0.0f),
                       {engine::Canvas::kReferenceWidth, 2.0f}, {0.5f, 0.0f})
       .AddComponent<engine::UIImage>()
-      .SetColor(PanelParts::kTeal);
+      .SetColor(Palette::kTeal);
   PanelParts::Text(scene, "dropQuestionText", strip, {0.5f, 0.0f}, {0.0f, 38.0f},
-                   {engine::Canvas::kReferenceWidth - 20.0f, 44.0f}, line, 22, PanelParts::kText);
+                   {engine::Canvas::kReferenceWidth - 20.0f, 44.0f}, line, 22, Palette::kText);
   // Two or three buttons in a row under the line.
   const float step = offerReplace ? 170.0f : 200.0f;
   float x = offerReplace ? -step : -0.5f * step;
@@ -77,8 +78,8 @@ DropPanelBuilder::Question DropPanelBuilder::BuildQuestion(engine::Scene& scene,
     return &b;
   };
   Question question{&canvas, nullptr, nullptr, nullptr};
-  if (offerReplace) question.replace = button("DropReplace", "REPLACE", PanelParts::kAdPurple);
-  question.keepBoth = button("DropKeepBoth", "KEEP BOTH", PanelParts::kPlayGreen);
-  question.cancel = button("DropCancel", "CANCEL", PanelParts::kInk);
+  if (offerReplace) question.replace = button("DropReplace", "REPLACE", Palette::kAdPurple);
+  question.keepBoth = button("DropKeepBoth", "KEEP BOTH", Palette::kPlayGreen);
+  question.cancel = button("DropCancel", "CANCEL", Palette::kInk);
   return question;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "scene/Palette.h"
 
 namespace engine {
 class GameObject;
@@ -24,12 +25,13 @@ class DropPanelBuilder {
 
   // Over every screen of the game.
   static constexpr int kNoticeOrder = 90;
-  static constexpr engine::Color kRefusedColor = engine::Color::FromBytes(255, 170, 90);
-  static constexpr engine::Color kReadyColor = engine::Color::FromBytes(120, 230, 160);
+  // The notices' lines by what they tell, for the front-ends that raise them.
+  static constexpr engine::Color kRefusedColor = Palette::kWarning;
+  static constexpr engine::Color kReadyColor = Palette::kReady;
   // The preference store in trouble: progress is not being saved.
-  static constexpr engine::Color kTroubleColor = engine::Color::FromBytes(255, 190, 90);
+  static constexpr engine::Color kTroubleColor = Palette::kWarning;
   // The notice's strip, opaque.
-  static constexpr engine::Color kNoticeFill = engine::Color::FromBytes(10, 14, 30);
+  static constexpr engine::Color kNoticeFill = Palette::kDeepInk;
 
   struct ImportPanel {
     engine::GameObject* panel;

@@ -8,6 +8,7 @@
 #include "engine/ui/UIText.h"
 #include "scene/hud/StarIcon.h"
 #include "scene/hud/UIPanel.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -59,7 +60,7 @@ GameObject& PanelParts::Backdrop(engine::Scene& scene, const std::string& name, 
 engine::UIButton& PanelParts::Button(engine::Scene& scene, const std::string& name, GameObject& parent,
                                      const Vec2& anchor, const Vec2& position, const Vec2& size,
                                      const std::string& label, const engine::Color& fill, int fontSize) {
-  GameObject& button = Panel(scene, name, parent, anchor, position, size, fill, 0.5f * size.y, kRim, 3.0f);
+  GameObject& button = Panel(scene, name, parent, anchor, position, size, fill, 0.5f * size.y, Palette::kRim, 3.0f);
   auto& control = button.AddComponent<engine::UIButton>();
   Text(scene, name + "Label", button, Vec2(0.5f), Vec2(0.0f), size, label, fontSize);
   return control;
@@ -73,9 +74,10 @@ std::vector<GameObject*> PanelParts::StarRow(engine::Scene& scene, const std::st
   for (int i = 0; i < count; ++i) {
     const Vec2 at{(static_cast<float>(i) + 0.5f) * step, 0.5f * starSize};
     const std::string index = std::to_string(i + 1);
-    Element(scene, name + "Slot" + index, row, Vec2(0.0f), at, Vec2(starSize)).AddComponent<StarIcon>(kDimStar);
+    Element(scene, name + "Slot" + index, row, Vec2(0.0f), at, Vec2(starSize))
+        .AddComponent<StarIcon>(Palette::kDimStar);
     GameObject& star = Element(scene, name + "Star" + index, row, Vec2(0.0f), at, Vec2(starSize));
-    star.AddComponent<StarIcon>(kGold);
+    star.AddComponent<StarIcon>(Palette::kGold);
     star.SetActive(false);
     gold.push_back(&star);
   }

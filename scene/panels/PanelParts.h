@@ -8,6 +8,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Color.h"
+#include "scene/Palette.h"
 
 namespace engine {
 class GameObject;
@@ -20,25 +21,13 @@ class PanelParts {
  public:
   PanelParts() = delete;
 
-  // The HUD's colours.
-  static constexpr engine::Color kInk = engine::Color::FromBytes(20, 30, 60, 200);
-  static constexpr engine::Color kDeepInk = engine::Color::FromBytes(12, 20, 48);
-  static constexpr engine::Color kText = engine::Color::FromBytes(255, 255, 255);
-  static constexpr engine::Color kSoftText = engine::Color::FromBytes(190, 205, 235);
-  static constexpr engine::Color kGold = engine::Color::FromBytes(255, 205, 40);
-  static constexpr engine::Color kDimStar = engine::Color::FromBytes(70, 84, 120);
-  static constexpr engine::Color kPlayGreen = engine::Color::FromBytes(60, 190, 110);
-  static constexpr engine::Color kAdPurple = engine::Color::FromBytes(150, 70, 200);
-  static constexpr engine::Color kTeal = engine::Color::FromBytes(30, 190, 170);
-  static constexpr engine::Color kRim = engine::Color(1.0f, 1.0f, 1.0f, 0.5f);
-
   // An object with a RectTransform.
   static engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                                      const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,
                                      const engine::Vec2& pivot = engine::Vec2(0.5f));
   static engine::UIText& Text(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                               const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,
-                              std::string text, int fontSize, const engine::Color& color = kText);
+                              std::string text, int fontSize, const engine::Color& color = Palette::kText);
   // A rounded panel filling the element.
   static engine::GameObject& Panel(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                                    const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,
@@ -51,7 +40,6 @@ class PanelParts {
   // A press catcher painted in one colour: the backdrop of a screen or the veil over the court.
   static engine::GameObject& Backdrop(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                                       const engine::Color& color);
-  static constexpr engine::Color kBackdrop = engine::Color::FromBytes(16, 26, 58);
   // A pressable rounded button with a centred label; the caller wires its onClick.
   static engine::UIButton& Button(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                                   const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size,

@@ -17,6 +17,7 @@
 #include "scene/menus/QuitQuestion.h"
 #include "scene/menus/SettingsPanel.h"
 #include "scene/hud/UIPanel.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -24,27 +25,25 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kCardButton{320.0f, 76.0f};
-constexpr engine::Color kSettingsFill = engine::Color::FromBytes(70, 90, 140);
 
 void BuildCard(engine::Scene& scene, PauseMenu& pause) {
   GameObject& root = PanelParts::Canvas(scene, "pause", PausePanelBuilder::kOrder);
-  PanelParts::Backdrop(scene, "pauseVeil", root, engine::Color::FromBytes(6, 10, 30, 170));
+  PanelParts::Backdrop(scene, "pauseVeil", root, Palette::kVeil);
   GameObject& card = PanelParts::Panel(scene, "pauseCard", root, Vec2(0.5f), Vec2(0.0f), {440.0f, 560.0f},
-                                       PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
+                                       Palette::kDeepInk, 36.0f, Palette::kRim, 3.0f);
   PanelParts::Text(scene, "pauseTitle", card, {0.5f, 0.0f}, {0.0f, 70.0f}, {400.0f, 60.0f}, "PAUSED", 52,
-                   PanelParts::kGold);
+                   Palette::kGold);
   GameObject& self = pause.gameObject();
   auto& resume = PanelParts::Button(scene, "Resume", card, {0.5f, 0.0f}, {0.0f, 170.0f}, kCardButton, "RESUME",
-                                    PanelParts::kPlayGreen, 34);
+                                    Palette::kPlayGreen, 34);
   resume.onClick.Add(self, &PauseMenu::Resume);
   resume.gameObject().SetTag(MenuFocus::kDefaultTag);
-  PanelParts::Button(scene, "Restart", card, {0.5f, 0.0f}, {0.0f, 270.0f}, kCardButton, "RESTART", PanelParts::kTeal,
-                     30)
+  PanelParts::Button(scene, "Restart", card, {0.5f, 0.0f}, {0.0f, 270.0f}, kCardButton, "RESTART", Palette::kTeal, 30)
       .onClick.Add(self, &PauseMenu::Restart);
-  PanelParts::Button(scene, "PauseSettings", card, {0.5f, 0.0f}, {0.0f, 370.0f}, kCardButton, "SETTINGS", kSettingsFill,
-                     30)
+  PanelParts::Button(scene, "PauseSettings", card, {0.5f, 0.0f}, {0.0f, 370.0f}, kCardButton, "SETTINGS",
+                     Palette::kSlate, 30)
       .onClick.Add(self, &PauseMenu::OpenSettings);
-  PanelParts::Button(scene, "Songs", card, {0.5f, 0.0f}, {0.0f, 470.0f}, kCardButton, "SONGS", kSettingsFill, 30)
+  PanelParts::Button(scene, "Songs", card, {0.5f, 0.0f}, {0.0f, 470.0f}, kCardButton, "SONGS", Palette::kSlate, 30)
       .onClick.Add(self, &PauseMenu::Songs);
   root.SetActive(false);
   pause.card = &root;
@@ -53,9 +52,9 @@ void BuildCard(engine::Scene& scene, PauseMenu& pause) {
 void BuildCountdown(engine::Scene& scene, PauseMenu& pause) {
   GameObject& root = PanelParts::Canvas(scene, "resumeCountdown", PausePanelBuilder::kOrder);
   // No press reaches the court while the numbers count.
-  PanelParts::Backdrop(scene, "resumeCountdownVeil", root, engine::Color::FromBytes(6, 10, 30, 60));
+  PanelParts::Backdrop(scene, "resumeCountdownVeil", root, Palette::kCountdownVeil);
   GameObject& ring = PanelParts::Panel(scene, "resumeCountdownRing", root, {0.5f, 0.45f}, Vec2(0.0f), {180.0f, 180.0f},
-                                       PanelParts::kInk, 90.0f, PanelParts::kGold, 4.0f);
+                                       Palette::kInk, 90.0f, Palette::kGold, 4.0f);
   pause.countdownText =
       &PanelParts::Text(scene, "resumeCountdownText", ring, Vec2(0.5f), Vec2(0.0f), {180.0f, 180.0f}, "", 110);
   root.SetActive(false);
@@ -64,17 +63,17 @@ void BuildCountdown(engine::Scene& scene, PauseMenu& pause) {
 
 QuitQuestion& BuildQuitQuestion(engine::Scene& scene) {
   GameObject& root = PanelParts::Canvas(scene, "quit", PausePanelBuilder::kQuitOrder);
-  PanelParts::Backdrop(scene, "quitVeil", root, engine::Color::FromBytes(6, 10, 30, 190));
+  PanelParts::Backdrop(scene, "quitVeil", root, Palette::kMenuVeil);
   GameObject& card = PanelParts::Panel(scene, "quitCard", root, Vec2(0.5f), Vec2(0.0f), {440.0f, 300.0f},
-                                       PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
+                                       Palette::kDeepInk, 36.0f, Palette::kRim, 3.0f);
   PanelParts::Text(scene, "quitTitle", card, {0.5f, 0.0f}, {0.0f, 90.0f}, {400.0f, 60.0f}, "Quit Rally Beat?", 40,
-                   PanelParts::kGold);
+                   Palette::kGold);
   auto& question = root.AddComponent<QuitQuestion>();
   PanelParts::Button(scene, "QuitYes", card, {0.5f, 0.0f}, {-100.0f, 210.0f}, {170.0f, 76.0f}, "YES",
-                     engine::Color::FromBytes(200, 70, 70), 32)
+                     Palette::kGiveUpRed, 32)
       .onClick.Add(root, &QuitQuestion::Yes);
   auto& no = PanelParts::Button(scene, "QuitNo", card, {0.5f, 0.0f}, {100.0f, 210.0f}, {170.0f, 76.0f}, "NO",
-                                PanelParts::kPlayGreen, 32);
+                                Palette::kPlayGreen, 32);
   no.onClick.Add(root, &QuitQuestion::No);
   no.gameObject().SetTag(MenuFocus::kDefaultTag);  // a stray Enter does not quit
   root.SetActive(false);
@@ -99,7 +98,7 @@ engine::RectTransform& BuildFocusRing(engine::Scene& scene) {
   auto& look = ring.AddComponent<FocusRingLook>();
   for (const auto& edge : edges) {
     GameObject& bar = PanelParts::Element(scene, edge.name, ring, edge.anchor, Vec2(0.0f), edge.size, edge.anchor);
-    bar.AddComponent<engine::UIImage>().SetColor(PanelParts::kGold);
+    bar.AddComponent<engine::UIImage>().SetColor(Palette::kGold);
     (edge.stretchX ? look.acrossEdges : look.downEdges).push_back(bar.GetComponent<engine::RectTransform>());
   }
   ring.SetActive(false);
@@ -121,7 +120,7 @@ PauseMenu& PausePanelBuilder::Build(engine::Scene& scene, GameObject& hud, MenuC
 
   // In the HUD's corner, under the top bar, where the play area's presses do not reach it.
   auto& button = PanelParts::Button(scene, "PauseButton", hud, {1.0f, 0.0f}, {-44.0f, 182.0f}, {60.0f, 60.0f}, "II",
-                                    PanelParts::kInk, 28);
+                                    Palette::kInk, 28);
   button.onClick.Add(keeper, &PauseMenu::Pause);
   button.gameObject().SetActive(false);
   pause.pauseButton = &button.gameObject();

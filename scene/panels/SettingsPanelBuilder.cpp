@@ -11,6 +11,7 @@
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
 #include "scene/menus/SettingsPanel.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -22,7 +23,6 @@ constexpr float kDownX = 270.0f;
 constexpr float kValueX = 345.0f;
 constexpr float kUpX = 420.0f;
 constexpr Vec2 kStepSize{60.0f, 56.0f};
-constexpr engine::Color kStepFill = engine::Color::FromBytes(70, 90, 140);
 
 engine::UIText& Label(engine::Scene& scene, const std::string& name, GameObject& card, float y,
                       const std::string& text) {
@@ -39,10 +39,10 @@ template <typename Down, typename Up>
 engine::UIText& StepRow(engine::Scene& scene, GameObject& card, SettingsPanel& panel, const std::string& name, float y,
                         const std::string& label, Down down, Up up) {
   Label(scene, name + "Label", card, y, label);
-  PanelParts::Button(scene, name + "Down", card, Vec2(0.0f), {kDownX, y}, kStepSize, kMinus, kStepFill, 32)
+  PanelParts::Button(scene, name + "Down", card, Vec2(0.0f), {kDownX, y}, kStepSize, kMinus, Palette::kSlate, 32)
       .onClick.Add(panel.gameObject(), down);
   auto& value = PanelParts::Text(scene, name + "Value", card, Vec2(0.0f), {kValueX, y}, {90.0f, 40.0f}, "", 21);
-  PanelParts::Button(scene, name + "Up", card, Vec2(0.0f), {kUpX, y}, kStepSize, "+", kStepFill, 32)
+  PanelParts::Button(scene, name + "Up", card, Vec2(0.0f), {kUpX, y}, kStepSize, "+", Palette::kSlate, 32)
       .onClick.Add(panel.gameObject(), up);
   return value;
 }
@@ -51,7 +51,7 @@ engine::UIText& StepRow(engine::Scene& scene, GameObject& card, SettingsPanel& p
 template <typename Toggle>
 engine::UIText& ToggleButton(engine::Scene& scene, GameObject& card, SettingsPanel& panel, const std::string& name,
                              float y, Toggle toggle) {
-  PanelParts::Button(scene, name, card, Vec2(0.0f), {kValueX, y}, {190.0f, 56.0f}, "", PanelParts::kTeal, 24)
+  PanelParts::Button(scene, name, card, Vec2(0.0f), {kValueX, y}, {190.0f, 56.0f}, "", Palette::kTeal, 24)
       .onClick.Add(panel.gameObject(), toggle);
   return *scene.FindObject(name + "Label")->GetComponent<engine::UIText>();
 }
@@ -60,11 +60,11 @@ engine::UIText& ToggleButton(engine::Scene& scene, GameObject& card, SettingsPan
 
 SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
   GameObject& root = PanelParts::Canvas(scene, "settingsPanel", kOrder);
-  PanelParts::Backdrop(scene, "settingsVeil", root, engine::Color::FromBytes(6, 10, 30, 200));
+  PanelParts::Backdrop(scene, "settingsVeil", root, Palette::kMenuVeil);
   GameObject& card = PanelParts::Panel(scene, "settingsCard", root, Vec2(0.5f), Vec2(0.0f), {480.0f, 790.0f},
-                                       PanelParts::kDeepInk, 36.0f, PanelParts::kRim, 3.0f);
+                                       Palette::kDeepInk, 36.0f, Palette::kRim, 3.0f);
   PanelParts::Text(scene, "settingsTitle", card, {0.5f, 0.0f}, {0.0f, 60.0f}, {420.0f, 60.0f}, "SETTINGS", 48,
-                   PanelParts::kGold);
+                   Palette::kGold);
 
   auto& panel = root.AddComponent<SettingsPanel>();
   panel.musicValue =
@@ -76,20 +76,20 @@ SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
   Label(scene, "FullscreenTitle", card, 420.0f, "Fullscreen");
   panel.fullscreenLabel = &ToggleButton(scene, card, panel, "Fullscreen", 420.0f, &SettingsPanel::ToggleFullscreen);
   PanelParts::Text(scene, "FullscreenHint", card, Vec2(0.0f), {kValueX, 462.0f}, {190.0f, 24.0f}, "or press F11", 16,
-                   PanelParts::kSoftText);
+                   Palette::kSoftText);
 
   panel.offsetValue = &StepRow(scene, card, panel, "Offset", 530.0f, "Sync offset", &SettingsPanel::OffsetDown,
                                &SettingsPanel::OffsetUp);
   // The calibration measures the offset by taps to a click; it is a scene of its own.
   auto& calibrate = PanelParts::Button(scene, "Calibrate", card, Vec2(0.0f), {kValueX, 600.0f}, {190.0f, 56.0f},
-                                       "CALIBRATE", PanelParts::kTeal, 22);
+                                       "CALIBRATE", Palette::kTeal, 22);
   calibrate.onClick.Add(card, [](GameObject&) { LatencyCalibration::openedFromSettings = true; });
   SceneSwitch::OpenOnClick(scene, calibrate, card, "settingsOpenCalibration", CalibrationSceneBuilder::kSceneName);
   PanelParts::Text(scene, "CalibrateHint", card, Vec2(0.0f), {kValueX, 642.0f}, {190.0f, 24.0f}, "tap to a click", 16,
-                   PanelParts::kSoftText);
+                   Palette::kSoftText);
 
   PanelParts::Button(scene, "SettingsBack", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {260.0f, 72.0f}, "BACK",
-                     PanelParts::kPlayGreen, 30)
+                     Palette::kPlayGreen, 30)
       .onClick.Add(root, &SettingsPanel::Close);
   root.SetActive(false);
   return panel;

@@ -16,6 +16,7 @@
 #include "scene/menus/SettingsReturn.h"
 #include "scene/panels/SongPanelBuilder.h"
 #include "scene/hud/UIPanel.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -34,7 +35,7 @@ constexpr float kHeaderControlX = (kWidth - SongPanelBuilder::kSize.x + kHeaderC
 // calibration.
 void AddSyncControl(engine::Scene& scene, GameObject& header) {
   auto& sync = PanelParts::Button(scene, "syncControl", header, {0.0f, 0.0f}, {kHeaderControlX, 140.0f},
-                                  kHeaderControlSize, "SYNC", PanelParts::kTeal, 16);
+                                  kHeaderControlSize, "SYNC", Palette::kTeal, 16);
   SceneSwitch::OpenOnClick(scene, sync, header, "openCalibration", CalibrationSceneBuilder::kSceneName);
 }
 
@@ -43,7 +44,7 @@ void AddSettingsEntry(engine::Scene& scene, GameObject& header, GameObject& list
   SettingsPanel& settings = SettingsPanelBuilder::Build(scene);
   list.AddComponent<SettingsReturn>().settings = &settings;
   PanelParts::Button(scene, "Settings", header, {1.0f, 0.0f}, {-kHeaderControlX, 140.0f}, kHeaderControlSize,
-                     "SETTINGS", engine::Color::FromBytes(70, 90, 140), 16)
+                     "SETTINGS", Palette::kSlate, 16)
       .onClick.Add(settings.gameObject(), &SettingsPanel::Open);
 }
 
@@ -53,7 +54,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   GameObject& background = PanelParts::Canvas(scene, "menuBackground", kBackgroundOrder);
   // The whole screen, taking every press that no control of the list takes: the court below
   // never sees a press on the menu.
-  PanelParts::Backdrop(scene, "menuBackdrop", background, PanelParts::kBackdrop);
+  PanelParts::Backdrop(scene, "menuBackdrop", background, Palette::kBackdrop);
   background.SetActive(false);
 
   GameObject& list = PanelParts::Canvas(scene, "songList", kListOrder);
@@ -70,20 +71,20 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   // Header and footer come after the content, so they cover what has scrolled past them.
   GameObject& header =
       PanelParts::Element(scene, "songListHeader", list, {0.5f, 0.0f}, Vec2(0.0f), {kWidth, kListTop}, {0.5f, 0.0f});
-  header.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
+  header.AddComponent<UIPanel>(Palette::kBackdrop, 0.0f);
   PanelParts::Text(scene, "gameTitle", header, {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 80.0f}, "RALLY BEAT", 64,
-                   PanelParts::kGold);
+                   Palette::kGold);
   PanelParts::Text(scene, "songListTitle", header, {0.5f, 0.0f}, {0.0f, 140.0f}, {500.0f, 40.0f}, "Choose a song", 26,
-                   PanelParts::kSoftText);
+                   Palette::kSoftText);
   AddSyncControl(scene, header);
   AddSettingsEntry(scene, header, list);
   GameObject& footer = PanelParts::Element(scene, "songListFooter", list, {0.5f, 1.0f}, Vec2(0.0f),
                                            {kWidth, kHeight - kListBottom}, {0.5f, 1.0f});
-  footer.AddComponent<UIPanel>(PanelParts::kBackdrop, 0.0f);
+  footer.AddComponent<UIPanel>(Palette::kBackdrop, 0.0f);
   auto& hint = footer.AddComponent<ScrollHint>();
   hint.scroll = &scroll;
   hint.hint = &PanelParts::Text(scene, "songListHint", footer, Vec2(0.5f), Vec2(0.0f), {500.0f, 40.0f},
-                                "Drag or scroll for more songs", 20, PanelParts::kSoftText)
+                                "Drag or scroll for more songs", 20, Palette::kSoftText)
                    .gameObject();
 
   // The template every panel of the list is copied from; it stays hidden.

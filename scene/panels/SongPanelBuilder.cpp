@@ -10,25 +10,26 @@
 #include "scene/menus/MenuFocus.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/menus/SongPanelControls.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
 
 GameObject& SongPanelBuilder::Build(engine::Scene& scene, const std::string& name, GameObject& parent,
                                     const std::string& playPrefix, const std::string& adsPrefix) {
-  GameObject& panel = PanelParts::Panel(scene, name, parent, {0.5f, 0.0f}, Vec2(0.0f), kSize, PanelParts::kInk, 26.0f,
-                                        PanelParts::kRim, 2.0f);
+  GameObject& panel = PanelParts::Panel(scene, name, parent, {0.5f, 0.0f}, Vec2(0.0f), kSize, Palette::kInk, 26.0f,
+                                        Palette::kRim, 2.0f);
   auto& title = PanelParts::Text(scene, "title", panel, {0.0f, 0.0f}, {175.0f, 38.0f}, {310.0f, 50.0f}, "", 30);
   title.SetAlignment(engine::TextAlignment::Left);
   auto& stars = panel.AddComponent<StarsController>();
   stars.activableStars = PanelParts::StarRow(scene, "stars", panel, {0.0f, 0.0f}, {90.0f, 88.0f}, 30.0f);
 
   auto& play = PanelParts::Button(scene, "play", panel, {1.0f, 0.5f}, {-75.0f, 0.0f}, {120.0f, 64.0f}, "PLAY",
-                                  PanelParts::kPlayGreen);
+                                  Palette::kPlayGreen);
   auto& unlock = PanelParts::Button(scene, "unlock", panel, {1.0f, 0.5f}, {-75.0f, 0.0f}, {120.0f, 64.0f}, "AD",
-                                    PanelParts::kAdPurple);
+                                    Palette::kAdPurple);
   PanelParts::Text(scene, "unlockHint", unlock.gameObject(), {0.5f, 1.0f}, {0.0f, 12.0f}, {160.0f, 22.0f}, "to unlock",
-                   16, PanelParts::kSoftText);
+                   16, Palette::kSoftText);
   play.gameObject().SetActive(false);
   unlock.gameObject().SetActive(false);
 

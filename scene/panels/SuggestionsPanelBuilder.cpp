@@ -9,6 +9,7 @@
 #include "progress/SongPanel.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/SongPanelBuilder.h"
+#include "scene/Palette.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -20,7 +21,7 @@ GameObject& SuggestionsPanelBuilder::Build(engine::Scene& scene, GameObject& par
   GameObject& suggestions = PanelParts::Element(scene, "suggestions", parent, {0.5f, 0.0f}, {0.0f, top},
                                                 {SongPanelBuilder::kSize.x, height}, {0.5f, 0.0f});
   PanelParts::Text(scene, "suggestionsTitle", suggestions, {0.5f, 0.0f}, {0.0f, 0.5f * kHeading},
-                   {SongPanelBuilder::kSize.x, kHeading}, "Play next", 28, PanelParts::kSoftText);
+                   {SongPanelBuilder::kSize.x, kHeading}, "Play next", 28, Palette::kSoftText);
   auto& setup = suggestions.AddComponent<NextSongsSetup>();
   for (int i = 0; i < kSuggestions; ++i) {
     GameObject& panel =

@@ -1,5 +1,6 @@
 #include "scene/run/HeadlessRun.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/audio/AudioClip.h"
@@ -8,13 +9,8 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/platform/StopRequest.h"
-#include "engine/platform/ads/AdMediation.h"
 #include "engine/platform/ads/AnswerPolicyPresenter.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/UIPointer.h"
-#include "engine/ui/UIScrollView.h"
 #include "match/GameStateManager.h"
-#include "scene/run/CatalogSnapshot.h"
 #include "scene/session/SettingsSystem.h"
 #include "scene/session/SongFinder.h"
 #include "scene/run/MatchScreenshot.h"
@@ -32,18 +28,18 @@ double RunLimitSeconds(double songSeconds) { return 2.0 * songSeconds + 60.0; }
 namespace {
 
 // With an audio file asked for, the virtual device writes what it plays to it.
-std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, std::string* error) {
+std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessRunOptions& options, std::string* error) {
   if (options.audioOut.empty() || options.audioDevice) return nullptr;
   auto file = engine::AudioCapture::Create(options.audioOut, error);
   if (file)
-    options.audioDevice = [file](const engine::AudioConfiguration& c) {
+    options.audioDevice = [file](const engine::AudioConfiguration& c, std::string*) {
       return std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, file);
     };
   return file;
 }
 
 // A headless run answers every ad; accepting is the default.
-HeadlessOptions& WithAdAnswer(HeadlessOptions& options) {
+HeadlessRunOptions& WithAdAnswer(HeadlessRunOptions& options) {
   if (!options.adAnswer) options.adAnswer = engine::AdAnswer::Accept;
   return options;
 }
@@ -56,7 +52,7 @@ bool InSongList(const GameConfig& config, const Halvex::SongDataRef& song) {
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(HeadlessOptions options)
+HeadlessRun::HeadlessRun(HeadlessRunOptions options)
     : options_(std::move(options)),
       audioOut_(CaptureAudioOut(options_, &audioOutError_)),
       session_(WithAdAnswer(options_)) {
@@ -66,7 +62,7 @@ HeadlessRun::HeadlessRun(HeadlessOptions options)
 HeadlessRun::~HeadlessRun() {
   session_.onSceneLoaded.Unsubscribe(this, &HeadlessRun::OnSceneLoaded);
   autoplayer_.reset();
-  recorder_.Detach();
+  watcher_.Detach();
 }
 
 bool HeadlessRun::LoadSong(std::string* error) {
@@ -120,11 +116,13 @@ bool HeadlessRun::Load(std::string* error) {
   }
   runLimitSeconds_ = RunLimitSeconds(session_.songSeconds());
   session_.onSceneLoaded.Subscribe(this, &HeadlessRun::OnSceneLoaded);
-  recorder_.Attach(session_);
-  if (!replay_ && options_.autoplay) {
-    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+  watcher_.Attach(session_);
+  if (!replay_ && options_.player.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.player.missRate, options_.seed);
     autoplayer_->Attach(scene());
   }
+  if (!replay_)
+    presser_.emplace(session_, MenuPresser::Answers{listSong_, options_.continueOnFailure, options_.declineOnFailure});
   loaded_ = true;
   return true;
 }
@@ -144,7 +142,7 @@ void HeadlessRun::OnSceneLoaded() {
   if (autoplayer_) autoplayer_->Reattach(scene());
   // Another song (or the same again) starts from its beginning.
   audioEndedAt_.reset();
-  runLimitSeconds_ = simulated_ + RunLimitSeconds(session_.songSeconds());
+  runLimitSeconds_ = watcher_.simulatedSeconds() + RunLimitSeconds(session_.songSeconds());
 }
 
 engine::InputFrame HeadlessRun::NextInput(double& delta) {
@@ -160,122 +158,43 @@ engine::InputFrame HeadlessRun::NextInput(double& delta) {
     return last.WithoutEdges();
   }
   engine::InputFrame next;
-  if (auto press = NextPressFrame(last))
+  const auto press = presser_ ? presser_->NextInput(last, watcher_.screens()) : std::nullopt;
+  if (presser_ && presser_->songChosen() && !chosenWall_) chosenWall_ = wall_;
+  if (press)
     next = *press;
   else
     next = autoplayer_ ? autoplayer_->NextInput(last, delta) : last.WithoutEdges();
-  presses_.Apply(next, SongSceneUp() ? SongPosition() : -1.0, simulated_, screens_);
+  presses_.Apply(next, SongSceneUp() ? SongPosition() : -1.0, watcher_.simulatedSeconds(), watcher_.screens());
   return next;
-}
-
-std::optional<engine::InputFrame> HeadlessRun::NextPressFrame(const engine::InputFrame& last) {
-  if (pressStage_ == 0) {
-    const auto control = ControlToPress();
-    if (!control) return ScrollTowardsTheSong(last);
-    const auto point = engine::FindControlPoint(scene(), *control);
-    if (!point) return std::nullopt;
-    pressAt_ = *point;
-    pressStage_ = last.pointerPressed ? 1 : 2;
-  }
-  engine::InputFrame next = last.WithoutEdges();
-  switch (pressStage_) {
-    case 1:  // the autoplayer's finger comes off the play area first
-      next.pointerPressed = false;
-      next.pointerUp = true;
-      pressStage_ = 2;
-      return next;
-    case 2:
-      next.pointerX = pressAt_.x;
-      next.pointerY = pressAt_.y;
-      next.pointerPressed = next.pointerDown = true;
-      pressStage_ = 3;
-      return next;
-    default:
-      next.pointerPressed = false;
-      next.pointerUp = true;
-      pressStage_ = 0;
-      return next;
-  }
-}
-
-std::optional<engine::InputFrame> HeadlessRun::ScrollTowardsTheSong(const engine::InputFrame& last) {
-  if (replay_ || !listSong_ || songChosen_ || !screens_.Showing("songList") || screens_.Showing("ad"))
-    return std::nullopt;
-  // The song's panel is further down the list: a turn of the wheel over the list brings it up.
-  const engine::GameObject* play = scene().FindObject("Play:" + listSong_->title);
-  const engine::GameObject* unlock = scene().FindObject("Unlock:" + listSong_->title);
-  if (!(play && play->activeInHierarchy()) && !(unlock && unlock->activeInHierarchy())) return std::nullopt;
-  const engine::UIScrollView* list = scene().FindOne<engine::UIScrollView>();
-  if (!list || list->offset() >= list->MaxOffset()) return std::nullopt;
-  engine::InputFrame next = last.WithoutEdges();
-  const engine::Vec2 at = engine::UIPointer::ToScreen(engine().input(), list->Viewport().center());
-  next.pointerX = at.x;
-  next.pointerY = at.y;
-  next.wheel = -1.0f;
-  return next;
-}
-
-std::optional<std::string> HeadlessRun::ControlToPress() {
-  if (replay_ || screens_.Showing("ad")) return std::nullopt;
-  if (listSong_ && !songChosen_ && screens_.Showing("songList")) {
-    // The panel shows one of its two controls once it knows whether the song is unlocked.
-    for (const char* kind : {"Play:", "Unlock:"}) {
-      const std::string control = kind + listSong_->title;
-      if (!engine::FindControlPoint(scene(), control)) continue;
-      if (control.rfind("Unlock:", 0) == 0 && !RewardedAdReady()) return std::nullopt;
-      songChosen_ = true;
-      chosenWall_ = wall_;
-      return control;
-    }
-    return std::nullopt;
-  }
-  if (!screens_.Showing("continue") || screens_.Showing("result")) return std::nullopt;
-  if (options_.continueOnFailure && !continued_) {
-    if (!RewardedAdReady()) return std::nullopt;
-    continued_ = true;
-    return std::string("Continue");
-  }
-  if (options_.declineOnFailure && !declined_ && engine::FindControlPoint(scene(), "NoThanks")) {
-    declined_ = true;
-    return std::string("NoThanks");
-  }
-  return std::nullopt;
-}
-
-bool HeadlessRun::RewardedAdReady() const {
-  // A press that asks for a rewarded ad waits until one is ready, as a player waits for the
-  // control to be worth pressing; without an ad service the control acts at once.
-  const engine::AdMediation* ads = session_.adMediation();
-  return !session_.ads() || !ads || ads->IsRewardedVideoAvailable();
 }
 
 bool HeadlessRun::AnswerStillToCome() const {
-  if (pressStage_ != 0 || screens_.Showing("ad") || presses_.Pending()) return true;
+  if ((presser_ && presser_->pressing()) || watcher_.screens().Showing("ad") || presses_.Pending()) return true;
   if (replay_) return replayNext_ < replay_->size();
-  // The way out of the offer shows when its countdown ends.
-  if (screens_.Showing("continue") && options_.declineOnFailure && !declined_ && !continued_) return true;
-  return false;
+  return presser_ && presser_->OfferAnswerToCome(watcher_.screens());
 }
 
 bool HeadlessRun::WaitingUnanswered() const {
-  const bool onAScreen = screens_.Showing("songList") || screens_.Showing("continue") || screens_.Showing("result") ||
-                         screens_.Showing("pause");
+  const bool onAScreen = watcher_.screens().Showing("songList") || watcher_.screens().Showing("continue") ||
+                         watcher_.screens().Showing("result") || watcher_.screens().Showing("pause");
   return onAScreen && !AnswerStillToCome();
 }
 
 bool HeadlessRun::SongSceneUp() const {
-  return GlobalInfos::currentSongData && session_.songPlayer() && !screens_.Showing("splash") &&
-         !screens_.Showing("loading") && !screens_.Showing("songList");
+  return GlobalInfos::currentSongData && session_.songPlayer() && !watcher_.screens().Showing("splash") &&
+         !watcher_.screens().Showing("loading") && !watcher_.screens().Showing("songList");
 }
 
 void HeadlessRun::Stop(RunReport::EndReason reason) {
   stopped_ = true;
-  endReason_ = reason;
+  watcher_.SetEndReason(reason);
 }
 
 void HeadlessRun::Play() {
   while (Step()) {
   }
+  // The run's saves are in the file (or said to be stuck) before anyone looks at it.
+  session_.store().Flush();
 }
 
 bool HeadlessRun::Step() {
@@ -296,14 +215,8 @@ bool HeadlessRun::Step(const engine::InputFrame& input, double delta) {
   RB_ASSERT(loaded_, "HeadlessRun played before a successful Load");
   if (stopped_) return false;
   const auto wallStart = std::chrono::steady_clock::now();
-  session_.Frame(input, delta);
-  simulated_ += delta;
+  watcher_.Frame(input, delta);
   NoteSongStartInAudioOut();
-  screens_.Watch(scene(), simulated_);
-  if (!catalogTaken_ && screens_.Showing("songList")) {
-    catalog_ = CatalogSnapshot::Take(scene());
-    catalogTaken_ = !catalog_.empty() || session_.gameConfig().songsList.empty();
-  }
   ApplyStopRules();
   wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto* player = songPlayer();
@@ -318,13 +231,12 @@ void HeadlessRun::ApplyStopRules() {
     Stop(RunReport::EndReason::none);
     return;
   }
-  // A first failure is answered on the continue offer, or not at all.
-  if (recorder_.failurePending()) recorder_.TakeFailure();
   // A screen whose picture is to be taken keeps the run going until it is.
-  const bool shotHolds = !pendingScreenShot_.empty() && screens_.FirstShownAt(pendingScreenShot_);
+  const bool shotHolds = watcher_.ScreenshotWaiting();
+  const double simulated = watcher_.simulatedSeconds();
   if (!shotHolds) {
     // The result screen also comes from a declined offer, which the hub does not announce.
-    if (recorder_.completed() || screens_.Showing("result")) {
+    if (watcher_.recorder().completed() || watcher_.screens().Showing("result")) {
       Stop(RunReport::EndReason::completed);
       return;
     }
@@ -332,24 +244,24 @@ void HeadlessRun::ApplyStopRules() {
       Stop(RunReport::EndReason::none);
       return;
     }
-    if (song_ == nullptr && !replay_ && catalogTaken_ && !presses_.Pending()) {
+    if (song_ == nullptr && !replay_ && watcher_.catalogTaken() && !presses_.Pending()) {
       Stop(RunReport::EndReason::none);
       return;
     }
     if (!WaitingUnanswered()) {
       waitingSince_.reset();
     } else if (!waitingSince_) {
-      waitingSince_ = simulated_;
-    } else if (simulated_ - *waitingSince_ >= kUnansweredSeconds) {
-      Stop(screens_.Showing("continue") ? RunReport::EndReason::failed : RunReport::EndReason::none);
+      waitingSince_ = simulated;
+    } else if (simulated - *waitingSince_ >= kUnansweredSeconds) {
+      Stop(watcher_.screens().Showing("continue") ? RunReport::EndReason::failed : RunReport::EndReason::none);
       return;
     }
   }
   const auto* player = songPlayer();
   const double length = player && player->Clip() ? player->Clip()->length() : 0.0;
-  if (!audioEndedAt_ && player && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated_;
-  const bool audioLongEnded = audioEndedAt_ && simulated_ - *audioEndedAt_ >= kAfterSongSeconds;
-  if ((audioLongEnded && !shotHolds) || simulated_ >= runLimitSeconds_) Stop(RunReport::EndReason::none);
+  if (!audioEndedAt_ && player && length > 0.0 && player->Position() >= length - 1e-3) audioEndedAt_ = simulated;
+  const bool audioLongEnded = audioEndedAt_ && simulated - *audioEndedAt_ >= kAfterSongSeconds;
+  if ((audioLongEnded && !shotHolds) || simulated >= runLimitSeconds_) Stop(RunReport::EndReason::none);
 }
 
 void HeadlessRun::NoteSongStartInAudioOut() {
@@ -363,46 +275,53 @@ double HeadlessRun::SongPosition() const {
   return player ? player->Position() : 0.0;
 }
 
+double HeadlessRun::ScreenshotSongSeconds(double start) const {
+  // With neither autoplayer nor recording to press through the overlay the song stays at its
+  // start: game time stands in for it.
+  if (autoplayer_ || replay_) return SongPosition();
+  return std::max(SongPosition(), watcher_.simulatedSeconds() - start);
+}
+
 bool HeadlessRun::ScreenshotAt(double songSeconds, const fs::path& file, std::string* error) {
   // The song time counts once the song's scene is up, after the splash and the song list.
   while (!SongSceneUp() && Step()) {
   }
-  const bool driven = autoplayer_ || replay_;
-  const double start = simulated_;
-  while (SongPosition() < songSeconds && (driven || simulated_ - start < songSeconds) && Step()) {
+  const double start = watcher_.simulatedSeconds();
+  watcher_.AskScreenshot(ScreenshotMoment::AtSongTime(songSeconds));
+  while (!watcher_.ScreenshotDue(ScreenshotSongSeconds(start)) && Step()) {
   }
+  watcher_.ForgetScreenshot();
   return MatchScreenshot::Save(scene(), file.string(), error);
 }
 
 bool HeadlessRun::ScreenshotAtScreen(const std::string& name, const fs::path& file, std::string* error) {
-  pendingScreenShot_ = name;
-  bool drawn = false;
-  std::optional<double> shownAt;
+  watcher_.AskScreenshot(ScreenshotMoment::AtScreen(name));
   while (!stopped_) {
-    if (!shownAt) shownAt = screens_.FirstShownAt(name);
-    if (shownAt && !drawn) {
-      // In case it goes sooner than the moment to draw it: as it first showed.
-      if (!MatchScreenshot::Save(scene(), file.string(), error)) return false;
-      drawn = true;
+    if (watcher_.ScreenshotDue(SongPosition()) && !MatchScreenshot::Save(scene(), file.string(), error)) {
+      watcher_.ForgetScreenshot();
+      return false;
     }
-    if (shownAt && (!screens_.Showing(name) || simulated_ - *shownAt >= kScreenShotDelay - 1e-9)) break;
+    if (watcher_.screenshot()->done()) break;
     Step();
   }
-  pendingScreenShot_.clear();
-  if (!stopped_) ApplyStopRules();  // what the picture held off
-  if (!shownAt) {
+  const bool done = watcher_.screenshot()->done();
+  watcher_.ForgetScreenshot();
+  if (done) {
+    if (!stopped_) ApplyStopRules();  // what the picture held off
+    return true;
+  }
+  // The run stopped first: the screen as it stands then, when it shows.
+  if (!watcher_.screens().FirstShownAt(name)) {
     if (error) *error = "the run ended before the " + name + " screen showed";
     return false;
   }
-  if (screens_.Showing(name)) return MatchScreenshot::Save(scene(), file.string(), error);
+  if (watcher_.screens().Showing(name)) return MatchScreenshot::Save(scene(), file.string(), error);
   return true;
 }
 
 const RunReport& HeadlessRun::report() {
-  report_ = recorder_.Report(options_.seed, endReason_, simulated_, wall_);
+  report_ = watcher_.Report(options_.seed, wall_);
   if (chosenWall_ && firstNoteWall_) report_.playToFirstNoteWallSeconds = *firstNoteWall_ - *chosenWall_;
-  report_.screens = screens_.shown();
-  report_.catalog = catalog_;
   report_.audioOutSongStart = audioOutSongStart_;
   return report_;
 }

@@ -2,14 +2,13 @@
 // audio output and a manual clock, fed frame by frame by the autoplayer or by an input
 // recording, with the run's own stop rules and report.
 //
-// The run goes through the game's screens as a player does, with presses on their controls: it
-// starts at the launch splash, and the song list follows; a song of the list is chosen by a
-// press on its panel's play control (or, for a locked song, on its advertisement control); a
-// first failure's continue offer is answered by a press on "Continue" (continueOnFailure, once
-// the rewarded ad is ready) or on "NoThanks" once it shows (declineOnFailure). Every ad is
-// answered by the run's ad answer (accept, skip or fail). A song given as a folder, outside the
-// configuration, starts directly as the current song. A replay presses nothing: its recording
-// holds the presses.
+// The run goes through the game's screens as a player does, with presses on their controls
+// (MenuPresser makes them): it starts at the launch splash, and the song list follows; a song
+// of the list is chosen by a press on its panel's play control (or, for a locked song, on its
+// advertisement control); a first failure's continue offer is answered by a press on "Continue" (continueOnFailure,
+// once the rewarded ad is ready) or on "NoThanks" once it shows (declineOnFailure). Every ad is answered by the run's
+// ad answer (accept, skip or fail). A song given as a folder, outside the configuration, starts directly as the current
+// song. A replay presses nothing: its recording holds the presses.
 //
 // The run stops when
 //  - the game ends it: the song is completed (a finish, a second failure or a declined offer);
@@ -37,13 +36,14 @@
 #include "engine/audio/AudioCapture.h"
 #include "engine/input/InputRecording.h"
 #include "scene/run/Autoplayer.h"
+#include "scene/run/MenuPresser.h"
+#include "scene/run/PlayerOptions.h"
 #include "scene/session/GameSession.h"
-#include "scene/run/RallyRecorder.h"
 #include "scene/run/RunReport.h"
-#include "scene/run/ScreenWatcher.h"
+#include "scene/run/RunWatcher.h"
 #include "scene/run/ScriptedPresses.h"
 
-struct HeadlessOptions : SessionOptions {
+struct HeadlessRunOptions : SessionOptions {
   // A song title from the configuration (chosen in the song list), or the folder of a song
   // (started directly); empty: the run stops once the song list has shown.
   std::string song;
@@ -52,8 +52,7 @@ struct HeadlessOptions : SessionOptions {
   bool startDirectly = false;
   // With no song: the song list's first unlocked song, chosen there (the demo).
   bool firstUnlockedSong = false;
-  bool autoplay = false;
-  float missRate = 0.0f;
+  PlayerOptions player;
   // Plays this recording's frames (deltas and input) instead of the autoplayer, with the seed,
   // the song (unless one is given) and the continue choice it was recorded with.
   std::filesystem::path replayFile;
@@ -80,10 +79,8 @@ class HeadlessRun {
   static constexpr double kAfterSongSeconds = 10.0;
   // What the run waits on a screen that none of its options answers.
   static constexpr double kUnansweredSeconds = 3.0;
-  // A screen's picture is taken this long after it first shows.
-  static constexpr double kScreenShotDelay = 1.0;
 
-  explicit HeadlessRun(HeadlessOptions options);
+  explicit HeadlessRun(HeadlessRunOptions options);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -101,7 +98,7 @@ class HeadlessRun {
   // to press through the overlay, until that much game time has gone by) and draws that frame
   // into `file`. False with one line in `error` when it cannot be written.
   bool ScreenshotAt(double songSeconds, const std::filesystem::path& file, std::string* error);
-  // Plays until kScreenShotDelay after the screen `name` (a ScreenWatcher name) first shows and
+  // Plays until ScreenshotMoment::kScreenDelay after the screen `name` (a ScreenWatcher name) first shows and
   // draws that frame into `file`; a screen that shows for less than that is drawn as it first
   // showed. False with one line in `error` when the run stopped before the screen showed or
   // the file cannot be written.
@@ -131,14 +128,6 @@ class HeadlessRun {
   // The volumes given for the run, kept by a settings system that stores nothing.
   void ApplyGivenVolumes();
   engine::InputFrame NextInput(double& delta);
-  // The frame of a press under way (a lift of the finger first, then down and up on the
-  // control), or nothing.
-  std::optional<engine::InputFrame> NextPressFrame(const engine::InputFrame& last);
-  // A turn of the mouse wheel over the song list while the song to choose is below its end.
-  std::optional<engine::InputFrame> ScrollTowardsTheSong(const engine::InputFrame& last);
-  // The control the run answers the screens with now, or nothing.
-  std::optional<std::string> ControlToPress();
-  bool RewardedAdReady() const;
   bool AnswerStillToCome() const;
   bool WaitingUnanswered() const;
   // The song's scene is up: the current song plays (or waits behind the overlay) with no menu.
@@ -146,10 +135,12 @@ class HeadlessRun {
   void OnSceneLoaded();
   void ApplyStopRules();
   void Stop(RunReport::EndReason reason);
+  // The song's time for a picture at a song time (see ScreenshotAt), counted from `start`.
+  double ScreenshotSongSeconds(double start) const;
   // While the song plays into the mix file: where its time 0 lies in the file.
   void NoteSongStartInAudioOut();
 
-  HeadlessOptions options_;
+  HeadlessRunOptions options_;
   std::string audioOutError_;
   std::shared_ptr<engine::AudioCapture> audioOut_;  // before the session, whose device writes to it
   GameSession session_;
@@ -158,27 +149,16 @@ class HeadlessRun {
   std::size_t replayNext_ = 0;
   engine::InputRecording recording_;
   std::unique_ptr<Autoplayer> autoplayer_;
-  RallyRecorder recorder_;
-  ScreenWatcher screens_;
+  // Answers the screens; none for a replay, whose recording holds the presses.
+  std::optional<MenuPresser> presser_;
+  RunWatcher watcher_;
   ScriptedPresses presses_;
-  std::vector<RunReport::CatalogEntry> catalog_;
-  bool catalogTaken_ = false;
   RunReport report_;
   // The song to choose in the song list (null: started directly, or none asked for).
   Halvex::SongDataRef listSong_;
-  bool songChosen_ = false;
-  bool declined_ = false;
-  // A press on a control: where, and how far it has got (0: none; 1: lift, 2: down, 3: up).
-  engine::Vec2 pressAt_{0.0f};
-  int pressStage_ = 0;
   std::optional<double> waitingSince_;
-  // A screen picture waits for its moment: the soft stops hold off until it is taken.
-  std::string pendingScreenShot_;
   bool loaded_ = false;
   bool stopped_ = false;
-  bool continued_ = false;
-  RunReport::EndReason endReason_ = RunReport::EndReason::none;
-  double simulated_ = 0.0;
   double wall_ = 0.0;
   // wall_ when the song was chosen on the list, and when it was first heard after that.
   std::optional<double> chosenWall_, firstNoteWall_;

@@ -93,7 +93,9 @@ RunReport RallyRecorder::Report(std::uint64_t seed, RunReport::EndReason reason,
   report.frames = session_->frames();
   if (const auto& song = session_->song()) {
     report.song = song->title;
-    // From the file itself: a store that fell back to memory must not pass for a saved result.
+    // From the file itself: a store that fell back to memory must not pass for a saved result,
+    // nor a save still waiting for the file.
+    session_->store().Flush();
     report.storedRecord = engine::PreferenceStore::ReadStringFromFile(session_->store().Path(), song->title);
   }
   const engine::PreferenceStore& store = session_->store();
@@ -139,7 +141,6 @@ void RallyRecorder::OnFlightArrived(DestinationTargets target) {
 void RallyRecorder::OnGameEnd(const EndGameData& data) {
   if (data.reason == EndReason::failed) {
     failures_.push_back({AudioTime(), false});
-    failurePending_ = true;
     return;
   }
   // A second failure finishes the song; it alone takes the continue away before the announcement.

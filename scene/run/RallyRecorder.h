@@ -47,9 +47,6 @@ class RallyRecorder {
   const std::vector<RunReport::Flight>& flights() const { return flights_; }
   const std::vector<RunReport::Failure>& failures() const { return failures_; }
   const std::vector<RunReport::Pause>& pauses() const { return pauses_; }
-  // A first failure has been announced and not yet answered (TakeFailure clears it).
-  bool failurePending() const { return failurePending_; }
-  void TakeFailure() { failurePending_ = false; }
   // The game has announced a completed song (a finish, or a second failure).
   bool completed() const { return completed_; }
   double AudioTime() const;
@@ -73,6 +70,5 @@ class RallyRecorder {
   std::vector<RunReport::Flight> flights_;
   std::vector<RunReport::Failure> failures_;
   std::vector<RunReport::Pause> pauses_;
-  bool failurePending_ = false;
   bool completed_ = false;
 };

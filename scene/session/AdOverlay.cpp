@@ -10,20 +10,13 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "scene/hud/UIPanel.h"
+#include "scene/Palette.h"
 
 namespace {
 
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-
-// The HUD's look: its ink for panels, white text, gold for what matters.
-constexpr Color kVeil = Color::FromBytes(6, 10, 26, 235);
-constexpr Color kCardInk = Color::FromBytes(20, 30, 70, 240);
-constexpr Color kCardRim = Color(1.0f, 1.0f, 1.0f, 0.5f);
-constexpr Color kText = Color::FromBytes(255, 255, 255);
-constexpr Color kGold = Color::FromBytes(255, 205, 40);
-constexpr Color kSkipInk = Color::FromBytes(230, 40, 50, 230);
 
 GameObject& Element(engine::Scene& scene, const char* name, GameObject& parent, const Vec2& position,
                     const Vec2& size) {
@@ -76,24 +69,24 @@ void AdOverlay::Build(const engine::AdShow& show) {
   root.AddComponent<engine::Canvas>(kSortOrder);
   auto& rootRect = root.AddComponent<engine::RectTransform>(
       Vec2(0.5f), Vec2(0.0f), Vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight));
-  root.AddComponent<UIPanel>(kVeil, 0.0f);
+  root.AddComponent<UIPanel>(Palette::kAdVeil, 0.0f);
   // A control over the whole screen that does nothing: presses while the ad shows reach neither
   // the panels beneath nor the play area.
   root.AddComponent<engine::UIButton>();
 
   GameObject& card = Element(*scene, "adCard", root, Vec2(0.0f), {460.0f, 560.0f});
-  card.AddComponent<UIPanel>(kCardInk, 30.0f, kCardRim, 3.0f);
-  Label(*scene, "adTitle", card, {0.0f, -200.0f}, 60.0f, "ADVERTISEMENT", 40, kGold);
+  card.AddComponent<UIPanel>(Palette::kSolidInk, 30.0f, Palette::kRim, 3.0f);
+  Label(*scene, "adTitle", card, {0.0f, -200.0f}, 60.0f, "ADVERTISEMENT", 40, Palette::kGold);
   const bool rewarded = show.format == engine::AdFormat::RewardedVideo;
   Label(*scene, "adBody", card, {0.0f, -70.0f}, 140.0f,
         rewarded ? "This is an advertisement.\nWatch it to the end\nfor your reward." : "This is an advertisement.", 28,
-        kText);
-  countdown_ = &Label(*scene, "adCountdown", card, {0.0f, 70.0f}, 60.0f, CountdownText(show), 34, kText);
+        Palette::kText);
+  countdown_ = &Label(*scene, "adCountdown", card, {0.0f, 70.0f}, 60.0f, CountdownText(show), 34, Palette::kText);
   skip_ = nullptr;
   if (show.Skippable()) {
     GameObject& skip = Element(*scene, "adSkip", card, {0.0f, 190.0f}, {300.0f, 70.0f});
-    skip.AddComponent<UIPanel>(kSkipInk, 24.0f);
-    Label(*scene, "adSkipText", skip, Vec2(0.0f), 60.0f, "Skip (no reward)", 28, kText);
+    skip.AddComponent<UIPanel>(Palette::kGiveUpRed, 24.0f);
+    Label(*scene, "adSkipText", skip, Vec2(0.0f), 60.0f, "Skip (no reward)", 28, Palette::kText);
     skip_ = skip.GetComponent<engine::RectTransform>();
   }
   card_ = card.GetComponent<engine::RectTransform>();

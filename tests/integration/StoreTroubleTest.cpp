@@ -1,6 +1,9 @@
 // A whole song played while the player's data folder is in trouble: the game plays on, one line
 // says what is wrong, and the report and the summary tell the truth about what was saved (the
 // stored record is what the file holds afterwards, read from the file itself).
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -70,7 +73,7 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
     SCOPED_TRACE(c.name);
     const fs::path data = dir / c.name;
     c.prepare(data);
-    HeadlessOptions options = Options(song);
+    HeadlessRunOptions options = Options(song);
     options.dataDir = data;
 
     engine::LogCapture log;
@@ -111,6 +114,45 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
       EXPECT_EQ(summary.str().find("not being saved"), std::string::npos) << summary.str();
     }
   }
+}
+
+// Another program holds the store's write lock for the whole run (a second copy of the game, an
+// sqlite3 shell in a transaction): the song plays to its end, the report and the summary say
+// the result is not stored yet, and it lands when the game closes once the file is free.
+TEST_F(StoreTroubleTest, AStoreHeldByAnotherProgramNeverStopsThePlayAndItsSaveLandsWhenFree) {
+  const fs::path song = WriteSong(kTitle, ClickSongWriter::EvenOnsets(2.0f, 0.25f, 8.0f));
+  const fs::path data = dir / "held";
+  const fs::path file = data / GameSession::kPreferencesFile;
+  engine::PreferenceStore::Open(file)->SetString(kTitle, kEarlier);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  HeadlessRunOptions options = Options(song);
+  options.dataDir = data;
+  {
+    engine::LogCapture log;
+    HeadlessRun match(options);
+    std::string error;
+    ASSERT_TRUE(match.Load(&error)) << error;
+    match.Play();
+    const RunReport& report = match.report();
+    EXPECT_EQ(report.endReason, RunReport::EndReason::completed);
+    EXPECT_EQ(report.stars, 3);
+    EXPECT_EQ(report.storeStatus, Status::saveFailed);
+    EXPECT_EQ(report.storedRecord, kEarlier);
+    ASSERT_TRUE(report.storeProblem.has_value());
+    EXPECT_NE(report.storeProblem->find("waits for another program"), std::string::npos) << *report.storeProblem;
+    std::ostringstream summary;
+    app::RunSummary::Print(report, options.frameSeconds, "", summary);
+    EXPECT_NE(summary.str().find("3 stars, not stored (the file still holds 1 star from before)"), std::string::npos)
+        << summary.str();
+    EXPECT_EQ(std::count_if(log.Warnings().begin(), log.Warnings().end(),
+                            [](const std::string& line) { return line.starts_with("PREFS:"); }),
+              1);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(engine::PreferenceStore::ReadStringFromFile(file, kTitle), kEarlier + kNew);
 }
 
 }  // namespace

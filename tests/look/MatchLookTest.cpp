@@ -24,6 +24,7 @@
 #include "engine/render/sdl/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "presentation/PaintingManager.h"
 #include "rally/ObjectLogic.h"
 #include "scene/builders/CourtLayout.h"
 #include "scene/run/HeadlessRun.h"
@@ -48,6 +49,8 @@ bool Whiteish(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f
 bool Orange(const Color& c) { return c.r > 0.6f && c.r > c.g + 0.15f && c.g > c.b + 0.1f; }
 bool Green(const Color& c) { return c.g > 0.6f && c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
 bool Dark(const Color& c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.35f; }
+// White with a light wash of the table's blue.
+bool PaleBlue(const Color& c) { return c.r > 0.7f && c.b > c.r + 0.08f; }
 
 std::string Describe(const Color& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -59,12 +62,12 @@ class MatchLookTest : public ::testing::Test {
     engine::Log::SetConsole(false);
     dir_ = fs::temp_directory_path() / ("rallybeat-look-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    HeadlessOptions options;
+    HeadlessRunOptions options;
     options.assetsDir = kAssets;
     options.song = "Sunrise Drive";
     options.startDirectly = true;
     options.dataDir = dir_ / "data";
-    options.autoplay = true;
+    options.player.autoplay = true;
     match_ = std::make_unique<HeadlessRun>(options);
     std::string error;
     ASSERT_TRUE(match_->Load(&error)) << error;
@@ -184,6 +187,47 @@ TEST_F(MatchLookTest, TheTableItsLinesTheBallAndTheProgressBarShowWhereTheyStand
   }
   EXPECT_GE(ballsSeen, 2);
   EXPECT_GT(lastFill, 0.2f);
+}
+
+// The landing map in the lower right corner shows the table from above where the painter puts
+// the landings: its top washed blue, the net across it, white beside it, and by then the paint
+// of the landings past both of its ends. Without the table it was a blank white card.
+TEST_F(MatchLookTest, TheLandingMapShowsTheTableWithThePaintPastItsEnds) {
+  RunTo(20.0);
+  Render("landing-map");
+  const engine::Rect map =
+      match_->scene().FindObject("paintBoard")->GetComponent<engine::RectTransform>()->canvasRect();
+  const PaintingManager& painter = *match_->scene().FindFirst<PaintingManager>();
+  // The painter's own mapping from the court (x across, z along) to the map, its foot the near end.
+  auto onMap = [&](float x, float z) {
+    return Vec2(map.x + (x - painter.courtCorner.x) / painter.courtSize.x * map.width,
+                map.y + map.height - (z - painter.courtCorner.y) / painter.courtSize.y * map.height);
+  };
+  const float half = CourtLayout::tableHalfWidth;
+  const float length = CourtLayout::tableFarZ - CourtLayout::tableNearZ;
+  for (float z : {CourtLayout::tableNearZ + 0.3f * length, CourtLayout::tableFarZ - 0.3f * length})
+    for (float x : {-0.5f * half, 0.5f * half}) {
+      const Color top = At(onMap(x, z));
+      EXPECT_TRUE(PaleBlue(top)) << "table at " << x << ", " << z << ": " << Describe(top);
+    }
+  const Color net = At(onMap(-0.5f * half, CourtLayout::netZ));
+  EXPECT_TRUE(Dark(net)) << Describe(net);
+  const float beside = 0.5f * (half + painter.courtCorner.x + painter.courtSize.x);
+  for (float x : {-beside, beside}) {
+    const Color floor = At(onMap(x, CourtLayout::netZ));
+    EXPECT_TRUE(Whiteish(floor)) << "beside the table at " << x << ": " << Describe(floor);
+  }
+  // Past each end of the table some pixel is painted.
+  auto paintedBetween = [&](float z0, float z1) {
+    int painted = 0;
+    for (float z = z0; z < z1; z += 0.25f)
+      for (float x = -half; x < half; x += 0.25f)
+        if (!Whiteish(At(onMap(x, z)))) ++painted;
+    return painted;
+  };
+  EXPECT_GT(paintedBetween(painter.courtCorner.y, CourtLayout::tableNearZ - 0.5f), 0) << "the player's end";
+  EXPECT_GT(paintedBetween(CourtLayout::tableFarZ + 0.5f, painter.courtCorner.y + painter.courtSize.y), 0)
+      << "the opponent's end";
 }
 
 // Both players hold their paddle by its handle in every frame of a whole song: through the

@@ -33,41 +33,42 @@ void SignalStream(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_c
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> PulseAudioDevice::Open(const AudioConfiguration& configuration) {
+std::unique_ptr<AudioDevice> PulseAudioDevice::Open(const AudioConfiguration& configuration, std::string* problem) {
   std::unique_ptr<PulseAudioDevice> device(new PulseAudioDevice());
-  if (!device->Connect(configuration)) return nullptr;
+  if (!device->Connect(configuration, problem)) return nullptr;
   Log::Info("AUDIO: sound server stream at " + std::to_string(device->rate_) + " Hz, latency " +
             std::to_string(std::lround(device->latency_ * 1000.0)) + " ms as the server reports it");
   return device;
 }
 
-bool PulseAudioDevice::Connect(const AudioConfiguration& configuration) {
-  loop_ = pa_threaded_mainloop_new();
-  if (!loop_) return false;
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Rally Beat");
-  if (!context_) return false;
-  pa_context_set_state_callback(context_, &Signal, loop_);
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    Log::Info(std::string("AUDIO: no sound server: ") + pa_strerror(pa_context_errno(context_)));
+bool PulseAudioDevice::Connect(const AudioConfiguration& configuration, std::string* problem) {
+  const auto fail = [&](const std::string& why) {
+    if (problem) *problem = why;
     return false;
-  }
-  if (pa_threaded_mainloop_start(loop_) < 0) return false;
+  };
+  const auto serverSays = [&] { return std::string(pa_strerror(pa_context_errno(context_))); };
+  loop_ = pa_threaded_mainloop_new();
+  if (!loop_) return fail("no sound server (its connection could not be made)");
+  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Rally Beat");
+  if (!context_) return fail("no sound server (its connection could not be made)");
+  pa_context_set_state_callback(context_, &Signal, loop_);
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    return fail("no sound server (" + serverSays() + ")");
+  if (pa_threaded_mainloop_start(loop_) < 0) return fail("no sound server (its connection could not be made)");
   Locked lock(loop_);
   const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
   for (;;) {
     const pa_context_state_t state = pa_context_get_state(context_);
     if (state == PA_CONTEXT_READY) break;
-    if (!PA_CONTEXT_IS_GOOD(state) || std::chrono::steady_clock::now() > deadline) {
-      Log::Info(std::string("AUDIO: no sound server: ") + pa_strerror(pa_context_errno(context_)));
-      return false;
-    }
+    if (!PA_CONTEXT_IS_GOOD(state) || std::chrono::steady_clock::now() > deadline)
+      return fail("no sound server (" + serverSays() + ")");
     pa_threaded_mainloop_wait(loop_);
   }
 
   rate_ = configuration.sampleRate;
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_), 2};
   stream_ = pa_stream_new(context_, "Rally Beat", &spec, nullptr);
-  if (!stream_) return false;
+  if (!stream_) return fail("the sound server refused the stream (" + serverSays() + ")");
   pa_stream_set_state_callback(stream_, &SignalStream, loop_);
   pa_stream_set_write_callback(stream_, &PulseAudioDevice::OnWrite, this);
   // About two of the game's blocks in the server: small, yet safe from underruns.
@@ -80,14 +81,13 @@ bool PulseAudioDevice::Connect(const AudioConfiguration& configuration) {
   attr.fragsize = static_cast<std::uint32_t>(-1);
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                                     PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-  if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) return false;
+  if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
+    return fail("the sound server refused the stream (" + serverSays() + ")");
   for (;;) {
     const pa_stream_state_t state = pa_stream_get_state(stream_);
     if (state == PA_STREAM_READY) break;
-    if (!PA_STREAM_IS_GOOD(state) || std::chrono::steady_clock::now() > deadline) {
-      Log::Info(std::string("AUDIO: the sound server refused the stream: ") + pa_strerror(pa_context_errno(context_)));
-      return false;
-    }
+    if (!PA_STREAM_IS_GOOD(state) || std::chrono::steady_clock::now() > deadline)
+      return fail("the sound server refused the stream (" + serverSays() + ")");
     pa_threaded_mainloop_wait(loop_);
   }
   if (const pa_buffer_attr* got = pa_stream_get_buffer_attr(stream_))

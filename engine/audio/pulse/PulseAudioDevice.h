@@ -21,8 +21,8 @@ namespace engine {
 
 class PulseAudioDevice final : public AudioDevice {
  public:
-  // Connects to the sound server; null (one log line) when none answers.
-  static std::unique_ptr<AudioDevice> Open(const AudioConfiguration& configuration);
+  // Connects to the sound server; null when none answers, with `problem` saying why.
+  static std::unique_ptr<AudioDevice> Open(const AudioConfiguration& configuration, std::string* problem);
   ~PulseAudioDevice() override;
 
   std::string_view Name() const override { return "pulse"; }
@@ -35,7 +35,7 @@ class PulseAudioDevice final : public AudioDevice {
 
  private:
   PulseAudioDevice() = default;
-  bool Connect(const AudioConfiguration& configuration);
+  bool Connect(const AudioConfiguration& configuration, std::string* problem);
   static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
 
   pa_threaded_mainloop* loop_ = nullptr;

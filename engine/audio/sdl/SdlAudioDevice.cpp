@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/audio/Mixer.h"
 #include "engine/base/Log.h"
@@ -34,10 +36,26 @@ EM_JS(double, rb_output_latency, (), {
 #endif
 
 namespace engine {
-std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& configuration) {
+std::string SdlAudioDevice::Problem(const std::string& what, const char* sdlError) {
+  const std::string_view text = sdlError ? sdlError : "";
+  constexpr int kLastErrno = 200;
+  for (int code = 1; code <= kLastErrno; ++code) {
+    const std::string_view reason = std::strerror(code);
+    const std::string_view before = text.substr(0, text.size() - std::min(reason.size(), text.size()));
+    if (!reason.empty() && text.ends_with(reason) && (before.empty() || before.ends_with(": ")))
+      return what + " (" + std::string(reason) + ")";
+  }
+  return what;
+}
+
+std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& configuration, std::string* problem) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    // The audio system warns once that it runs silent; say why beside it.
-    Log::Info(std::string("AUDIO: no sound output: ") + SDL_GetError());
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (problem)
+      *problem = Problem(driver ? std::string("no sound card was found through the audio driver \"") + driver +
+                                      "\" that SDL_AUDIODRIVER names"
+                                : std::string("no sound card was found"),
+                         SDL_GetError());
     return nullptr;
   }
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
@@ -51,7 +69,7 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::Open(const AudioConfiguration& conf
   // Only the rate may change: the mixer always renders float stereo.
   device->id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &device->obtained_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device->id_ == 0) {
-    Log::Info(std::string("AUDIO: cannot open the sound output: ") + SDL_GetError());
+    if (problem) *problem = Problem("the sound card would not open", SDL_GetError());
     return nullptr;
   }
   const char* driver = SDL_GetCurrentAudioDriver();

@@ -19,9 +19,12 @@ namespace engine {
 
 class SdlAudioDevice final : public AudioDevice {
  public:
-  // Opens the default output; null (with a warning) when there is none. The rate SDL grants may
-  // differ from the one asked for.
-  static std::unique_ptr<AudioDevice> Open(const AudioConfiguration& configuration);
+  // Opens the default output; null when there is none, with `problem` saying why in the game's
+  // words. The rate SDL grants may differ from the one asked for.
+  static std::unique_ptr<AudioDevice> Open(const AudioConfiguration& configuration, std::string* problem);
+  // SDL's account of a failure in the game's words: `what` went wrong, with the system's reason
+  // when SDL's text ends in one ("…: No such file or directory"); SDL's own sentence is left out.
+  static std::string Problem(const std::string& what, const char* sdlError);
   ~SdlAudioDevice() override;
 
   std::string_view Name() const override { return name_; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioConfiguration.h"
 #include "engine/audio/AudioDevice.h"
@@ -13,7 +14,8 @@ namespace engine {
 class SoundOutput {
  public:
   SoundOutput() = delete;
-  static std::unique_ptr<AudioDevice> Open(const AudioConfiguration& configuration);
+  // The output, or null with `problem` saying why neither way to sound opened.
+  static std::unique_ptr<AudioDevice> Open(const AudioConfiguration& configuration, std::string* problem);
 };
 
 }  // namespace engine

@@ -77,9 +77,35 @@ TEST(AudioOutput, ResetToANewRateKeepsPlayersClipsAndPositions) {
   EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
+// In a process of its own (the warning is the run's): the first failed open warns with the
+// device's reason; the resets of later matches and a second audio system say nothing more.
+TEST(AudioOutput, NoSoundDeviceIsWarnedOfOncePerRunWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto noCard = [](const engine::AudioConfiguration&, std::string* problem) {
+    *problem = "no sound card was found (No such file or directory)";
+    return std::unique_ptr<engine::AudioDevice>();
+  };
+  EXPECT_EXIT(
+      {
+        engine::LogCapture log;
+        {
+          engine::AudioSystem audio({.sampleRate = 48000}, noCard);
+          audio.Reset({.sampleRate = 44100});
+          audio.Reset({.sampleRate = 48000});
+        }
+        engine::AudioSystem again({.sampleRate = 48000}, noCard);
+        for (const std::string& line : log.Lines()) std::fprintf(stderr, "[%s]\n", line.c_str());
+        std::_Exit(log.Warnings().size() == 1 && log.Lines().size() == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0),
+      "^\\[AUDIO: device open failed at 48000 Hz, running silent: no sound card was found \\(No such file or "
+      "directory\\)\\]\n$");
+}
+
 TEST(AudioOutput, DeviceThatFailsToOpenFallsBackToSilenceThatKeepsTime) {
   engine::LogCapture log;
-  engine::AudioSystem audio({.sampleRate = 44100}, [](const engine::AudioConfiguration&) { return nullptr; });
+  engine::AudioSystem audio({.sampleRate = 44100},
+                            [](const engine::AudioConfiguration&, std::string*) { return nullptr; });
   ASSERT_EQ(log.Warnings().size(), 1u);
   EXPECT_NE(log.Warnings()[0].find("AUDIO: device open failed"), std::string::npos);
   EXPECT_EQ(audio.Device().Name(), "silent");
@@ -158,7 +184,7 @@ TEST(AudioOutput, ResetOnARealTimeDeviceGoesOnWhereTheSongWouldBeHeard) {
   };
   std::vector<Made> plan = {{0.05, 48000}, {0.02, 56000}};
   std::vector<CallbackDevice*> devices;
-  engine::AudioSystem audio({}, [&](const engine::AudioConfiguration&) {
+  engine::AudioSystem audio({}, [&](const engine::AudioConfiguration&, std::string*) {
     if (!devices.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(40));
     const Made made = plan[devices.size()];
     auto device = std::make_unique<CallbackDevice>(made.latency, false, made.rate);
@@ -186,7 +212,7 @@ TEST(AudioOutput, ResetOnARealTimeDeviceGoesOnWhereTheSongWouldBeHeard) {
 
 TEST(AudioOutput, RealTimeDevicePositionIsTheMixedPositionMinusLatency) {
   CallbackDevice* device = nullptr;
-  engine::AudioSystem audio({}, [&](const engine::AudioConfiguration&) {
+  engine::AudioSystem audio({}, [&](const engine::AudioConfiguration&, std::string*) {
     auto made = std::make_unique<CallbackDevice>(0.05, false);
     device = made.get();
     return made;
@@ -207,8 +233,9 @@ TEST(AudioOutput, GameThreadDrivesPlayersWhileTheDeviceRendersOnItsOwnThread) {
   std::vector<std::weak_ptr<const engine::AudioClip>> made;
   engine::LogCapture quiet;
   {
-    engine::AudioSystem audio(
-        {}, [](const engine::AudioConfiguration&) { return std::make_unique<CallbackDevice>(0.01, true); });
+    engine::AudioSystem audio({}, [](const engine::AudioConfiguration&, std::string*) {
+      return std::make_unique<CallbackDevice>(0.01, true);
+    });
     std::vector<std::shared_ptr<engine::AudioPlayer>> players;
     for (int round = 0; round < 3000; ++round) {
       if (players.size() < 8 || round % 7 == 0) {
@@ -252,7 +279,7 @@ TEST(AudioOutput, CaptureFileFollowsTheOutputsRateAndHoldsTheMixAsItWasMixed) {
       std::string error;
       auto capture = engine::AudioCapture::Create(file, &error);
       ASSERT_TRUE(capture) << error;
-      engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration& c) {
+      engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration& c, std::string*) {
         auto device = std::make_unique<engine::VirtualAudioDevice>(c.sampleRate, capture);
         device->SetCapture(true);
         return device;

@@ -181,7 +181,7 @@ TEST(AudioStream, ARealTimeOutputNeverWaitsAndHearsTheSongFromItsStart) {
   const auto path = WriteSong(dir.path, 44100, 2, 8.0);
   const auto whole = engine::AudioClip::Load(path)->AtRate(48000);
   CardLikeDevice* device = nullptr;
-  engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration&) {
+  engine::AudioSystem audio({.sampleRate = 48000}, [&](const engine::AudioConfiguration&, std::string*) {
     auto made = std::make_unique<CardLikeDevice>();
     device = made.get();
     return made;

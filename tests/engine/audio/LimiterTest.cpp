@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -48,6 +49,41 @@ TEST(Limiter, AMixUnderTheCeilingComesOutBitForBit) {
     ASSERT_EQ(out.size(), song->interleaved().size());
     for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], song->interleaved()[i] * volume) << "sample " << i;
   }
+}
+
+// A quiet mix with one odd frame in it, wherever it falls among its neighbours (first, inside a
+// run, the run's last, the block's last): a broken frame is silenced and a loud one limited,
+// exactly there; every frame before it passes bit for bit.
+TEST(Limiter, AnOddFrameAmongQuietOnesIsFoundWhereItIs) {
+  constexpr int kFrames = 37;
+  const float kNan = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+  struct Odd {
+    float left, right;
+    bool silenced;
+  };
+  for (const Odd odd : {Odd{kNan, 0.1f, true}, Odd{0.1f, -kInf, true}, Odd{0.2f, -1.5f, false}})
+    for (int at : {0, 3, 7, 8, 15, 31, kFrames - 1}) {
+      SCOPED_TRACE(testing::Message() << "frame " << at << " (" << odd.left << ", " << odd.right << ")");
+      std::vector<float> in(2 * kFrames);
+      for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = 0.8f * static_cast<float>(std::sin(0.3 * static_cast<double>(i)));
+      in[2 * at] = odd.left;
+      in[2 * at + 1] = odd.right;
+      std::vector<float> out = in;
+      engine::Limiter limiter(kRate);
+      limiter.Process(out.data(), kFrames);
+      for (int i = 0; i < 2 * at; ++i) ASSERT_EQ(out[i], in[i]) << "sample " << i;
+      if (odd.silenced) {
+        EXPECT_EQ(out[2 * at], 0.0f);
+        EXPECT_EQ(out[2 * at + 1], 0.0f);
+        EXPECT_EQ(limiter.Gain(), 1.0f) << "a broken frame moves no gain";
+      } else {
+        EXPECT_FLOAT_EQ(out[2 * at + 1], -engine::Limiter::kCeiling);
+        EXPECT_FLOAT_EQ(out[2 * at], 0.2f * engine::Limiter::kCeiling / 1.5f);
+        EXPECT_LT(limiter.Gain(), 1.0f);
+      }
+      for (int i = 2 * at + 2; i < 2 * kFrames; ++i) ASSERT_LE(std::abs(out[i]), engine::Limiter::kCeiling);
+    }
 }
 
 // A full-scale song with loud hits over it: nothing crosses the ceiling, the loud part keeps its

@@ -115,6 +115,37 @@ TEST_F(LifecycleTest, FindFirstSeesActiveObjectsAndFindOneSeesAll) {
   EXPECT_EQ(engine.scene()->FindAll<Probe>(true).size(), 2u);
 }
 
+// A second kind, derived from the first, so a search for the base finds both kinds.
+class LoudProbe : public Probe {
+ public:
+  using Probe::Probe;
+};
+
+TEST_F(LifecycleTest, SearchesSeeComponentsAddedAndFreedSinceTheLastSearch) {
+  engine.RegisterScene("match", [](Scene& s) { s.CreateObject("a").AddComponent<Probe>("a"); });
+  engine.LoadSceneNow("match");
+  Scene& scene = *engine.scene();
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const Probe* p : scene.FindAll<Probe>()) found.push_back(p->name());
+    return found;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(scene.FindOne<LoudProbe>(), nullptr);
+  GameObject& b = scene.CreateObject("b");
+  b.AddComponent<LoudProbe>("b");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+  ASSERT_NE(scene.FindOne<LoudProbe>(), nullptr);
+  EXPECT_EQ(scene.FindOne<LoudProbe>()->name(), "b");
+  b.SetActive(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(scene.FindFirst<LoudProbe>(), nullptr);
+  scene.Destroy(*scene.FindObject("a"));
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(scene.FindAll<Probe>(true).size(), 1u);
+  EXPECT_EQ(scene.FindOne<Probe>()->name(), "b");
+}
+
 // Subscribes to a process-wide event while enabled, as the game's listeners do.
 struct Hub {
   static engine::Event<int> onValue;

@@ -13,12 +13,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -258,29 +261,90 @@ TEST_F(PreferenceStoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
   EXPECT_EQ(store->GetInt("volume"), 3);
 }
 
-TEST_F(PreferenceStoreTest, FailedWriteWarnsAndTheStoreGoesOn) {
+// Another program (a second copy of the game, an sqlite3 shell) holds the file's write lock in a
+// transaction of its own while the game writes. Every write returns while the lock is still
+// held (here it cannot be let go before they return), reads see them at once, and they reach
+// the file in order once it is free, the update built on what the other program wrote.
+TEST_F(PreferenceStoreTest, AFileHeldByAnotherProgramNeitherStallsWritesNorLosesThem) {
   auto store = PreferenceStore::Open(file_);
   store->SetInt("before", 1);
-
-  // Another connection (say a second copy of the game) holds the write lock past our patience.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  {
-    engine::LogCapture log;
-    store->SetInt("blocked", 2);
-    ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].starts_with("PREFS: writing blocked")) << log.Warnings()[0];
-    EXPECT_EQ(store->GetInt("before"), 1);  // reads still work
-  }
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
 
-  engine::LogCapture log;
+  const auto append = [](std::string entry) {
+    return [entry](const std::optional<std::string>& now) -> std::optional<std::string> {
+      return now.value_or("") + entry;
+    };
+  };
+  store->SetInt("blocked", 2);
+  store->SetString("order", "first");
+  EXPECT_TRUE(store->UpdateString("list", append("a;")));
+  store->SetString("order", "second");
+  EXPECT_TRUE(store->UpdateString("list", append("b;")));
+  store->SetInt("gone", 5);
+  store->DeleteKey("gone");
+  ASSERT_FALSE(sqlite3_get_autocommit(other)) << "the other program still holds the file";
+  EXPECT_EQ(store->GetInt("before"), 1);
+  EXPECT_EQ(store->GetInt("blocked"), 2);
+  EXPECT_EQ(store->GetString("order"), "second");
+  EXPECT_EQ(store->GetString("list"), "a;b;");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(PreferenceStore::ReadStringFromFile(file_, "order"), std::nullopt) << "written through the lock";
+
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO preferences (key, kind, text) VALUES ('list', 0, 'x;'); COMMIT", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_TRUE(store->Problem().empty()) << store->Problem();
+  EXPECT_EQ(store->GetString("list"), "x;a;b;");  // the other program's entry kept
   store->SetInt("after", 3);
+  store.reset();
+  store = PreferenceStore::Open(file_);
+  EXPECT_EQ(store->GetInt("blocked"), 2);
+  EXPECT_EQ(store->GetString("order"), "second");
+  EXPECT_EQ(store->GetString("list"), "x;a;b;");
+  EXPECT_FALSE(store->HasKey("gone"));
   EXPECT_EQ(store->GetInt("after"), 3);
-  EXPECT_FALSE(store->HasKey("blocked"));
-  EXPECT_TRUE(log.Warnings().empty());
+}
+
+// Writes still waiting for the file when the game closes: closing waits for them as long as
+// the other program is seen to let go within our patience, and says in one line what it gave up.
+TEST_F(PreferenceStoreTest, ClosingWritesWhatWaitsOrSaysWhatItGaveUp) {
+  for (const bool letGo : {true, false}) {
+    SCOPED_TRACE(letGo ? "the other program lets go" : "the other program holds on");
+    fs::remove_all(dir_);
+    auto store = PreferenceStore::Open(file_);
+    store->SetString("Sunrise", "title:Sunrise,stars:1;");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetString("Sunrise", "title:Sunrise,stars:3;");
+    engine::LogCapture log;
+    std::thread release;
+    if (letGo) {
+      release = std::thread([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      });
+    } else {
+      EXPECT_FALSE(store->Flush());
+      EXPECT_TRUE(store->SaveFailed());
+      EXPECT_NE(store->Problem().find("waits for another program that holds the file"), std::string::npos)
+          << store->Problem();
+      EXPECT_EQ(store->GetString("Sunrise"), "title:Sunrise,stars:3;") << "this run still shows it";
+    }
+    store.reset();
+    if (release.joinable()) release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(PreferenceStore::ReadStringFromFile(file_, "Sunrise"),
+              letGo ? "title:Sunrise,stars:3;" : "title:Sunrise,stars:1;");
+    const auto gaveUp = std::count_if(log.Warnings().begin(), log.Warnings().end(), [](const std::string& line) {
+      return line.starts_with("PREFS: gave up 1 save that waited for another program");
+    });
+    EXPECT_EQ(gaveUp, letGo ? 0 : 1);
+  }
 }
 
 // Troubles that say nothing about the saves in the file: the file stays exactly as it was, the

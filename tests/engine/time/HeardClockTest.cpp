@@ -75,7 +75,7 @@ TEST_P(HeardClock, GameTimeKeepsItsDistanceToTheSongWithoutJumpsInNormalPlay) {
   engine::Engine engine;
   auto& audio = engine.AddSystem<engine::AudioSystem>(
       engine::AudioConfiguration{.sampleRate = kRate},
-      [&](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>(c.played); });
+      [&](const engine::AudioConfiguration&, std::string*) { return std::make_unique<ScriptedDevice>(c.played); });
   auto song = audio.CreatePlayer("song");
   audio.FollowSong(song);
   std::vector<float> silence(static_cast<std::size_t>(30 * kRate), 0.0f);
@@ -139,8 +139,9 @@ TEST(HeardClockPicture, TheSongRunsAheadByTheTimeAFramesPictureTakesToBeSeen) {
   auto songAfterTwoSeconds = [](bool window, double calibration) {
     engine::Engine engine;
     auto& audio = engine.AddSystem<engine::AudioSystem>(
-        engine::AudioConfiguration{.sampleRate = kRate},
-        [](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>([](double s) { return s; }); });
+        engine::AudioConfiguration{.sampleRate = kRate}, [](const engine::AudioConfiguration&, std::string*) {
+          return std::make_unique<ScriptedDevice>([](double s) { return s; });
+        });
     audio.SetHeardOffset(calibration);
     auto song = audio.CreatePlayer("song");
     audio.FollowSong(song);
@@ -164,8 +165,9 @@ TEST(HeardClockPicture, TheSongRunsAheadByTheTimeAFramesPictureTakesToBeSeen) {
 TEST(HeardClockSong, TheClockFollowsThePlayerTheGameNamesAndNoOther) {
   engine::Engine engine;
   auto& audio = engine.AddSystem<engine::AudioSystem>(
-      engine::AudioConfiguration{.sampleRate = kRate},
-      [](const engine::AudioConfiguration&) { return std::make_unique<ScriptedDevice>([](double s) { return s; }); });
+      engine::AudioConfiguration{.sampleRate = kRate}, [](const engine::AudioConfiguration&, std::string*) {
+        return std::make_unique<ScriptedDevice>([](double s) { return s; });
+      });
   auto clip = [](double seconds) {
     return engine::AudioClip::FromSamples(std::vector<float>(static_cast<std::size_t>(seconds * kRate)), 1, kRate,
                                           "clip");

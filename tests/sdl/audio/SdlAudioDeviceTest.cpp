@@ -87,6 +87,28 @@ TEST_F(SdlAudioDeviceTest, WithoutAnyOutputTheGameRunsSilentWithOneWarning) {
   EXPECT_FALSE(audio.Device().IsRealTime());
   EXPECT_EQ(log.Warnings().size(), 1u);
   EXPECT_TRUE(log.Contains("no-such-driver")) << "the reason is logged beside the warning";
+  EXPECT_FALSE(log.Contains("not available")) << "in the game's words, not SDL's";
+}
+
+// SDL's sentences stay out of what the player reads; the system's reason in them is kept.
+TEST(SdlAudioDeviceProblem, KeepsTheSystemsReasonAndDropsSdlsWords) {
+  struct Case {
+    const char* sdl;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"ALSA: Couldn't open audio device: No such file or directory",
+       "the sound card would not open (No such file or directory)"},
+      {"Couldn't open /dev/dsp: Permission denied", "the sound card would not open (Permission denied)"},
+      {"No available audio device", "the sound card would not open"},
+      {"Device or resource busy", "the sound card would not open (Device or resource busy)"},
+      {"Driver not loaded: Unknown error 999", "the sound card would not open"},
+      {"", "the sound card would not open"},
+      {nullptr, "the sound card would not open"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::SdlAudioDevice::Problem("the sound card would not open", c.sdl), c.said)
+        << (c.sdl ? c.sdl : "null");
 }
 
 }  // namespace
