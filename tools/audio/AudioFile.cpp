@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/audio/SndfileProblem.h"
 #include "tools/audio/Mp3Frames.h"
 #include "tools/audio/ParallelDecoding.h"
 #include "tools/audio/SampleWriter.h"
@@ -87,7 +88,7 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   info.format = format;
   // Closed at the end of this function, before the caller touches the file again.
   SndFile out(sf_open(file.c_str(), SFM_WRITE, &info));
-  if (!out) return Fail(error, file.string() + ": cannot write: " + sf_strerror(nullptr));
+  if (!out) return Fail(error, file.string() + ": cannot write it: " + engine::SndfileProblem::Of(nullptr));
   if (quality) {
     double level = 1.0 - *quality;  // libsndfile speaks of compression: 0 is the best quality
     sf_command(out.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
@@ -98,7 +99,7 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   for (sf_count_t done = 0; done < frames; done += kBlock) {
     const sf_count_t count = std::min(kBlock, frames - done);
     if (sf_writef_float(out.get(), interleaved.data() + done * channels, count) != count)
-      return Fail(error, file.string() + ": write failed: " + sf_strerror(out.get()));
+      return Fail(error, file.string() + ": write failed: " + engine::SndfileProblem::Of(out.get()));
   }
   return true;
 }
