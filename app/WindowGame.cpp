@@ -21,6 +21,7 @@
 #include "scene/session/GameSession.h"
 #include "scene/menus/Toast.h"
 #include "scene/menus/PauseMenu.h"
+#include "scene/run/ScreenNames.h"
 
 namespace app {
 
@@ -63,12 +64,13 @@ void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
   const ScreenWatcher& screens = watcher_.screens();
   // The match ends on the result screen (the song's end, a second miss, a declined offer); while
   // the continue offer waits for the player it stands failed.
-  if (screens.Showing("result")) {
+  if (screens.Showing(ScreenNames::kResult)) {
     watcher_.SetEndReason(RunReport::EndReason::completed);
     if (!resultAt_) resultAt_ = Clock::now();
-  } else if (screens.Showing("continue")) {
+  } else if (screens.Showing(ScreenNames::kContinue)) {
     watcher_.SetEndReason(RunReport::EndReason::failed);
-  } else if (GlobalInfos::currentSongData && !screens.Showing("loading") && !screens.Showing("ad")) {
+  } else if (GlobalInfos::currentSongData && !screens.Showing(ScreenNames::kLoading) &&
+             !screens.Showing(ScreenNames::kAd)) {
     // Continued, or a replay or another song: a match is under way.
     if (watcher_.endReason() == RunReport::EndReason::failed) watcher_.SetEndReason(RunReport::EndReason::none);
     resultAt_.reset();

@@ -26,7 +26,7 @@
 #include "engine/platform/OutputFile.h"
 #include "scene/run/PlayerOptions.h"
 #include "scene/run/RunOutputs.h"
-#include "scene/run/ScreenWatcher.h"
+#include "scene/run/ScreenNames.h"
 #include "scene/run/ScriptedPresses.h"
 
 namespace fs = std::filesystem;
@@ -59,10 +59,8 @@ const CLI::Validator kPictureFile(
 
 const CLI::Validator kScreenName(
     [](std::string& name) {
-      return ScreenWatcher::IsScreen(name)
-                 ? std::string()
-                 : "'" + name +
-                       "' is not a screen (splash, loading, songList, continue, result, ad, pause, quit or settings)";
+      return ScreenNames::IsScreen(name) ? std::string()
+                                         : "'" + name + "' is not a screen (" + ScreenNames::Listed() + ")";
     },
     "", "screen name");
 
@@ -137,8 +135,7 @@ int main(int argc, char** argv) {
                  ->check(CommandLine::InRange(0.0, 3600.0))
                  ->needs(screenshot);
   cli.add_option("--at-screen", shotScreen,
-                 "take the screenshot a second after the screen NAME first shows: splash, loading, songList, "
-                 "continue, result, ad, pause, quit or settings")
+                 "take the screenshot a second after the screen NAME first shows: " + ScreenNames::Listed())
       ->type_name("NAME")
       ->check(kScreenName)
       ->needs(screenshot)

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "players/PaddleController.h"
 #include "scene/panels/PanelParts.h"
+#include "scene/run/ScreenNames.h"
 #include "scene/session/SongFinder.h"
 #include "scene/Palette.h"
 
@@ -94,7 +95,7 @@ void WebPlay::PublishProgress() {
     catalogPublished_ = game_->catalogSize();
     WebPage::PublishReport(game_->report());
   }
-  const bool onResult = !screens.empty() && screens.back() == "result";
+  const bool onResult = !screens.empty() && screens.back() == ScreenNames::kResult;
   if (onResult && !resultPublished_ && game_->endReason() == RunReport::EndReason::completed) {
     resultPublished_ = true;
     WebPage::PublishReport(game_->report());
