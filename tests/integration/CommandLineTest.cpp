@@ -293,6 +293,48 @@ TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLin
   EXPECT_TRUE(fs::is_regular_file(ran.out.substr(at + 8, ran.out.find('\n', at) - at - 8))) << ran.out;
 }
 
+// An import whose copy of the audio cannot be written in full (here a limit on file sizes, as a
+// full disk would) says why in words and leaves no song, whole or half, behind.
+TEST_F(CommandLineTest, AnImportThatCannotBeWrittenSaysWhyAndLeavesNoSong) {
+  const fs::path data = dir / "import-data";
+  // The limit is in blocks of 512 bytes: 32 KiB, well short of the song's audio.
+  std::string arguments = "'";
+  arguments += (song / "clicks.wav").string() + "' --title 'Too Big' --data-dir '" + data.string() + "'";
+  const Ran ran =
+      RunProgram(std::string(RB_BUILD_DIR) + "/app/rallybeat-import", arguments, "trap '' XFSZ; ulimit -f 64; ");
+  EXPECT_EQ(ran.exitCode, 1) << ran.out;
+  ASSERT_EQ(ran.errLines.size(), 1u);
+  EXPECT_NE(ran.errLines[0].find("cannot copy the audio into "), std::string::npos) << ran.errLines[0];
+  EXPECT_NE(ran.errLines[0].find("the file would be larger than this system allows"), std::string::npos)
+      << ran.errLines[0];
+  EXPECT_TRUE(!fs::exists(data / "songs") || fs::is_empty(data / "songs"));
+}
+
+// A plain start shows the player nothing of the game's insides, and what it must say (that the
+// data has no home to go to) it says once, however often the run looks for that folder.
+TEST_F(CommandLineTest, AStartSaysWhatThePlayerNeedsOnceAndNothingElse) {
+  const fs::path shot = dir / "splash.png";
+  const struct {
+    std::string prefix, arguments;
+    std::vector<std::string> errLines;
+  } cases[] = {
+      {"",
+       "--headless --autoplay --at-screen splash --screenshot '" + shot.string() + "' --data-dir '" +
+           (dir / "data").string() + "'",
+       {}},
+      {"cd '" + dir.string() + "' && env -u HOME -u XDG_DATA_HOME ",
+       "--headless --autoplay --at-screen splash --screenshot '" + shot.string() + "'",
+       {"DATA: neither XDG_DATA_HOME nor HOME is set; keeping data in ./rallybeat-data"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix + c.arguments);
+    const Ran ran = Run(c.arguments, c.prefix);
+    EXPECT_EQ(ran.exitCode, 0) << ran.out;
+    EXPECT_EQ(ran.errLines, c.errLines);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "rallybeat-data"));
+}
+
 TEST_F(CommandLineTest, HelpListsEveryOption) {
   const Ran ran = Run("--help");
   EXPECT_EQ(ran.exitCode, 0);
