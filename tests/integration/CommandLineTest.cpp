@@ -310,6 +310,24 @@ TEST_F(CommandLineTest, AnImportThatCannotBeWrittenSaysWhyAndLeavesNoSong) {
   EXPECT_TRUE(!fs::exists(data / "songs") || fs::is_empty(data / "songs"));
 }
 
+// The calibration says it stored the offset only when the file has it: with a folder in the
+// store's place the offset lives for the run alone, and the run says so and fails.
+TEST_F(CommandLineTest, TheCalibrationSaysStoredOnlyWhenTheOffsetReachedTheFile) {
+  const fs::path kept = dir / "kept", lost = dir / "lost";
+  fs::create_directories(lost / "preferences.db");
+  const Ran stored = Run("--headless --calibrate --data-dir '" + kept.string() + "'");
+  EXPECT_EQ(stored.exitCode, 0) << stored.out;
+  EXPECT_NE(stored.out.find("stored the audio offset, "), std::string::npos) << stored.out;
+
+  const Ran notStored = Run("--headless --calibrate --data-dir '" + lost.string() + "'");
+  EXPECT_EQ(notStored.exitCode, 1) << notStored.out;
+  EXPECT_EQ(notStored.out.find("stored the audio offset"), std::string::npos) << notStored.out;
+  ASSERT_FALSE(notStored.errLines.empty());
+  EXPECT_NE(notStored.errLines.back().find("ms was not stored: cannot open " + (lost / "preferences.db").string()),
+            std::string::npos)
+      << notStored.errLines.back();
+}
+
 // A plain start shows the player nothing of the game's insides, and what it must say (that the
 // data has no home to go to) it says once, however often the run looks for that folder.
 TEST_F(CommandLineTest, AStartSaysWhatThePlayerNeedsOnceAndNothingElse) {
