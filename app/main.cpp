@@ -2,8 +2,8 @@
 // with the mouse (or a finger) on the play area, with real sound; --headless plays a match on
 // the manual clock and the virtual audio output, as fast as the CPU allows, with the
 // autoplayer or from an input recording, and can write a screenshot of one moment. Without
-// options it opens the window with the first unlocked song, or, with no display, plays a
-// headless demo and writes a screenshot and a report.
+// options it opens the window on the splash and then the song list, or, with no display, plays
+// a headless demo and writes a screenshot and a report.
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         "--report", "--assets", "--settings", "--data-dir", "--list-songs", "--log", "--verbose"}},
       {"Headless runs",
        {"--headless", "--replay", "--record", "--continue", "--decline", "--ads", "--audio-out", "--music-volume",
-        "--effects-volume", "--frame-delta"}},
+        "--effects-volume", "--frame-delta", "--press"}},
       {"The window", {"--dev", "--quit-at-end", "--frames", "--no-vsync", "--draw-in-memory", "--measure"}},
       {"Calibration", {"--audio-offset", "--calibrate", "--tap-lag-audio", "--tap-lag-visual"}},
   };

@@ -168,6 +168,8 @@ TEST_F(CommandLineTest, VersionAndHelpFollowTheConventions) {
     EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
   for (const char* named : {"--settings FILE", "--data-dir DIR", "--song TITLE|DIR", "--version", "rallybeat/songs"})
     EXPECT_NE(help.out.find(named), std::string::npos) << named;
+  // Every option sits under one of the game's own headings, none under the parser's catch-all.
+  EXPECT_EQ(help.out.find("\nOptions:"), std::string::npos) << help.out;
 }
 
 TEST_F(CommandLineTest, TheSongToolsFollowTheSameConventions) {
