@@ -110,6 +110,8 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   } cases[] = {
       {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
       {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
+      {SongArguments() + " --frame-delta nan", "--frame-delta: nan is not between 0.001 and 0.1", kUsage},
+      {SongArguments() + " --at NaN --screenshot shot.png", "--at: NaN is not between 0 and 3600", kUsage},
       {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},
       {"--headless --replay '" + stalled.string() + "'", "line 5: a frame of 0 s; a frame lasts 0.001 to 0.1 s",
        kFailed},
