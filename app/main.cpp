@@ -6,6 +6,7 @@
 // a headless demo and writes a screenshot and a report.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,13 +35,16 @@ namespace {
 using app::CommandLine;
 
 // The game's log goes to a file when asked; the console shows warnings only, unless verbose.
-void SetUpLog(const std::string& logFile, bool verbose) {
-  if (!logFile.empty()) engine::Log::SetFile(logFile);
-  if (verbose) return;
+// Empty, or why the log file cannot be written.
+std::string SetUpLog(const std::string& logFile, bool verbose) {
+  if (!logFile.empty() && !engine::Log::SetFile(logFile))
+    return "cannot write the log " + logFile + ": " + engine::OutputFile::Reason(errno);
+  if (verbose) return "";
   engine::Log::SetConsole(false);
   engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
     if (level != engine::LogLevel::Info) std::cerr << line << "\n";
   });
+  return "";
 }
 
 // A chosen SDL video driver (dummy, offscreen) counts as a display: it was asked for.
@@ -190,7 +194,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"--seed", "--miss-rate", "--at", "--frame-delta", "--tap-lag-audio", "--tap-lag-visual"})
     cli.get_option(name)->capture_default_str();
   if (const auto exitCode = CommandLine::Parse(cli, argc, argv)) return *exitCode;
-  SetUpLog(logFile, verbose);
+  if (const std::string problem = SetUpLog(logFile, verbose); !problem.empty()) return CommandLine::Fail(problem);
   if (!verbose) app::AlsaMessages::Silence();
 
   const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_ASSETS));

@@ -118,6 +118,8 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
       {"--headless --song '" + song.string() + "'", "--autoplay", kUsage},
       {SongArguments() + " --settings '" + missing.string() + "'", missing.string(), kFailed},
       {SongArguments() + " --assets '" + missing.string() + "'", missing.string(), kFailed},
+      {SongArguments() + " --log '" + (missing / "game.log").string() + "'",
+       "cannot write the log " + (missing / "game.log").string() + ": its folder does not exist", kFailed},
       {"--no-such-option", "--no-such-option", kUsage},
       {SongArguments() + " --screenshot shot.bmp", "shot.bmp", kUsage},
       {"--record run.input", "--headless", kUsage},
