@@ -17,6 +17,8 @@ std::string DropWording::Refused(const tools::ImportRefusal& refusal, const fs::
   const auto seconds = [](double s) { return std::to_string(static_cast<int>(std::lround(s))) + " s"; };
   switch (refusal.kind) {
     case tools::ImportProblem::cutOff:
+      if (refusal.promisedSeconds <= refusal.heldSeconds)  // no header said how long it was
+        return name + " is cut off: it stops partway, after " + seconds(refusal.heldSeconds);
       return name + " is cut off: only " + seconds(refusal.heldSeconds) + " of its " +
              seconds(refusal.promisedSeconds) + " are there";
     case tools::ImportProblem::outOfMemory: return name + " is too large to make into a song here";

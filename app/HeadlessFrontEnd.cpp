@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 // Plays a loaded run; `playOn`: after a screenshot the run goes on to its end.
-int PlayLoaded(HeadlessRun& run, const HeadlessOptions& options, const HeadlessOutputs& outputs, bool playOn) {
+int PlayLoaded(HeadlessRun& run, const HeadlessRunOptions& options, const RunOutputs& outputs, bool playOn) {
   std::string error;
   if (!outputs.screenshot.empty() && !outputs.screenshotScreen.empty()) {
     if (!run.ScreenshotAtScreen(outputs.screenshotScreen, outputs.screenshot, &error)) return CommandLine::Fail(error);
@@ -42,7 +42,7 @@ int PlayLoaded(HeadlessRun& run, const HeadlessOptions& options, const HeadlessO
 
 }  // namespace
 
-int HeadlessFrontEnd::Run(const HeadlessOptions& options, const HeadlessOutputs& outputs) {
+int HeadlessFrontEnd::Run(const HeadlessRunOptions& options, const RunOutputs& outputs) {
   engine::StopRequest::Install();  // Ctrl+C ends the run, which still writes its mix and report
   HeadlessRun run(options);
   std::string error;
@@ -56,9 +56,9 @@ int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, cons
   if (!note.empty()) CommandLine::Fail(note);
   if (!made) return CommandLine::Fail(error);
   const fs::path& folder = *made;
-  HeadlessOptions options;
+  HeadlessRunOptions options;
   options.assetsDir = assets;
-  options.autoplay = true;
+  options.player.autoplay = true;
   options.dataDir = folder / "data";
   options.song = song;
   options.firstUnlockedSong = true;
@@ -78,7 +78,7 @@ int HeadlessFrontEnd::Demo(const fs::path& assets, const std::string& song, cons
   }
   std::cout << why << ": a headless demo of '" << run->song()->title
             << "' with the autoplayer (rallybeat --help lists the options).\n";
-  HeadlessOutputs outputs;
+  RunOutputs outputs;
   outputs.screenshot = folder / "screenshot.png";
   outputs.screenshotAt = 20.0;
   outputs.report = folder / "report.json";

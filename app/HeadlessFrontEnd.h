@@ -6,24 +6,17 @@
 #include <string>
 
 #include "scene/run/HeadlessRun.h"
+#include "scene/run/RunOutputs.h"
 
 namespace app {
-
-struct HeadlessOutputs {
-  // When not empty: the frame at song time `screenshotAt`, or a second after the screen
-  // `screenshotScreen` first shows when that is set, after which the run stops.
-  std::filesystem::path screenshot;
-  double screenshotAt = 0.0;
-  std::string screenshotScreen;
-  std::filesystem::path report;
-};
 
 class HeadlessFrontEnd {
  public:
   HeadlessFrontEnd() = delete;
 
-  // Plays the run, writes what was asked for and prints the summary; the exit code.
-  static int Run(const HeadlessOptions& options, const HeadlessOutputs& outputs);
+  // Plays the run, writes what was asked for and prints the summary; the exit code. A run with
+  // a screenshot stops once it is taken.
+  static int Run(const HeadlessRunOptions& options, const RunOutputs& outputs);
   // The first unlocked song (or the one asked for), else a click track written to a temporary
   // folder, with the autoplayer; the demo keeps its records, screenshot and report there too,
   // away from the player's own. It starts with one line: `why` there is no window, and what it

@@ -15,6 +15,7 @@
 #include "progress/SongList.h"
 #include "progress/SongPanel.h"
 #include "services/AnalyticsIds.h"
+#include "scene/run/ScreenNames.h"
 #include "scene/session/GameSession.h"
 
 namespace app {
@@ -101,7 +102,7 @@ void SongDrop::ShowProgress() {
   // A panel added last frame has been laid out since: the list can show it now.
   if (scrollToEnd_) ScrollToEnd();
   const std::optional<DropImportQueue::Current> current = queue_.current();
-  engine::GameObject* list = current ? scene.FindObject("songList") : nullptr;
+  engine::GameObject* list = current ? scene.FindObject(std::string(ScreenNames::kSongList)) : nullptr;
   if (!list || !list->activeInHierarchy()) {
     if (panel_) scene.Destroy(*panel_->panel);
     panel_.reset();

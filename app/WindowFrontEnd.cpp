@@ -34,9 +34,7 @@ void PrintDrivers(engine::Window& window) {
 
 int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& game, const WindowRunOptions& run,
                         std::string* noWindow) {
-  engine::WindowOptions windowOptions;
-  windowOptions.vsync = run.vsync;
-  windowOptions.drawInMemory = run.drawInMemory;
+  engine::WindowOptions windowOptions = run.window;
   windowOptions.appId = RB_APP_ID;
   windowOptions.icon = GameIcon::Draw(kIconSize);
   // A player's own controller mappings (SDL's gamecontrollerdb.txt format) in the data folder.
@@ -89,8 +87,9 @@ int WindowFrontEnd::Run(SessionOptions sessionOptions, const WindowGameOptions& 
     std::string notSaved;
     if (!placement->Save(placementFile, &notSaved)) engine::Log::Warning("WINDOW: " + notSaved);
   }
-  if (!run.reportFile.empty() && !report.Write(run.reportFile, &error)) return CommandLine::Fail(error);
-  RunSummary::Print(report, 1.0 / 60.0, run.reportFile, std::cout, "window");
+  const std::filesystem::path& reportFile = game.outputs.report;
+  if (!reportFile.empty() && !report.Write(reportFile, &error)) return CommandLine::Fail(error);
+  RunSummary::Print(report, 1.0 / 60.0, reportFile.string(), std::cout, "window");
   return 0;
 }
 

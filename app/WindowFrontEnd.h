@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/WindowGame.h"
+#include "engine/platform/sdl/Window.h"
 #include "scene/session/GameSession.h"
 
 namespace app {
@@ -13,11 +14,11 @@ namespace app {
 struct WindowRunOptions {
   // A song title or song folder, started at once; empty: the launch splash and the song list.
   std::string song;
-  bool vsync = true;
-  bool drawInMemory = false;  // see engine::WindowOptions
+  // Vsync and drawing in memory as asked; the front-end fills in the game's name, icon,
+  // controller mappings and remembered placement.
+  engine::WindowOptions window;
   // Print the drivers, the frame times and the smoothness of the song position.
   bool measure = false;
-  std::string reportFile;
 };
 
 class WindowFrontEnd {

@@ -21,6 +21,7 @@
 #include "scene/session/GameSession.h"
 #include "scene/menus/Toast.h"
 #include "scene/menus/PauseMenu.h"
+#include "scene/run/ScreenNames.h"
 
 namespace app {
 
@@ -31,14 +32,12 @@ WindowGame::WindowGame(GameSession& session, engine::Window& window, const Optio
   // A window drawn in memory keeps its picture until the next present, and a frame of a menu at
   // rest would only draw it again; the GPU's present waits for the display, so it draws on.
   renderer_->SetLeavesOutUnchangedFrames(window_.drawsInMemory());
-  if (options_.autoplay) {
-    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+  if (options_.player.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.player.missRate, session_.options().seed);
     autoplayer_->Attach(session_.scene());
   }
   watcher_.Attach(session_);
-  if (!options_.screenshotFile.empty())
-    watcher_.AskScreenshot(options_.screenshotScreen.empty() ? ScreenshotMoment::AtSongTime(options_.screenshotAt)
-                                                             : ScreenshotMoment::AtScreen(options_.screenshotScreen));
+  if (!options_.outputs.screenshot.empty()) watcher_.AskScreenshot(options_.outputs.Moment());
   session_.onSceneLoaded.Subscribe(this, &WindowGame::OnSceneLoaded);
   window_.onFocusChanged.Subscribe(this, &WindowGame::OnFocusChanged);
   window_.onMinimizedChanged.Subscribe(this, &WindowGame::OnMinimizedChanged);
@@ -56,7 +55,7 @@ void WindowGame::OnSceneLoaded() {
   storeNoticeShown_ = false;  // the notice went with the old scene
 }
 
-RunReport WindowGame::report() const { return watcher_.Report(options_.seed, inFrames_); }
+RunReport WindowGame::report() const { return watcher_.Report(session_.options().seed, inFrames_); }
 
 void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
   const double work = watcher_.Frame(input, delta);
@@ -65,12 +64,13 @@ void WindowGame::StepMatch(const engine::InputFrame& input, double delta) {
   const ScreenWatcher& screens = watcher_.screens();
   // The match ends on the result screen (the song's end, a second miss, a declined offer); while
   // the continue offer waits for the player it stands failed.
-  if (screens.Showing("result")) {
+  if (screens.Showing(ScreenNames::kResult)) {
     watcher_.SetEndReason(RunReport::EndReason::completed);
     if (!resultAt_) resultAt_ = Clock::now();
-  } else if (screens.Showing("continue")) {
+  } else if (screens.Showing(ScreenNames::kContinue)) {
     watcher_.SetEndReason(RunReport::EndReason::failed);
-  } else if (GlobalInfos::currentSongData && !screens.Showing("loading") && !screens.Showing("ad")) {
+  } else if (GlobalInfos::currentSongData && !screens.Showing(ScreenNames::kLoading) &&
+             !screens.Showing(ScreenNames::kAd)) {
     // Continued, or a replay or another song: a match is under way.
     if (watcher_.endReason() == RunReport::EndReason::failed) watcher_.SetEndReason(RunReport::EndReason::none);
     resultAt_.reset();
@@ -177,7 +177,7 @@ void WindowGame::Step() {
   if (lastPosition_ && *lastPosition_ >= 0.0 && position >= 0.0)
     samples_.positionJitter.push_back((position - *lastPosition_) - delta);
   lastPosition_ = position;
-  if (watcher_.ScreenshotDue(position)) target_.CaptureNextFrame(options_.screenshotFile);
+  if (watcher_.ScreenshotDue(position)) target_.CaptureNextFrame(options_.outputs.screenshot.string());
   if (options_.quitAtEnd && resultAt_ &&
       std::chrono::duration<double>(Clock::now() - *resultAt_).count() >= kQuitAtEndSeconds)
     done_ = true;

@@ -22,6 +22,8 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/sdl/WindowTarget.h"
+#include "scene/run/PlayerOptions.h"
+#include "scene/run/RunOutputs.h"
 #include "scene/run/RunReport.h"
 #include "scene/run/RunWatcher.h"
 
@@ -37,21 +39,16 @@ namespace app {
 struct WindowGameOptions {
   bool developerMode = false;
   bool quitAtEnd = false;
-  // Let the autoplayer drag the paddle, with this miss rate.
-  bool autoplay = false;
-  float missRate = 0.0f;
-  std::uint64_t seed = 1;
+  // Let the autoplayer drag the paddle, with its miss rate.
+  PlayerOptions player;
   // When above 0: every frame counts this many seconds of game time, whatever it took (the
   // session then needs the virtual audio output, which keeps to that clock).
   double manualFrameSeconds = 0.0;
   // Stop after this many frames when not negative (tests, measurements).
   std::int64_t maxFrames = -1;
-  // When not empty: the window's own frame once the song reaches screenshotAt, as a PNG.
-  std::string screenshotFile;
-  double screenshotAt = 0.0;
-  // When not empty: the frame a moment after this screen (a ScreenWatcher name) first shows
-  // instead, or as it first showed when it goes sooner (see ScreenshotMoment).
-  std::string screenshotScreen;
+  // The window game takes the screenshot asked for, its own frame; the report is the
+  // front-end's to write.
+  RunOutputs outputs;
 };
 
 // What a run measured, one entry per frame that ran the match.

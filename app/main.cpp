@@ -25,7 +25,9 @@
 #include "engine/platform/sdl/ImageFile.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/OutputFile.h"
-#include "scene/run/ScreenWatcher.h"
+#include "scene/run/PlayerOptions.h"
+#include "scene/run/RunOutputs.h"
+#include "scene/run/ScreenNames.h"
 #include "scene/run/ScriptedPresses.h"
 
 namespace fs = std::filesystem;
@@ -61,10 +63,8 @@ const CLI::Validator kPictureFile(
 
 const CLI::Validator kScreenName(
     [](std::string& name) {
-      return ScreenWatcher::IsScreen(name)
-                 ? std::string()
-                 : "'" + name +
-                       "' is not a screen (splash, loading, songList, continue, result, ad, pause, quit or settings)";
+      return ScreenNames::IsScreen(name) ? std::string()
+                                         : "'" + name + "' is not a screen (" + ScreenNames::Listed() + ")";
     },
     "", "screen name");
 
@@ -94,9 +94,11 @@ int main(int argc, char** argv) {
   cli.footer("Your own songs (made with rallybeat-import) are read from " +
              CommandLine::SongsFolder(defaultAssets.value_or(fs::path())) +
              ";\nthe game's saved progress is kept beside that folder, or in --data-dir.");
-  HeadlessOptions options;
+  SessionOptions session;
+  PlayerOptions player;
+  HeadlessRunOptions headlessRun;
   app::WindowGameOptions game;
-  app::WindowRunOptions window;
+  app::WindowRunOptions windowRun;
   bool headless = false, noVsync = false;
   std::string shotFile, shotScreen, assets, song, settings, dataDir, replay, record, report, logFile, adAnswer;
   double shotAt = 0.0;
@@ -107,9 +109,9 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", settings, "a settings file to use instead of assets/settings.json")->type_name("FILE");
   cli.add_option("--data-dir", dataDir, "the folder of the preference store (default: the player's data directory)")
       ->type_name("DIR");
-  cli.add_option("--seed", options.seed, "the seed of every random draw of the run")->type_name("N");
-  auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "let the built-in autoplayer drag the paddle");
-  cli.add_option("--miss-rate", options.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
+  cli.add_option("--seed", session.seed, "the seed of every random draw of the run")->type_name("N");
+  auto* autoplay = cli.add_flag("--autoplay", player.autoplay, "let the built-in autoplayer drag the paddle");
+  cli.add_option("--miss-rate", player.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
       ->type_name("FRACTION")
       ->check(CommandLine::InRange(0.0, 1.0))
       ->needs(autoplay);
@@ -118,9 +120,10 @@ int main(int argc, char** argv) {
                            ->type_name("FILE")
                            ->excludes(autoplay);
   cli.add_option("--record", record, "write the run's input recording to FILE (headless)")->type_name("FILE");
-  auto* continueFlag = cli.add_flag("--continue", options.continueOnFailure,
+  auto* continueFlag = cli.add_flag("--continue", headlessRun.continueOnFailure,
                                     "headless: press Continue on the continue offer (after the rewarded ad)");
-  cli.add_flag("--decline", options.declineOnFailure, "headless: press No thanks on the continue offer once it shows")
+  cli.add_flag("--decline", headlessRun.declineOnFailure,
+               "headless: press No thanks on the continue offer once it shows")
       ->excludes(continueFlag);
   cli.add_option("--ads", adAnswer, "headless: answer every shown ad: accept (the default), skip (no reward) or fail")
       ->type_name("accept|skip|fail")
@@ -136,8 +139,7 @@ int main(int argc, char** argv) {
                  ->check(CommandLine::InRange(0.0, 3600.0))
                  ->needs(screenshot);
   cli.add_option("--at-screen", shotScreen,
-                 "take the screenshot a second after the screen NAME first shows: splash, loading, songList, "
-                 "continue, result, ad, pause, quit or settings")
+                 "take the screenshot a second after the screen NAME first shows: " + ScreenNames::Listed())
       ->type_name("NAME")
       ->check(kScreenName)
       ->needs(screenshot)
@@ -149,19 +151,19 @@ int main(int argc, char** argv) {
       ->check(kKeyPress);
   cli.add_option("--assets", assets, "the game's assets folder (default: found beside the executable)")
       ->type_name("DIR");
-  cli.add_option("--audio-out", options.audioOut,
+  cli.add_option("--audio-out", headlessRun.audioOut,
                  "headless: write the mix the run played to FILE (WAV, at the output rate)")
       ->type_name("FILE.wav");
   const auto percent = CommandLine::InRange(0, 100);
-  cli.add_option("--music-volume", options.musicVolume,
+  cli.add_option("--music-volume", headlessRun.musicVolume,
                  "headless: the music's volume for this run, 0 to 100 (default 100; not stored)")
       ->type_name("PCT")
       ->check(percent);
-  cli.add_option("--effects-volume", options.effectsVolume,
+  cli.add_option("--effects-volume", headlessRun.effectsVolume,
                  "headless: the sound effects' volume for this run, 0 (muted) to 100 (default 100; not stored)")
       ->type_name("PCT")
       ->check(percent);
-  cli.add_option("--frame-delta", options.frameSeconds,
+  cli.add_option("--frame-delta", headlessRun.frameSeconds,
                  "headless: seconds per frame of the manual clock (0.001 to 0.1)")
       ->type_name("SECONDS")
       ->check(CommandLine::InRange(engine::InputRecording::kShortestFrame, engine::InputRecording::kLongestFrame));
@@ -169,10 +171,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--quit-at-end", game.quitAtEnd, "window: close a few seconds after the match has stopped");
   cli.add_option("--frames", game.maxFrames, "window: close after N frames")->type_name("N");
   cli.add_flag("--no-vsync", noVsync, "window: do not wait for the display's refresh (frames are paced at 60/s)");
-  cli.add_flag("--draw-in-memory", window.drawInMemory,
+  cli.add_flag("--draw-in-memory", windowRun.window.drawInMemory,
                "window: draw the frames on the CPU into the window's surface, not with the GPU (chosen by itself where "
                "OpenGL rasterises on the CPU, as under Xvfb, or is missing)");
-  cli.add_flag("--measure", window.measure, "window: print the frame times and the smoothness of the song position");
+  cli.add_flag("--measure", windowRun.measure, "window: print the frame times and the smoothness of the song position");
   cli.add_option("--log", logFile, "also write the game's log to FILE")->type_name("FILE");
   cli.add_flag("--list-songs", listSongs, "print the song list (title, unlocked, stars, bundled or yours) and stop");
   cli.add_flag("--verbose", verbose, "show the game's whole log on the console");
@@ -201,59 +203,57 @@ int main(int argc, char** argv) {
   if (!assetsDir)
     return CommandLine::Fail(assets.empty() ? "cannot find the game's assets folder; give it with --assets"
                                             : assets + " is not an assets folder (no settings.json)");
-  options.assetsDir = *assetsDir;
-  options.settingsFile = settings;
-  options.dataDir = dataDir;
-  options.replayFile = replay;
-  options.recordFile = record;
-  options.audioOffsetMs = sync.audioOffsetMs;
+  session.assetsDir = *assetsDir;
+  session.settingsFile = settings;
+  session.dataDir = dataDir;
+  session.audioOffsetMs = sync.audioOffsetMs;
+  headlessRun.replayFile = replay;
+  headlessRun.recordFile = record;
+  const RunOutputs outputs{shotFile, shotAt, shotScreen, report};
 
-  if (listSongs) return app::SongListing::Run(options);
+  if (listSongs) return app::SongListing::Run(session);
   // Every file the run is to write is checked before it spends its time.
-  for (const fs::path& output : {fs::path(shotFile), fs::path(report), fs::path(record), options.audioOut})
+  for (const fs::path& output : {fs::path(shotFile), fs::path(report), fs::path(record), headlessRun.audioOut})
     if (const std::string problem = engine::OutputFile::Check(output); !output.empty() && !problem.empty())
       return CommandLine::Fail(problem);
   if (sync.calibrate) {
     if (!headless)
       return CommandLine::UsageError("--calibrate needs --headless (in the window: Sync on the song list)");
     CalibrationRunOptions calibration;
-    static_cast<SessionOptions&>(calibration) = options;
+    static_cast<SessionOptions&>(calibration) = session;
     calibration.audioLagSeconds = sync.tapLagAudioMs / 1000.0;
     calibration.visualLagSeconds = sync.tapLagVisualMs / 1000.0;
-    calibration.frameSeconds = options.frameSeconds;
+    calibration.frameSeconds = headlessRun.frameSeconds;
     return app::CalibrationFrontEnd::Run(calibration, shotFile, shotAt);
   }
   if (headless) {
     // Without a song the run only shows the song list; a song needs someone to play it.
-    if (!song.empty() && shotFile.empty() && !options.autoplay && replayOption->count() == 0)
+    if (!song.empty() && shotFile.empty() && !player.autoplay && replayOption->count() == 0)
       return CommandLine::UsageError("--headless --song needs --autoplay, --replay FILE or --screenshot FILE");
-    options.song = song;  // empty: the song list shows and the run stops (or the recording's song)
-    if (!adAnswer.empty()) options.adAnswer = engine::AnswerPolicyPresenter::ParseAnswer(adAnswer);
-    for (const std::string& press : presses) options.presses.push_back(*ScriptedPresses::Parse(press, nullptr));
-    return app::HeadlessFrontEnd::Run(options, {shotFile, shotAt, shotScreen, report});
+    static_cast<SessionOptions&>(headlessRun) = session;
+    headlessRun.player = player;
+    headlessRun.song = song;  // empty: the song list shows and the run stops (or the recording's song)
+    if (!adAnswer.empty()) headlessRun.adAnswer = engine::AnswerPolicyPresenter::ParseAnswer(adAnswer);
+    for (const std::string& press : presses) headlessRun.presses.push_back(*ScriptedPresses::Parse(press, nullptr));
+    return app::HeadlessFrontEnd::Run(headlessRun, outputs);
   }
   if (!replay.empty() || !record.empty()) return CommandLine::UsageError("--replay and --record need --headless");
   if (!presses.empty()) return CommandLine::UsageError("--press needs --headless (in the window, press the keys)");
-  if (!options.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
-  if (options.musicVolume || options.effectsVolume)
+  if (!headlessRun.audioOut.empty()) return CommandLine::UsageError("--audio-out needs --headless");
+  if (headlessRun.musicVolume || headlessRun.effectsVolume)
     return CommandLine::UsageError(
         "--music-volume and --effects-volume need --headless (in the window: SETTINGS on the song list)");
-  if (!adAnswer.empty() || options.declineOnFailure || options.continueOnFailure)
+  if (!adAnswer.empty() || headlessRun.declineOnFailure || headlessRun.continueOnFailure)
     return CommandLine::UsageError(
         "--ads, --continue and --decline need --headless (in the window you answer them yourself)");
 
   if (HasDisplay()) {
-    game.autoplay = options.autoplay;
-    game.missRate = options.missRate;
-    game.seed = options.seed;
-    game.screenshotFile = shotFile;
-    game.screenshotAt = shotAt;
-    game.screenshotScreen = shotScreen;
-    window.song = song;  // empty: the first unlocked song
-    window.vsync = !noVsync;
-    window.reportFile = report;
+    game.player = player;
+    game.outputs = outputs;
+    windowRun.song = song;  // empty: the first unlocked song
+    windowRun.window.vsync = !noVsync;
     std::string noWindow;
-    const int code = app::WindowFrontEnd::Run(options, game, window, &noWindow);
+    const int code = app::WindowFrontEnd::Run(session, game, windowRun, &noWindow);
     if (code != app::WindowFrontEnd::kNoWindow) return code;
     return app::HeadlessFrontEnd::Demo(*assetsDir, song, "No window (" + noWindow + ")");
   }

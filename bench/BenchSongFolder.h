@@ -33,13 +33,13 @@ class BenchSongFolder {
   BenchSongFolder(const BenchSongFolder&) = delete;
   BenchSongFolder& operator=(const BenchSongFolder&) = delete;
 
-  HeadlessOptions Options() const {
-    HeadlessOptions options;
+  HeadlessRunOptions Options() const {
+    HeadlessRunOptions options;
     options.assetsDir = BenchAssets();
     options.song = (folder_ / "song").string();
     options.startDirectly = true;
     options.dataDir = folder_ / "data";
-    options.autoplay = true;
+    options.player.autoplay = true;
     return options;
   }
   // Empty unless the song could not be written.

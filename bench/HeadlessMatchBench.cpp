@@ -118,7 +118,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state, const std::string& song) 
     state.SetLabel("not counted: AddressSanitizer owns the allocator");
     return;
   }
-  HeadlessOptions options = Song().Options();
+  HeadlessRunOptions options = Song().Options();
   if (!song.empty()) options.song = song;
   SteadyPlayCount total;
   for (auto _ : state) {

@@ -60,13 +60,13 @@ HubCounts CountHub() {
           EventsProvider::onGameProgress.Count()};
 }
 
-HeadlessOptions Options(const std::string& song, const fs::path& dataDir) {
-  HeadlessOptions options;
+HeadlessRunOptions Options(const std::string& song, const fs::path& dataDir) {
+  HeadlessRunOptions options;
   options.assetsDir = BenchAssets();
   options.song = song;
   options.startDirectly = true;
   options.dataDir = dataDir;
-  options.autoplay = true;
+  options.player.autoplay = true;
   return options;
 }
 

@@ -28,12 +28,12 @@ class SoftwareMatchFrame {
   SoftwareMatchFrame(double musicSeconds, Prepare prepare)
       : data_(std::filesystem::temp_directory_path() / ("rallybeat-frame-bench-" + std::to_string(::getpid()))) {
     engine::Log::SetConsole(false);
-    HeadlessOptions options;
+    HeadlessRunOptions options;
     options.assetsDir = BenchAssets();
     options.song = "Sunrise Drive";
     options.startDirectly = true;
     options.dataDir = data_;
-    options.autoplay = true;
+    options.player.autoplay = true;
     match_ = std::make_unique<HeadlessRun>(options);
     if (!match_->Load(&error_)) return;
     const auto* music = match_->scene().FindOne<MusicManager>();

@@ -47,6 +47,10 @@ RALLYBEAT_TARGETS="rallybeat rallybeat-import rb_icons rb_docs" "$root/deps/setu
   -DRALLYBEAT_TESTS=OFF -DRB_RUN_IN_PLACE=OFF -DRB_INSTALL_BINDIR=games -DCMAKE_CXX_FLAGS=-g -DCMAKE_C_FLAGS=-g \
   "-DRB_PACKAGE_CONTACT=$name <$email>"
 rm -f "$build"/rallybeat_*.deb "$build"/rallybeat-dbgsym_*.ddeb
+# Every file of the package is dated the version's release day (as its changelog is), so the
+# same sources make the same package whenever and wherever they are built.
+release_date=$(sed -n 's/^RB_RELEASE_DATE:STRING=//p' "$build/CMakeCache.txt")
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -u -d "$release_date 00:00:00" +%s)}
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/rallybeat_*.deb)
 echo "package: $deb"

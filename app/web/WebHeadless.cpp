@@ -10,12 +10,12 @@ namespace {
 constexpr const char* kScreenshotFile = "/tmp/rallybeat-screen.png";
 }
 
-WebHeadless::WebHeadless(const WebPageRequest& request, HeadlessOptions options)
+WebHeadless::WebHeadless(const WebPageRequest& request, HeadlessRunOptions options)
     : request_(request), run_(std::move(options)) {}
 
-bool WebHeadless::Start(const WebPageRequest& request, HeadlessOptions options) {
+bool WebHeadless::Start(const WebPageRequest& request, HeadlessRunOptions options) {
   options.song = request.song;
-  options.autoplay = true;
+  options.player.autoplay = true;
   options.seed = request.seed;
   options.audioDevice = nullptr;  // the virtual output, on the manual clock
   // Lives as long as the page: the browser calls Slice until the run is over.

@@ -18,10 +18,10 @@ class WebHeadless {
 
   // Loads the run and hands its frames to the browser's frame loop; false (with the error on the
   // page) when it cannot load.
-  static bool Start(const WebPageRequest& request, HeadlessOptions options);
+  static bool Start(const WebPageRequest& request, HeadlessRunOptions options);
 
  private:
-  WebHeadless(const WebPageRequest& request, HeadlessOptions options);
+  WebHeadless(const WebPageRequest& request, HeadlessRunOptions options);
   static void Slice(void* self);
   void Finish();
 

@@ -13,7 +13,7 @@ extern "C" void rallybeat_keep_audio_helpers();
 int main(int argc, char** argv) {
   rallybeat_keep_audio_helpers();
   const app::WebPageRequest request = app::WebPage::Read(argc, argv);
-  HeadlessOptions options;
+  HeadlessRunOptions options;
   options.assetsDir = "/assets";
   options.dataDir = "/data";
   if (request.headless()) return app::WebHeadless::Start(request, options) ? 0 : 1;

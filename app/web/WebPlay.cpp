@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "players/PaddleController.h"
 #include "scene/panels/PanelParts.h"
+#include "scene/run/ScreenNames.h"
 #include "scene/session/SongFinder.h"
 #include "scene/Palette.h"
 
@@ -60,8 +61,7 @@ bool WebPlay::Start(const WebPageRequest& request, SessionOptions options) {
     return false;
   }
   WindowGameOptions game;
-  game.autoplay = request.autoplay;
-  game.seed = request.seed;
+  game.player.autoplay = request.autoplay;  // the seed is the session's, the page's
   if (play->manualClock_) game.manualFrameSeconds = kManualFrameSeconds;
   play->game_ = std::make_unique<WindowGame>(play->session_, play->window_, game);
   live_ = play;
@@ -95,7 +95,7 @@ void WebPlay::PublishProgress() {
     catalogPublished_ = game_->catalogSize();
     WebPage::PublishReport(game_->report());
   }
-  const bool onResult = !screens.empty() && screens.back() == "result";
+  const bool onResult = !screens.empty() && screens.back() == ScreenNames::kResult;
   if (onResult && !resultPublished_ && game_->endReason() == RunReport::EndReason::completed) {
     resultPublished_ = true;
     WebPage::PublishReport(game_->report());

@@ -12,6 +12,24 @@
   if (query.get('screen')) args.push('--screen', query.get('screen'));
   Module.arguments = args;
 
+  // SDL plays the sound through an audio context of the page's, and making one holds the page up
+  // for a good while (a fifth of a second on a busy machine): it is made as soon as this script
+  // has started the downloads, while the game's code still downloads and compiles, not when the
+  // game opens its sound. Only for a game that sounds: the page's own runs and pictures, and the
+  // autoplayer on the manual clock, are silent.
+  const silent = query.get('screen') || (query.get('autoplay') === '1' && query.get('realtime') !== '1');
+  function makeAudioContext() {
+    const AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (silent || !AudioContextType) return;
+    Module.SDL2 = Module.SDL2 || {};
+    try {
+      Module.SDL2.audioContext = Module.SDL2.audioContext || new AudioContextType();
+    } catch (error) {
+      console.warn('RALLYBEAT no audio context yet: ' + error);  // SDL tries again as it opens the sound
+    }
+  }
+  setTimeout(makeAudioContext, 0);
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/data');

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/Resampler.h"
+#include "engine/audio/SndfileProblem.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/platform/RegularFile.h"
@@ -73,7 +74,7 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
   }
   SndFilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
   if (!file) {
-    problem = std::string("not a readable sound file (") + sf_strerror(nullptr) + ")";
+    problem = "not a readable sound file (" + SndfileProblem::Of(nullptr) + ")";
     return nullptr;
   }
   if (info.channels <= 0 || info.samplerate <= 0) {
@@ -175,7 +176,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
     return Reject(path, "too long to hold in memory");
   }
   if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-    return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
+    return Reject(path, "decoding failed (" + SndfileProblem::Of(file.get()) + ")");
 
   const auto read = static_cast<sf_count_t>(samples.size() / channels);
   // MPEG frame counts come from the bitrate and may be off by a frame or two of padding.
@@ -205,7 +206,7 @@ std::shared_ptr<const AudioClip> AudioClip::Open(const std::filesystem::path& pa
     sf_count_t got = 0, read = 0;
     while ((got = sf_readf_float(file.get(), block.data(), 16384)) > 0) read += got;
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-      return Reject(path, std::string("decoding failed (") + sf_strerror(file.get()) + ")");
+      return Reject(path, "decoding failed (" + SndfileProblem::Of(file.get()) + ")");
     if (read == 0) return Reject(path, "it holds no audio");
     if (read + info.frames / 100 < info.frames)
       return Reject(path,

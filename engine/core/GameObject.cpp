@@ -20,7 +20,15 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() {
   transform_.DetachFromParent();
-  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  for (Transform* child : transform_.children_) {
+    child->parent_ = nullptr;
+    child->Invalidate();
+  }
+}
+
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  ++scene_->objectsVersion_;  // a kept FindObject answer may name it, or miss it
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks, Component::Cloner cloner) {

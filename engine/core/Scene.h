@@ -3,6 +3,10 @@
 // scene's name. Main thread only.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +51,8 @@ class Scene {
   // The same into `found` (cleared first), so a caller that keeps it allocates nothing once warm.
   template <typename T>
   void FindAllInto(std::vector<T*>& found, bool includeInactive = false) const;
+  // The first object by that name not being destroyed, or nullptr. The last few answers are
+  // kept until an object is made, renamed or destroyed, so a lookup every frame is cheap.
   GameObject* FindObject(const std::string& name) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -69,6 +75,23 @@ class Scene {
   template <typename Fn>
   void RunPhase(std::vector<Component*>& list, Fn callback);
   void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+
+  // The components of one type (or derived from it) in scene order, inactive and dying ones
+  // included, each with its pointer as that type. Kept from one search to the next and made
+  // again only after components were added or freed, so searches in a frame cast nothing.
+  struct Typed {
+    Component* component;
+    void* typed;
+  };
+  struct TypedList {
+    std::uint64_t generation = 0;
+    std::vector<Typed> items;
+  };
+  template <typename T>
+  const std::vector<Typed>& ComponentsOfType() const;
+  template <typename T>
+  static std::size_t TypeSlot();
+  static std::atomic<std::size_t> nextTypeSlot_;
   // Copies `original` with its children that are not being destroyed under `parent`; the copy
   // itself gets the active flag `active`, its children those of their originals.
   GameObject& CopyObject(const GameObject& original, Transform* parent, bool active, CopyMap& map);
@@ -87,21 +110,53 @@ class Scene {
   std::vector<Component*> markedComponents_;
   std::vector<Component*> snapshot_;
   std::vector<Component*> starting_;  // the components RunStarts is starting
+  // Counts the changes to all_; a kept list of a type is good while it matches.
+  std::uint64_t generation_ = 1;
+  mutable std::vector<TypedList> typed_;
+  // Counts the objects made, renamed or marked; a kept FindObject answer is good while it matches.
+  std::uint64_t objectsVersion_ = 1;
+  struct FoundObject {
+    std::string name;
+    GameObject* object = nullptr;
+    std::uint64_t version = 0;
+  };
+  static constexpr std::size_t kKeptFinds = 4;
+  mutable std::array<FoundObject, kKeptFinds> found_;
+  mutable std::size_t nextFound_ = 0;
 };
 
 template <typename T>
+std::size_t Scene::TypeSlot() {
+  static const std::size_t slot = nextTypeSlot_++;
+  return slot;
+}
+
+template <typename T>
+const std::vector<Scene::Typed>& Scene::ComponentsOfType() const {
+  const std::size_t slot = TypeSlot<T>();
+  if (slot >= typed_.size()) typed_.resize(slot + 1);
+  TypedList& list = typed_[slot];
+  if (list.generation != generation_) {
+    list.items.clear();
+    for (Component* c : all_)
+      if (auto* typed = dynamic_cast<T*>(c)) list.items.push_back({c, typed});
+    list.generation = generation_;
+  }
+  return list.items;
+}
+
+template <typename T>
 T* Scene::FindFirst() const {
-  for (Component* c : all_)
-    if (c->gameObject().activeInHierarchy() && !c->destroying_)
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  for (const Typed& entry : ComponentsOfType<T>())
+    if (entry.component->gameObject().activeInHierarchy() && !entry.component->destroying_)
+      return static_cast<T*>(entry.typed);
   return nullptr;
 }
 
 template <typename T>
 T* Scene::FindOne() const {
-  for (Component* c : all_)
-    if (!c->destroying_)
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  for (const Typed& entry : ComponentsOfType<T>())
+    if (!entry.component->destroying_) return static_cast<T*>(entry.typed);
   return nullptr;
 }
 
@@ -115,9 +170,11 @@ std::vector<T*> Scene::FindAll(bool includeInactive) const {
 template <typename T>
 void Scene::FindAllInto(std::vector<T*>& found, bool includeInactive) const {
   found.clear();
-  for (Component* c : all_)
+  for (const Typed& entry : ComponentsOfType<T>()) {
+    const Component* c = entry.component;
     if (!c->destroying_ && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+      found.push_back(static_cast<T*>(entry.typed));
+  }
 }
 
 }  // namespace engine

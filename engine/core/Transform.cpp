@@ -10,15 +10,24 @@
 namespace engine {
 
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation()) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (worldKept_) return world_;
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation()) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  world_ = parent_ ? parent_->localToWorld() * local : local;
+  worldKept_ = true;
+  return world_;
+}
+
+void Transform::Invalidate() {
+  if (!worldKept_) return;
+  worldKept_ = false;
+  for (Transform* child : children_) child->Invalidate();
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world);
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
@@ -38,11 +47,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Invalidate();
   if (keepWorld) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    localScale_ = glm::all(glm::notEqual(parentScale, Vec3(0.0f))) ? worldScale / parentScale : worldScale;
+    SetLocalScale(glm::all(glm::notEqual(parentScale, Vec3(0.0f))) ? worldScale / parentScale : worldScale);
   }
   owner_->OnParentChanged();
 }

@@ -1,5 +1,7 @@
 // Where an object is: local position, local Euler angles (degrees) and local scale relative to
 // its parent, and the world values derived through the parent chain. Owned by its GameObject.
+// The local-to-world matrix is kept between frames and made again only after this transform or
+// one above it has moved, turned, scaled or changed parent.
 #pragma once
 
 #include <string_view>
@@ -20,17 +22,24 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   const Vec3& localEulerAngles() const { return localEuler_; }
   void SetLocalEulerAngles(const Vec3& degrees) {
     localEuler_ = degrees;
     localRotation_ = QuatFromEuler(degrees);
+    Invalidate();
   }
   // The local Euler angles as a rotation, made when they are set: frames read it far more often.
   const Quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) { SetLocalEulerAngles(EulerFromQuat(q)); }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Invalidate();
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -62,6 +71,9 @@ class Transform {
  private:
   friend class GameObject;
   void DetachFromParent();
+  // Forgets the kept world matrix of this transform and of everything below it. A transform
+  // whose matrix is not kept has none kept below it either, so the walk stops there.
+  void Invalidate();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -70,6 +82,8 @@ class Transform {
   Vec3 localEuler_{0.0f};
   Quat localRotation_ = QuatFromEuler(Vec3(0.0f));
   Vec3 localScale_{1.0f};
+  mutable Mat4 world_{1.0f};
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ScreenComposer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -115,7 +116,19 @@ Rect CanvasRectOf(const GameObject& object) {
 }  // namespace
 
 void DrawCollector::Collect(const Scene& scene, DrawList& list) {
+  // The canvases first: under a backdrop over the whole canvas (an open menu) the world does
+  // not show, and is not gathered at all. Otherwise its canvas items, if any, are put back
+  // before the canvases', where gathering the world first would have put them.
+  const std::size_t canvasItems = list.uiItems().size();
+  CollectCanvases(scene, list);
+  bool covered = false;
+  if (ScreenComposer::CoveringItem(list, covered) >= canvasItems && covered) return;
+  const std::size_t worldItems = list.uiItems().size();
   CollectWorld(scene, list);
+  if (list.uiItems().size() > worldItems) list.MoveUIItemsBefore(worldItems, canvasItems);
+}
+
+void DrawCollector::CollectCanvases(const Scene& scene, DrawList& list) {
   static std::vector<Canvas*> canvases;
   canvases.clear();
   for (Canvas* canvas : Live<Canvas>(scene)) {

@@ -5,7 +5,8 @@
 // Canvas by sort order (ties in scene order), walked depth-first from its object: each active
 // object's UIImage, RawImage, UIText and Drawable components in the order they were added,
 // then its children in order. A UI element without a RectTransform fills the whole canvas; UI
-// elements outside any Canvas are not drawn. Main thread only.
+// elements outside any Canvas are not drawn. Under a canvas item that hides everything below
+// it (see ScreenComposer::CoveringItem) the world is not gathered. Main thread only.
 #pragma once
 
 #include "engine/render/DrawList.h"
@@ -22,6 +23,7 @@ class DrawCollector {
 
  private:
   static void CollectWorld(const Scene& scene, DrawList& list);
+  static void CollectCanvases(const Scene& scene, DrawList& list);
   static void CollectCanvas(const GameObject& object, DrawList& list);
 };
 

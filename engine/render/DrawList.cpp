@@ -47,6 +47,11 @@ void DrawList::AddMesh(MeshShape shape, const Mat4& localToWorld, const Color& c
   AddGroup(first);
 }
 
+void DrawList::MoveUIItemsBefore(std::size_t from, std::size_t to) {
+  const auto at = [&](std::size_t i) { return uiItems_.begin() + static_cast<std::ptrdiff_t>(i); };
+  std::rotate(at(to), at(from), uiItems_.end());
+}
+
 void DrawList::AddPicture(Picture picture) { pictures_.push_back(std::move(picture)); }
 
 void DrawList::AddUITriangles(std::span<const UIVertex> vertices, const Color& color,

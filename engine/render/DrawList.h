@@ -112,6 +112,9 @@ class DrawList {
   void AddText(Text text);
 
   void Clear();
+  // Moves the canvas items from `from` on to just before `to` (to <= from), keeping each run's
+  // own order: for items gathered after those they are drawn behind.
+  void MoveUIItemsBefore(std::size_t from, std::size_t to);
 
   const std::vector<Triangle>& triangles() const { return triangles_; }
   const std::vector<Group>& groups() const { return groups_; }

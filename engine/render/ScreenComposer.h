@@ -66,6 +66,10 @@ class ScreenComposer {
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<TextDraw>& texts() const { return texts_; }
 
+  // The last canvas item that hides everything under it (an opaque flat shape over the whole
+  // canvas, as a menu's backdrop), so nothing before it need be drawn; 0 when there is none.
+  static std::size_t CoveringItem(const DrawList& list, bool& found);
+
  private:
   struct ViewVertex {
     Vec3 p;
@@ -95,9 +99,6 @@ class ScreenComposer {
   void ComposePictures(const DrawList& list, const CameraView& view);
   // Canvas items from `first` on.
   void ComposeCanvas(const DrawList& list, const Rect& gameArea, std::size_t first);
-  // The last canvas item that hides everything under it (an opaque flat shape over the whole
-  // canvas, as a menu's backdrop), so nothing before it need be drawn; 0 when there is none.
-  static std::size_t CoveringItem(const DrawList& list, bool& found);
   int CutsFor(const ViewTriangle& t, const CameraView& view) const;
   bool OutsideView(const ViewVertex* v, int count, const CameraView& view) const;
   // Clips at the near plane, projects, clips to the guard band and appends whole triangles to

@@ -54,7 +54,6 @@ void MenuFocus::FindControls() {
     controls_.push_back(control);
   }
   if (topCanvas && topCanvas->gameObject().name() == "hud") controls_.clear();
-  std::sort(controls_.begin(), controls_.end(), ReadingOrder);
 }
 
 engine::UIButton* MenuFocus::DefaultControl() const {
@@ -119,6 +118,8 @@ void MenuFocus::OnFrame() {
   const bool press = input().GetKeyDown(Key::PadA);
   if (!controls_.empty() && (up || down || left || right || press)) {
     const bool wasShown = ringShown_ && focused_;
+    // Put in reading order only when a key needs it: most frames press nothing.
+    std::sort(controls_.begin(), controls_.end(), ReadingOrder);
     if (!focused_) focused_ = DefaultControl();
     // The first arrow only shows where the focus is; the next ones move it.
     if (wasShown) Move(right ? 1.0f : left ? -1.0f : 0.0f, down ? 1.0f : up ? -1.0f : 0.0f);

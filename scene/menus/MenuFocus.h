@@ -33,7 +33,8 @@ class MenuFocus : public engine::Component {
   engine::UIButton* focused() const { return focused_; }
 
  private:
-  // The controls of the topmost screen that has any, in reading order.
+  // The controls of the topmost screen that has any, in scene order (sorted into reading
+  // order when a key is pressed).
   void FindControls();
   engine::UIButton* DefaultControl() const;
   void Move(float dx, float dy);

@@ -5,6 +5,7 @@
 #include "progress/CustomUserData.h"
 #include "progress/SongPanel.h"
 #include "progress/StarsController.h"
+#include "scene/run/ScreenNames.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::vector<RunReport::CatalogEntry> CatalogSnapshot::Take(const engine::Scene& 
   std::vector<RunReport::CatalogEntry> entries;
   for (const SongPanel* panel : scene.FindAll<SongPanel>()) {
     if (!panel->gameObject().activeInHierarchy() || !panel->GetSongData()) continue;
-    if (RootOf(panel->gameObject()).name() != "songList") continue;  // not a suggestion
+    if (RootOf(panel->gameObject()).name() != ScreenNames::kSongList) continue;  // not a suggestion
     const std::string& title = panel->GetSongData()->title;
     // The stars are the icons the panel lit, so the report says what the player saw.
     const SavedSongData saved = CustomUserData::GetSavedSongPrefs(title);

@@ -15,6 +15,7 @@
 #include "scene/session/SongFinder.h"
 #include "scene/run/MatchScreenshot.h"
 #include "services/GlobalInfos.h"
+#include "scene/run/ScreenNames.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,7 @@ double RunLimitSeconds(double songSeconds) { return 2.0 * songSeconds + 60.0; }
 namespace {
 
 // With an audio file asked for, the virtual device writes what it plays to it.
-std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, std::string* error) {
+std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessRunOptions& options, std::string* error) {
   if (options.audioOut.empty() || options.audioDevice) return nullptr;
   auto file = engine::AudioCapture::Create(options.audioOut, error);
   if (file)
@@ -39,7 +40,7 @@ std::shared_ptr<engine::AudioCapture> CaptureAudioOut(HeadlessOptions& options, 
 }
 
 // A headless run answers every ad; accepting is the default.
-HeadlessOptions& WithAdAnswer(HeadlessOptions& options) {
+HeadlessRunOptions& WithAdAnswer(HeadlessRunOptions& options) {
   if (!options.adAnswer) options.adAnswer = engine::AdAnswer::Accept;
   return options;
 }
@@ -52,7 +53,7 @@ bool InSongList(const GameConfig& config, const Halvex::SongDataRef& song) {
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(HeadlessOptions options)
+HeadlessRun::HeadlessRun(HeadlessRunOptions options)
     : options_(std::move(options)),
       audioOut_(CaptureAudioOut(options_, &audioOutError_)),
       session_(WithAdAnswer(options_)) {
@@ -117,8 +118,8 @@ bool HeadlessRun::Load(std::string* error) {
   runLimitSeconds_ = RunLimitSeconds(session_.songSeconds());
   session_.onSceneLoaded.Subscribe(this, &HeadlessRun::OnSceneLoaded);
   watcher_.Attach(session_);
-  if (!replay_ && options_.autoplay) {
-    autoplayer_ = std::make_unique<Autoplayer>(options_.missRate, options_.seed);
+  if (!replay_ && options_.player.autoplay) {
+    autoplayer_ = std::make_unique<Autoplayer>(options_.player.missRate, options_.seed);
     autoplayer_->Attach(scene());
   }
   if (!replay_)
@@ -169,20 +170,22 @@ engine::InputFrame HeadlessRun::NextInput(double& delta) {
 }
 
 bool HeadlessRun::AnswerStillToCome() const {
-  if ((presser_ && presser_->pressing()) || watcher_.screens().Showing("ad") || presses_.Pending()) return true;
+  if ((presser_ && presser_->pressing()) || watcher_.screens().Showing(ScreenNames::kAd) || presses_.Pending())
+    return true;
   if (replay_) return replayNext_ < replay_->size();
   return presser_ && presser_->OfferAnswerToCome(watcher_.screens());
 }
 
 bool HeadlessRun::WaitingUnanswered() const {
-  const bool onAScreen = watcher_.screens().Showing("songList") || watcher_.screens().Showing("continue") ||
-                         watcher_.screens().Showing("result") || watcher_.screens().Showing("pause");
+  const bool onAScreen =
+      watcher_.screens().Showing(ScreenNames::kSongList) || watcher_.screens().Showing(ScreenNames::kContinue) ||
+      watcher_.screens().Showing(ScreenNames::kResult) || watcher_.screens().Showing(ScreenNames::kPause);
   return onAScreen && !AnswerStillToCome();
 }
 
 bool HeadlessRun::SongSceneUp() const {
-  return GlobalInfos::currentSongData && session_.songPlayer() && !watcher_.screens().Showing("splash") &&
-         !watcher_.screens().Showing("loading") && !watcher_.screens().Showing("songList");
+  return GlobalInfos::currentSongData && session_.songPlayer() && !watcher_.screens().Showing(ScreenNames::kSplash) &&
+         !watcher_.screens().Showing(ScreenNames::kLoading) && !watcher_.screens().Showing(ScreenNames::kSongList);
 }
 
 void HeadlessRun::Stop(RunReport::EndReason reason) {
@@ -236,7 +239,7 @@ void HeadlessRun::ApplyStopRules() {
   const double simulated = watcher_.simulatedSeconds();
   if (!shotHolds) {
     // The result screen also comes from a declined offer, which the hub does not announce.
-    if (watcher_.recorder().completed() || watcher_.screens().Showing("result")) {
+    if (watcher_.recorder().completed() || watcher_.screens().Showing(ScreenNames::kResult)) {
       Stop(RunReport::EndReason::completed);
       return;
     }
@@ -253,7 +256,8 @@ void HeadlessRun::ApplyStopRules() {
     } else if (!waitingSince_) {
       waitingSince_ = simulated;
     } else if (simulated - *waitingSince_ >= kUnansweredSeconds) {
-      Stop(watcher_.screens().Showing("continue") ? RunReport::EndReason::failed : RunReport::EndReason::none);
+      Stop(watcher_.screens().Showing(ScreenNames::kContinue) ? RunReport::EndReason::failed
+                                                              : RunReport::EndReason::none);
       return;
     }
   }

@@ -37,12 +37,13 @@
 #include "engine/input/InputRecording.h"
 #include "scene/run/Autoplayer.h"
 #include "scene/run/MenuPresser.h"
+#include "scene/run/PlayerOptions.h"
 #include "scene/session/GameSession.h"
 #include "scene/run/RunReport.h"
 #include "scene/run/RunWatcher.h"
 #include "scene/run/ScriptedPresses.h"
 
-struct HeadlessOptions : SessionOptions {
+struct HeadlessRunOptions : SessionOptions {
   // A song title from the configuration (chosen in the song list), or the folder of a song
   // (started directly); empty: the run stops once the song list has shown.
   std::string song;
@@ -51,8 +52,7 @@ struct HeadlessOptions : SessionOptions {
   bool startDirectly = false;
   // With no song: the song list's first unlocked song, chosen there (the demo).
   bool firstUnlockedSong = false;
-  bool autoplay = false;
-  float missRate = 0.0f;
+  PlayerOptions player;
   // Plays this recording's frames (deltas and input) instead of the autoplayer, with the seed,
   // the song (unless one is given) and the continue choice it was recorded with.
   std::filesystem::path replayFile;
@@ -80,7 +80,7 @@ class HeadlessRun {
   // What the run waits on a screen that none of its options answers.
   static constexpr double kUnansweredSeconds = 3.0;
 
-  explicit HeadlessRun(HeadlessOptions options);
+  explicit HeadlessRun(HeadlessRunOptions options);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -140,7 +140,7 @@ class HeadlessRun {
   // While the song plays into the mix file: where its time 0 lies in the file.
   void NoteSongStartInAudioOut();
 
-  HeadlessOptions options_;
+  HeadlessRunOptions options_;
   std::string audioOutError_;
   std::shared_ptr<engine::AudioCapture> audioOut_;  // before the session, whose device writes to it
   GameSession session_;

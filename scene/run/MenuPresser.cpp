@@ -8,6 +8,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "scene/run/ScreenWatcher.h"
 #include "scene/session/GameSession.h"
+#include "scene/run/ScreenNames.h"
 
 MenuPresser::MenuPresser(const GameSession& session, Answers answers)
     : session_(session), answers_(std::move(answers)) {}
@@ -45,7 +46,8 @@ std::optional<engine::InputFrame> MenuPresser::NextInput(const engine::InputFram
 std::optional<engine::InputFrame> MenuPresser::ScrollTowardsTheSong(const engine::InputFrame& last,
                                                                     const ScreenWatcher& screens) const {
   const Halvex::SongDataRef& song = answers_.listSong;
-  if (!song || songChosen_ || !screens.Showing("songList") || screens.Showing("ad")) return std::nullopt;
+  if (!song || songChosen_ || !screens.Showing(ScreenNames::kSongList) || screens.Showing(ScreenNames::kAd))
+    return std::nullopt;
   // The song's panel is further down the list: a turn of the wheel over the list brings it up.
   const engine::Scene& scene = session_.scene();
   const engine::GameObject* play = scene.FindObject("Play:" + song->title);
@@ -62,8 +64,8 @@ std::optional<engine::InputFrame> MenuPresser::ScrollTowardsTheSong(const engine
 }
 
 std::optional<std::string> MenuPresser::ControlToPress(const ScreenWatcher& screens) {
-  if (screens.Showing("ad")) return std::nullopt;
-  if (answers_.listSong && !songChosen_ && screens.Showing("songList")) {
+  if (screens.Showing(ScreenNames::kAd)) return std::nullopt;
+  if (answers_.listSong && !songChosen_ && screens.Showing(ScreenNames::kSongList)) {
     // The panel shows one of its two controls once it knows whether the song is unlocked.
     for (const char* kind : {"Play:", "Unlock:"}) {
       const std::string control = kind + answers_.listSong->title;
@@ -74,7 +76,7 @@ std::optional<std::string> MenuPresser::ControlToPress(const ScreenWatcher& scre
     }
     return std::nullopt;
   }
-  if (!screens.Showing("continue") || screens.Showing("result")) return std::nullopt;
+  if (!screens.Showing(ScreenNames::kContinue) || screens.Showing(ScreenNames::kResult)) return std::nullopt;
   if (answers_.continueOnFailure && !continued_) {
     if (!RewardedAdReady()) return std::nullopt;
     continued_ = true;
@@ -88,7 +90,7 @@ std::optional<std::string> MenuPresser::ControlToPress(const ScreenWatcher& scre
 }
 
 bool MenuPresser::OfferAnswerToCome(const ScreenWatcher& screens) const {
-  return screens.Showing("continue") && answers_.declineOnFailure && !declined_ && !continued_;
+  return screens.Showing(ScreenNames::kContinue) && answers_.declineOnFailure && !declined_ && !continued_;
 }
 
 bool MenuPresser::RewardedAdReady() const {

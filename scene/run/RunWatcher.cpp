@@ -5,6 +5,7 @@
 #include "engine/base/Assert.h"
 #include "scene/run/CatalogSnapshot.h"
 #include "scene/session/GameSession.h"
+#include "scene/run/ScreenNames.h"
 
 RunWatcher::~RunWatcher() { Detach(); }
 
@@ -30,7 +31,7 @@ double RunWatcher::Frame(const engine::InputFrame& input, double delta) {
 
 void RunWatcher::Watch() {
   screens_.Watch(session_->scene(), simulated_);
-  if (!catalogTaken_ && screens_.Showing("songList")) {
+  if (!catalogTaken_ && screens_.Showing(ScreenNames::kSongList)) {
     catalog_ = CatalogSnapshot::Take(session_->scene());
     catalogTaken_ = !catalog_.empty() || session_->gameConfig().songsList.empty();
   }

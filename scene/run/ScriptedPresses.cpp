@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/input/KeyNames.h"
+#include "scene/run/ScreenNames.h"
 #include "scene/run/ScreenWatcher.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::optional<ScriptedPresses::Press> ScriptedPresses::Parse(const std::string& 
     const std::size_t plus = when.find('+');
     press.screen =
         when.substr(screenPrefix.size(), plus == std::string::npos ? std::string::npos : plus - screenPrefix.size());
-    if (!ScreenWatcher::IsScreen(press.screen)) return fail("no screen is called '" + press.screen + "'");
+    if (!ScreenNames::IsScreen(press.screen)) return fail("no screen is called '" + press.screen + "'");
     if (plus != std::string::npos && !ReadSeconds(when.substr(plus + 1), press.seconds))
       return fail("the seconds after the screen are not a number of seconds");
     return press;

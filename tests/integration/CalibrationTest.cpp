@@ -128,7 +128,7 @@ TEST_F(CalibrationTest, WithoutTapsItStopsAfterTheFirstTestAsksToRetryBackKeepsT
 
 // The real time of every onset flight's arrival in a run of `song` with the audio offset given: the
 // frame a flight arrived in is the one whose song position the report gives for it.
-std::vector<double> ArrivalTimes(HeadlessOptions options, int offsetMs) {
+std::vector<double> ArrivalTimes(HeadlessRunOptions options, int offsetMs) {
   options.audioOffsetMs = offsetMs;
   HeadlessRun run(options);
   std::string error;
@@ -155,7 +155,7 @@ std::vector<double> ArrivalTimes(HeadlessOptions options, int offsetMs) {
 }
 
 TEST_F(CalibrationTest, AnOffsetOf60msLandsEveryOnsetFlight60msLaterOnTheDeviceClock) {
-  HeadlessOptions options = Options(WriteSong("Offset Beat", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 16.0f)));
+  HeadlessRunOptions options = Options(WriteSong("Offset Beat", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 16.0f)));
   options.frameSeconds = 1.0 / 240.0;
   const std::vector<double> onTime = ArrivalTimes(options, 0);
   const std::vector<double> later = ArrivalTimes(options, 60);

@@ -164,7 +164,7 @@ class EffectSoundsTest : public HeadlessRunTest {
                                                 std::optional<int> effectsVolume = std::nullopt) {
     const fs::path song = WriteSong(title, ClickSongWriter::EvenOnsets(kFirstOnset, kOnsetGap, kLastOnset), kTail);
     WriteSongAudio(song, kLastOnset + kTail, render);
-    HeadlessOptions options = Options(song);
+    HeadlessRunOptions options = Options(song);
     options.settingsFile = settingsFile;
     options.effectsVolume = effectsVolume;
     options.audioOut = dir / "mix.wav";
@@ -253,7 +253,7 @@ TEST_F(EffectSoundsTest, TheSoundsOverAFullScaleSongNeverTakeTheMixPastFullScale
 // A bundled song mastered to full scale, with the rally's sounds over it: the master bus keeps
 // every sample of the whole match under its ceiling.
 TEST_F(EffectSoundsTest, ALoudBundledSongsMatchStaysUnderFullScale) {
-  HeadlessOptions options = Options("Sunrise Drive");
+  HeadlessRunOptions options = Options("Sunrise Drive");
   float peak = 0.0f;
   options.audioDevice = [&peak](const engine::AudioConfiguration& c, std::string*) {
     return std::make_unique<PeakMeter>(c.sampleRate, &peak);
@@ -283,7 +283,7 @@ TEST_F(EffectSoundsTest, TheEffectsVolumeScalesTheRallysSoundsInTheMix) {
 // whole, as far as the run got.
 TEST_F(EffectSoundsTest, AStopSignalEndsTheRunWithItsMixWritten) {
   const fs::path song = WriteSong("Stopped", ClickSongWriter::EvenOnsets(kFirstOnset, kOnsetGap, kLastOnset), kTail);
-  HeadlessOptions options = Options(song);
+  HeadlessRunOptions options = Options(song);
   options.audioOut = dir / "stopped.wav";
   HeadlessRun match(options);
   std::string error;

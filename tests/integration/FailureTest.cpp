@@ -33,8 +33,8 @@ class FailureTest : public HeadlessRunTest {
 };
 
 TEST_F(FailureTest, AFirstMissWithNothingToAnswerItEndsTheRunFailed) {
-  HeadlessOptions options = Options(song);
-  options.missRate = 1.0f;
+  HeadlessRunOptions options = Options(song);
+  options.player.missRate = 1.0f;
   HeadlessRun match(options);
   std::string error;
   ASSERT_TRUE(match.Load(&error)) << error;
@@ -54,8 +54,8 @@ TEST_F(FailureTest, AFirstMissWithNothingToAnswerItEndsTheRunFailed) {
 }
 
 TEST_F(FailureTest, AContinueLetsTheSongGoOnUntilTheSecondMissCompletesIt) {
-  HeadlessOptions options = Options(song);
-  options.missRate = 1.0f;
+  HeadlessRunOptions options = Options(song);
+  options.player.missRate = 1.0f;
   options.continueOnFailure = true;
   HeadlessRun match(options);
   std::string error;
@@ -86,8 +86,8 @@ TEST_F(FailureTest, AContinueLetsTheSongGoOnUntilTheSecondMissCompletesIt) {
 }
 
 TEST_F(FailureTest, WithGodModeOnTheSameMissesFailNothing) {
-  HeadlessOptions options = Options(song);
-  options.missRate = 1.0f;
+  HeadlessRunOptions options = Options(song);
+  options.player.missRate = 1.0f;
   options.settingsFile = SettingsWith([](nlohmann::json& settings) { settings["godMode"] = true; });
   HeadlessRun match(options);
   std::string error;

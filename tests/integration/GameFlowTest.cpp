@@ -37,8 +37,8 @@ class GameFlowTest : public HeadlessRunTest {
     std::ofstream(folder / "song.json") << json.dump(2);
   }
 
-  HeadlessOptions FlowOptions(const std::string& title) const {
-    HeadlessOptions options = Options(title);
+  HeadlessRunOptions FlowOptions(const std::string& title) const {
+    HeadlessRunOptions options = Options(title);
     options.song = title;  // a title of the list, chosen there
     options.startDirectly = false;
     return options;
@@ -64,7 +64,7 @@ class GameFlowTest : public HeadlessRunTest {
 };
 
 TEST_F(GameFlowTest, FromTheFirstLaunchThroughAnUnlockAContinueAndTheResultToTheNextLaunch) {
-  HeadlessOptions options = FlowOptions(kTitle);
+  HeadlessRunOptions options = FlowOptions(kTitle);
   options.continueOnFailure = true;
   HeadlessRun run(options);
   std::string error;
@@ -99,8 +99,8 @@ TEST_F(GameFlowTest, FromTheFirstLaunchThroughAnUnlockAContinueAndTheResultToThe
 
   // A worse run, declined at its first miss, is stored as the newest record; the list shown at
   // the next launch keeps the best.
-  HeadlessOptions worse = FlowOptions(kTitle);
-  worse.missRate = 1.0f;
+  HeadlessRunOptions worse = FlowOptions(kTitle);
+  worse.player.missRate = 1.0f;
   worse.declineOnFailure = true;
   HeadlessRun worseRun(worse);
   ASSERT_TRUE(worseRun.Load(&error)) << error;
@@ -123,7 +123,7 @@ TEST_F(GameFlowTest, AnAdThatIsSkippedOrFailsLeavesTheSongLockedAndTheRunWaiting
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     {
-      HeadlessOptions options = FlowOptions(kTitle);
+      HeadlessRunOptions options = FlowOptions(kTitle);
       options.adAnswer = c.answer;
       HeadlessRun run(options);
       std::string error;

@@ -46,13 +46,13 @@ fs::path HeadlessRunTest::WriteSong(const std::string& title, const std::vector<
   return folder;
 }
 
-HeadlessOptions HeadlessRunTest::Options(const fs::path& song) const {
-  HeadlessOptions options;
+HeadlessRunOptions HeadlessRunTest::Options(const fs::path& song) const {
+  HeadlessRunOptions options;
   options.assetsDir = kAssets;
   options.song = song.string();
   options.startDirectly = true;  // a test of the match itself: no splash, no song list
   options.dataDir = dir / "data";
-  options.autoplay = true;
+  options.player.autoplay = true;
   return options;
 }
 

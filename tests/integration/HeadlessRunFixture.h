@@ -26,7 +26,7 @@ class HeadlessRunTest : public ::testing::Test {
   fs::path WriteSong(const std::string& title, const std::vector<Halvex::OnsetRecord>& onsets,
                      double tailSeconds = 2.0);
   // Autoplay of `song` with the shipped assets and the test's data folder.
-  HeadlessOptions Options(const fs::path& song) const;
+  HeadlessRunOptions Options(const fs::path& song) const;
   // The shipped settings with `edit` applied, written into the test's folder.
   fs::path SettingsWith(const std::function<void(nlohmann::json&)>& edit) const;
 

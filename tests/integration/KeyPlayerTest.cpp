@@ -56,8 +56,8 @@ engine::InputFrame KeysTowardsTheLanding(HeadlessRun& run, bool& pushedForGate) 
 TEST_F(KeyPlayerTest, HeldArrowKeysReachEveryLandingOfEveryBundledSong) {
   for (const char* title : {"Low Tide", "Neon Rush", "Sunrise Drive", "Top Spin"}) {
     SCOPED_TRACE(title);
-    HeadlessOptions options = Options(title);
-    options.autoplay = false;
+    HeadlessRunOptions options = Options(title);
+    options.player.autoplay = false;
     HeadlessRun run(options);
     std::string error;
     ASSERT_TRUE(run.Load(&error)) << error;

@@ -42,8 +42,8 @@ class MatchSceneTest : public HeadlessRunTest {
  protected:
   // A match loaded with no autoplayer: the test gives every frame's input.
   void LoadWithoutPlayer() {
-    HeadlessOptions options = Options(WriteSong("Scene", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 12.0f)));
-    options.autoplay = false;
+    HeadlessRunOptions options = Options(WriteSong("Scene", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 12.0f)));
+    options.player.autoplay = false;
     match = std::make_unique<HeadlessRun>(options);
     std::string error;
     ASSERT_TRUE(match->Load(&error)) << error;

@@ -35,7 +35,7 @@ class PauseTest : public HeadlessRunTest {
   }
 
   RunReport Play(const std::vector<std::string>& presses) const {
-    HeadlessOptions options = Options(song);
+    HeadlessRunOptions options = Options(song);
     for (const auto& text : presses) options.presses.push_back(Press(text));
     HeadlessRun run(options);
     std::string error;
@@ -188,8 +188,8 @@ TEST_F(PauseTest, NoPauseOnAContinueOfferAndNoneBeforeTheSongStarts) {
 
 TEST_F(PauseTest, BackOnTheSongListAsksToQuitAndBackOnTheSettingsPanelClosesIt) {
   {
-    HeadlessOptions options = Options("");
-    options.autoplay = false;
+    HeadlessRunOptions options = Options("");
+    options.player.autoplay = false;
     options.presses = {Press("Escape@screen:songList+1")};
     HeadlessRun run(options);
     std::string error;

@@ -40,7 +40,7 @@ std::vector<SongCase> TimingCases() {
 TEST_F(RallyTimingTest, EveryOnsetFlightLandsOnItsOnsetWithinAFrame) {
   for (const SongCase& c : TimingCases()) {
     SCOPED_TRACE(c.title);
-    HeadlessOptions options = Options(WriteSong(c.title, c.onsets));
+    HeadlessRunOptions options = Options(WriteSong(c.title, c.onsets));
     options.frameSeconds = c.frameSeconds;
     HeadlessRun match(options);
     std::string error;

@@ -17,7 +17,7 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 }
 
 TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
-  HeadlessOptions options = Options(WriteSong("Members", ClickSongWriter::EvenOnsets(2.0f, 0.25f, 16.0f)));
+  HeadlessRunOptions options = Options(WriteSong("Members", ClickSongWriter::EvenOnsets(2.0f, 0.25f, 16.0f)));
   options.seed = 77;
   HeadlessRun match(options);
   std::string error;
@@ -67,9 +67,9 @@ TEST_F(ReportTest, TheReportHoldsTheRunsMembersWithTheirTypes) {
 }
 
 TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
-  HeadlessOptions options = Options(WriteSong("Replay", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 9)));
+  HeadlessRunOptions options = Options(WriteSong("Replay", ClickSongWriter::VariedOnsets(2.0f, 30.0f, 9)));
   options.seed = 1234;
-  options.missRate = 0.5f;
+  options.player.missRate = 0.5f;
   options.continueOnFailure = true;
   options.recordFile = dir / "run.input";
   RunReport recorded;
@@ -83,9 +83,9 @@ TEST_F(ReportTest, ARecordingReplaysTheRunExactly) {
   }
   ASSERT_FALSE(recorded.failures.empty()) << "the run to replay should hold a failure and a continue";
 
-  HeadlessOptions replay = options;
-  replay.autoplay = false;
-  replay.missRate = 0.0f;
+  HeadlessRunOptions replay = options;
+  replay.player.autoplay = false;
+  replay.player.missRate = 0.0f;
   replay.seed = 1;                   // the recording's own seed wins
   replay.continueOnFailure = false;  // and so does its continue
   replay.recordFile.clear();

@@ -242,12 +242,12 @@ TEST_F(SettingsPanelTest, AHeadlessRunTakesTheVolumesOnlyWhenGivenAndStoresNone)
        {Case{std::nullopt, std::nullopt, 1.0f, 1.0f, true}, Case{40, 0, PlayerSettings::VolumeGain(40), 0.0f, false},
         Case{std::nullopt, 70, 1.0f, PlayerSettings::VolumeGain(70), true}}) {
     SCOPED_TRACE(testing::Message() << "music " << c.music.value_or(-1) << ", effects " << c.effects.value_or(-1));
-    HeadlessOptions options;
+    HeadlessRunOptions options;
     options.assetsDir = fs::path(RB_SOURCE_DIR) / "assets";
     options.dataDir = dir_ / "data";
     options.song = "Sunrise Drive";
     options.startDirectly = true;
-    options.autoplay = true;
+    options.player.autoplay = true;
     options.musicVolume = c.music;
     options.effectsVolume = c.effects;
     HeadlessRun run(options);

@@ -53,7 +53,7 @@ TEST_F(SongConversionTest, AMatchStreamsItsSongAtTheRateTheSceneSets) {
 // opened at another rate than theirs (a sound card that settles on 44.1 kHz), and again only
 // when the output's rate changes.
 TEST_F(SongConversionTest, AMatchConvertsItsEffectsOnceAtTheRateTheSceneSets) {
-  HeadlessOptions options = Options(WriteSong("Hits", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 8.0f)));
+  HeadlessRunOptions options = Options(WriteSong("Hits", ClickSongWriter::EvenOnsets(2.0f, 0.5f, 8.0f)));
   options.audioDevice = [](const engine::AudioConfiguration& c, std::string*) -> std::unique_ptr<engine::AudioDevice> {
     const bool atLaunch = c.sampleRate == engine::AudioConfiguration{}.sampleRate;
     return std::make_unique<engine::VirtualAudioDevice>(atLaunch ? kLaunchRate : c.sampleRate);

@@ -84,6 +84,8 @@ TEST(DropWordingTest, EveryRefusalIsAPlayersSentenceWithoutPathOrFlag) {
   }
   EXPECT_EQ(app::DropWording::Refused({ImportProblem::cutOff, 72.4, 220.0}, file, "Night Walk"),
             "Night_Walk.mp3 is cut off: only 72 s of its 220 s are there");
+  EXPECT_EQ(app::DropWording::Refused({ImportProblem::cutOff, 72.4, 0.0}, file, "Night Walk"),
+            "Night_Walk.mp3 is cut off: it stops partway, after 72 s");
   EXPECT_EQ(app::DropWording::Refused({ImportProblem::songExists}, file, "Night Walk"),
             "Night Walk is already in your songs");
 }

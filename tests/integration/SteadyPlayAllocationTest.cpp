@@ -42,7 +42,7 @@ TEST_F(SteadyPlayAllocationTest, NoFrameOfSteadyPlayAllocates) {
   };
   for (const Song& s : {Song{"bundled song", "Sunrise Drive"}, Song{"dense click song", ""}}) {
     SCOPED_TRACE(s.name);
-    HeadlessOptions options =
+    HeadlessRunOptions options =
         Options(s.song.empty() ? WriteSong("Dense", ClickSongWriter::VariedOnsets(2.0f, 60.0f, 5)) : fs::path(s.song));
     HeadlessRun run(options);
     std::string error;

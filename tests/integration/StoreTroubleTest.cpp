@@ -73,7 +73,7 @@ TEST_F(StoreTroubleTest, TheGamePlaysOnAndTheReportSaysWhatWasSaved) {
     SCOPED_TRACE(c.name);
     const fs::path data = dir / c.name;
     c.prepare(data);
-    HeadlessOptions options = Options(song);
+    HeadlessRunOptions options = Options(song);
     options.dataDir = data;
 
     engine::LogCapture log;
@@ -127,7 +127,7 @@ TEST_F(StoreTroubleTest, AStoreHeldByAnotherProgramNeverStopsThePlayAndItsSaveLa
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  HeadlessOptions options = Options(song);
+  HeadlessRunOptions options = Options(song);
   options.dataDir = data;
   {
     engine::LogCapture log;

@@ -103,7 +103,7 @@ class WindowFlowTest : public HeadlessRunTest {
 
   // Where the control `name` is pressed, a second after the screen `screen` first shows in a
   // headless run with these options: the window shows the same 540 x 960 canvas.
-  engine::Vec2 ControlOn(HeadlessOptions options, const std::string& screen, const std::string& name) {
+  engine::Vec2 ControlOn(HeadlessRunOptions options, const std::string& screen, const std::string& name) {
     options.dataDir = dir / "layout";
     HeadlessRun run(options);
     std::string error;
@@ -181,11 +181,11 @@ class WindowFlowTest : public HeadlessRunTest {
 };
 
 TEST_F(WindowFlowTest, APlayerGoesFromTheSongListThroughAContinueToTheResultWithClicks) {
-  HeadlessOptions list = Options("");  // no song: the run shows the list and stops
+  HeadlessRunOptions list = Options("");  // no song: the run shows the list and stops
   list.startDirectly = false;
   const engine::Vec2 play = ControlOn(list, "songList", std::string("Play:") + kTitle);
-  HeadlessOptions offer = Options(dir / "layout" / "songs" / kTitle);
-  offer.missRate = 1.0f;
+  HeadlessRunOptions offer = Options(dir / "layout" / "songs" / kTitle);
+  offer.player.missRate = 1.0f;
   const engine::Vec2 proceed = ControlOn(offer, "continue", "Continue");
   ASSERT_FALSE(HasFailure());
 

@@ -157,7 +157,7 @@ TEST_F(WindowGameTest, LosingFocusPausesAMatchOnlyAndThePauseCardWaitsForResume)
   LoadAndStart(session);
   ASSERT_FALSE(HasFatalFailure());
   app::WindowGameOptions gameOptions;
-  gameOptions.autoplay = true;  // it presses through the overlay whenever the gate holds
+  gameOptions.player.autoplay = true;  // it presses through the overlay whenever the gate holds
   app::WindowGame game(session, window, gameOptions);
   auto* pause = session.scene().FindOne<PauseMenu>();
   ASSERT_NE(pause, nullptr);
@@ -206,7 +206,7 @@ TEST_F(WindowGameTest, WithTheAutoplayerTheKeyboardStillReachesTheGame) {
   LoadAndStart(session);
   ASSERT_FALSE(HasFatalFailure());
   app::WindowGameOptions gameOptions;
-  gameOptions.autoplay = true;
+  gameOptions.player.autoplay = true;
   app::WindowGame game(session, window, gameOptions);
   for (int i = 0; i < 30; ++i) game.Step();
   for (const bool mouseHeld : {false, true}) {
@@ -285,7 +285,7 @@ TEST_F(WindowGameTest, F12SavesAScreenshotAndMTurnsTheSoundOffAndOn) {
   ASSERT_FALSE(HasFatalFailure());
   auto& settings = session.engine().AddSystem<SettingsSystem>(session.engine(), nullptr, nullptr);
   app::WindowGameOptions gameOptions;
-  gameOptions.autoplay = true;
+  gameOptions.player.autoplay = true;
   app::WindowGame game(session, window, gameOptions);
   for (int i = 0; i < 60; ++i) game.Step();
   auto press = [&](SDL_Keycode key) { PushKey(game, key, [] {}); };

@@ -62,12 +62,12 @@ class MatchLookTest : public ::testing::Test {
     engine::Log::SetConsole(false);
     dir_ = fs::temp_directory_path() / ("rallybeat-look-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    HeadlessOptions options;
+    HeadlessRunOptions options;
     options.assetsDir = kAssets;
     options.song = "Sunrise Drive";
     options.startDirectly = true;
     options.dataDir = dir_ / "data";
-    options.autoplay = true;
+    options.player.autoplay = true;
     match_ = std::make_unique<HeadlessRun>(options);
     std::string error;
     ASSERT_TRUE(match_->Load(&error)) << error;

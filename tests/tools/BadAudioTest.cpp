@@ -14,11 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/ChildProcesses.h"
 #include "tools/audio/AudioFile.h"
+#include "tools/audio/Mp3Frames.h"
 #include "tools/import/SongImporter.h"
 
 namespace {
@@ -170,7 +173,9 @@ TEST(BadAudio, RunningOutOfMemoryRefusesTheImportInOneLine) {
 }
 
 // Twelve seconds of clicks under a tone, in `format`: a file the importer takes as it stands.
-void WriteClicks(const fs::path& file, int format) {
+// With `constantBitRate`, an MP3 of one bit rate throughout, as encoders that write no header of
+// the whole length make them.
+void WriteClicks(const fs::path& file, int format, bool constantBitRate = false) {
   constexpr int kRate = 44100;
   std::vector<float> pcm(static_cast<std::size_t>(12 * kRate) * 2);
   for (std::size_t i = 0; i < pcm.size(); ++i) {
@@ -184,6 +189,10 @@ void WriteClicks(const fs::path& file, int format) {
   info.format = format;
   SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
   ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  int constant = SF_BITRATE_MODE_CONSTANT;
+  // libsndfile answers 0 here whether or not it took the mode; the "Info" header it then writes
+  // (instead of "Xing") shows it did.
+  if (constantBitRate) sf_command(out, SFC_SET_BITRATE_MODE, &constant, sizeof constant);
   for (std::size_t at = 0; at < pcm.size() / 2; at += 4096)
     sf_writef_float(out, pcm.data() + 2 * at,
                     static_cast<sf_count_t>(std::min<std::size_t>(4096, pcm.size() / 2 - at)));
@@ -192,12 +201,33 @@ void WriteClicks(const fs::path& file, int format) {
 
 void KeepBytes(const fs::path& file, std::uintmax_t bytes) { fs::resize_file(file, bytes); }
 
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Takes the encoder's header frame ("Info", with the whole length in it) out of an MP3 of one bit
+// rate, as encoders that write none leave their files: the file then starts at its second frame.
+void TakeOutEncoderHeader(const fs::path& file) {
+  const std::string bytes = FileBytes(file);
+  const std::size_t tag = bytes.find("Info");
+  ASSERT_LT(tag, 64u) << "no header of a constant bit rate in the first frame";
+  const std::size_t second = bytes.find(bytes.substr(0, 2), tag);
+  ASSERT_NE(second, std::string::npos);
+  WriteBytes(file, bytes.substr(second));
+}
+
 struct CutCase {
   const char* name;
   int format;
-  double keep;     // the share of the file's bytes kept; 1: all of it
-  int shortBy;     // bytes cut off its end besides
-  double promise;  // the factor the header's length is multiplied by (FLAC only)
+  double keep;        // the share of the file's bytes kept; 1: all of it
+  int shortBy;        // bytes cut off its end besides
+  double promise;     // the factor the header's length is multiplied by (FLAC only)
+  bool bare = false;  // MP3 only: without the encoder's header that gives the whole length
 };
 
 // A file cut off anywhere, or whose header promises more than it holds, is refused, saying how
@@ -215,13 +245,17 @@ TEST(BadAudio, ACutOffFileIsNeverASong) {
       {"overstated.flac", kFlac, 1.0, 0, 1.5},
       {"half.mp3", kMp3, 0.5, 0, 1.0},
       {"most.mp3", kMp3, 0.9, 0, 1.0},
+      {"bare-whole.mp3", kMp3, 1.0, 0, 1.0, true},
+      {"bare-most.mp3", kMp3, 0.6, 0, 1.0, true},
+      {"bare-byteshort.mp3", kMp3, 1.0, 100, 1.0, true},
       {"half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 0, 1.0},
       {"half.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5, 0, 1.0},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir / c.name;
-    WriteClicks(file, c.format);
+    WriteClicks(file, c.format, c.bare);
+    if (c.bare) TakeOutEncoderHeader(file);
     const auto whole = AudioFile::Format(file);
     ASSERT_TRUE(whole);
     const auto bytes = fs::file_size(file);
@@ -239,13 +273,77 @@ TEST(BadAudio, ACutOffFileIsNeverASong) {
     }
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(fs::exists(songs) && !fs::is_empty(songs)) << "something was written for a refused file";
-    if (c.format == kFlac || c.format == kMp3) {
+    if (c.bare) {
+      // Nothing says how long it was: its last frame, short of its bytes, says it was cut.
+      EXPECT_EQ(outcome.refusal.kind, ImportProblem::cutOff) << outcome.error;
+      EXPECT_NE(outcome.error.find("cut off: it stops partway through its last MP3 frame"), std::string::npos)
+          << outcome.error;
+      EXPECT_NEAR(outcome.refusal.heldSeconds, 12.0 * c.keep, 0.2);
+    } else if (c.format == kFlac || c.format == kMp3) {
       EXPECT_EQ(outcome.refusal.kind, ImportProblem::cutOff) << outcome.error;
       EXPECT_NE(outcome.error.find("cut off: it holds "), std::string::npos) << outcome.error;
       EXPECT_LT(outcome.refusal.heldSeconds, outcome.refusal.promisedSeconds);
       EXPECT_NEAR(outcome.refusal.promisedSeconds, 12.0 * c.promise, 0.1);
     }
   }
+  fs::remove_all(dir);
+}
+
+// An MP3's frames followed through their headers: where the last one ends tells a whole file
+// (tags around the frames left aside) from one cut off; what cannot be followed tells nothing.
+TEST(BadAudio, AnMp3sFramesTellWhetherItStopsPartwayThroughOne) {
+  const fs::path dir = TempFolder("frames");
+  WriteClicks(dir / "header.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, true);
+  const std::string withHeader = FileBytes(dir / "header.mp3");
+  fs::copy_file(dir / "header.mp3", dir / "bare.mp3");
+  TakeOutEncoderHeader(dir / "bare.mp3");
+  const std::string bare = FileBytes(dir / "bare.mp3");
+  std::string damaged = bare;
+  damaged.replace(bare.size() / 2 - 2, 1200, 1200, '\0');
+  const std::string id3v2 = std::string("ID3\x03\0\0\0\0\0\x14", 10) + std::string(20, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<std::int64_t> shortBy;
+  };
+  const Case cases[] = {
+      {"whole, the encoder's header first", withHeader, 0},
+      {"whole, without it", bare, 0},
+      {"whole, tagged before and after", id3v2 + bare + "TAG" + std::string(125, ' '), 0},
+      {"100 bytes off its end", bare.substr(0, bare.size() - 100), 100},
+      {"cut two bytes into a frame's header", bare + "\xFF\xFB", 2},
+      {"cut off, the encoder's header first", withHeader.substr(0, withHeader.size() - 7), 7},
+      {"text after its frames", bare + "not a frame, not a tag", std::nullopt},
+      {"damaged halfway", damaged, std::nullopt},
+      {"no MP3 at all", std::string(5000, 'x'), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(dir / "case.mp3", c.bytes);
+    const auto followed = Mp3Frames::Follow(dir / "case.mp3");
+    EXPECT_EQ(followed ? std::optional(followed->shortBy) : std::nullopt, c.shortBy);
+    if (followed && c.shortBy == 0) {
+      EXPECT_NEAR(followed->audioFrames, 12 * 44100, 3 * 1152) << "12 s of audio";
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// An MP3 whose bit rate varies, without the encoder's header, is decoded only as far as the
+// length guessed from its first frames: it is refused, its frames saying how long it is.
+TEST(BadAudio, AnMp3WhoseLengthCannotBeReadIsRefused) {
+  const fs::path dir = TempFolder("varying");
+  const fs::path file = dir / "varying.mp3";
+  WriteClicks(file, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+  const std::string bytes = FileBytes(file);
+  const std::size_t tag = bytes.find("Xing");
+  ASSERT_LT(tag, 64u) << "no header of a varying bit rate in the first frame";
+  WriteBytes(file, bytes.substr(bytes.find(bytes.substr(0, 2), tag)));
+  const ImportOutcome outcome = SongImporter::Import(RequestIn(dir, file, "Varying"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.refusal.kind, ImportProblem::unreadable);
+  EXPECT_NE(outcome.error.find("its length cannot be read"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find("of its 12.0"), std::string::npos) << outcome.error;
   fs::remove_all(dir);
 }
 

@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "tools/audio/AudioFile.h"
 #include "tools/audio/SampleWriter.h"
 #include "tools/import/ProgressBar.h"
 #include "tools/import/SongEvaluation.h"
+#include "tools/import/SongImporter.h"
 #include "tools/import/SongTitle.h"
 
 namespace {
@@ -191,6 +195,71 @@ TEST(ImporterProgress, DrawsOnlyWhenEnabledAndClearsItsLine) {
   EXPECT_EQ(text.find("50% onsets", text.find("50% onsets") + 1), std::string::npos);
   EXPECT_NE(text.find("100% beats"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 4), "\r\x1b[K");
+}
+
+// Decoding a real song reports its progress as it goes, from start to end and in parts alike:
+// rising shares, none of them 1 before the last, which is 1. From start to end they come all
+// along the way (every hundredth, or every few blocks of a short file); a WAV song too.
+TEST(ImporterProgress, DecodingASongRisesToOne) {
+  const fs::path dir = fs::temp_directory_path() / ("rallybeat-decoding-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(AudioFile::WriteWav(dir / "stereo.wav", Swelling(12.0, 44100, 2), 44100, 2, nullptr));
+  const fs::path song = fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "sunrise-drive" / "sunrise-drive.ogg";
+  for (const fs::path& file : {song, dir / "stereo.wav"})
+    for (std::size_t parts : {1, 4}) {
+      SCOPED_TRACE(file.filename().string() + " in " + std::to_string(parts));
+      std::vector<double> told;
+      std::string error;
+      const auto audio =
+          AudioFile::Read(file, &error, true, parts, nullptr, [&](double done) { told.push_back(done); });
+      ASSERT_TRUE(audio) << error;
+      ASSERT_FALSE(told.empty());
+      EXPECT_EQ(told.back(), 1.0);
+      for (std::size_t i = 0; i + 1 < told.size(); ++i) {
+        EXPECT_GT(told[i], 0.0);
+        EXPECT_LT(told[i], told[i + 1]);
+        EXPECT_LT(told[i], 1.0);
+      }
+      if (parts == 1) {
+        EXPECT_GE(told.size(), 50u) << "from start to end, reports all along the way";
+      }
+    }
+  fs::remove_all(dir);
+}
+
+// The import's bar starts with the decoding and moves through it before the analysis takes
+// over: one bar from 0 to 100 %, never going back.
+TEST(ImporterProgress, TheBarStartsWithTheDecodingAndNeverGoesBack) {
+  const fs::path dir = fs::temp_directory_path() / ("rallybeat-bar-" + std::to_string(::getpid()));
+  ImportRequest request;
+  request.audio = fs::path(RB_SOURCE_DIR) / "assets" / "songs" / "low-tide" / "low-tide.ogg";
+  request.title = "Bar";
+  request.songsFolder = dir / "songs";
+  request.dataDir = dir / "data";
+  std::vector<std::pair<std::string, double>> told;
+  std::ostringstream shown;
+  {
+    ProgressBar bar(shown, true);
+    const ImportOutcome outcome = SongImporter::Import(request, [&](std::string_view stage, double done) {
+      told.emplace_back(stage, done);
+      bar.Update(stage, done);
+    });
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+  }
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_EQ(told.front(), (std::pair<std::string, double>{"decoding", 0.0}));
+  EXPECT_EQ(told.back().second, 1.0);
+  const auto lastDecoding =
+      std::find_if(told.rbegin(), told.rend(), [](const auto& t) { return t.first == "decoding"; });
+  EXPECT_EQ(lastDecoding->second, SongImporter::kDecodingShare) << "the decoding fills its share of the bar";
+  EXPECT_TRUE(std::all_of(told.begin(), lastDecoding.base(), [](const auto& t) { return t.first == "decoding"; }))
+      << "the decoding comes first";
+  for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GE(told[i].second, told[i - 1].second) << told[i].first;
+  const std::string text = shown.str();
+  EXPECT_EQ(text.find("] 0% decoding"), text.find("] ")) << "the bar's first stage is the decoding: " << text;
+  const std::string decoded = std::to_string(static_cast<int>(SongImporter::kDecodingShare * 100.0)) + "% decoding";
+  EXPECT_NE(text.find(decoded), std::string::npos) << text;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -335,8 +335,9 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
 
   const std::string out = songs_.string();
   const RefusedCase cases[] = {
-      {"missing file", {(dir_ / "nowhere.wav").string(), "--title", "A", "--out", out}, "cannot be read"},
-      {"not audio", {text.string(), "--title", "A", "--out", out}, "cannot be read"},
+      {"missing file", {(dir_ / "nowhere.wav").string(), "--title", "A", "--out", out}, "(file not found)"},
+      {"not audio", {text.string(), "--title", "A", "--out", out}, "(its format is none the game knows)"},
+      {"a folder", {dir_.string(), "--title", "A", "--out", out}, "(it is a folder, not a regular file)"},
       {"empty", {Wav("empty.wav", {}).string(), "--title", "A", "--out", out}, "no audio"},
       {"silent",
        {Wav("silent.wav", std::vector<float>(6 * kRate * 2, 0.0f)).string(), "--title", "A", "--out", out},
@@ -362,6 +363,8 @@ TEST_F(ImporterCommand, RefusesWhatCannotMakeASongWithOneLineAndWritesNothing) {
     EXPECT_EQ(run.errLines[0].rfind("rallybeat-import: ", 0), 0u) << c.what << ": " << run.errLines[0];
     EXPECT_NE(run.errLines[0].find(c.says), std::string::npos) << c.what << ": " << run.errLines[0];
     EXPECT_EQ(run.errLines[0].find(".import-"), std::string::npos) << "names a staging folder: " << run.errLines[0];
+    for (const char* raw : {"Format not recognised", "System error", "Couldn't", "libsndfile"})
+      EXPECT_EQ(run.errLines[0].find(raw), std::string::npos) << "a library's own words: " << run.errLines[0];
     EXPECT_EQ(Snapshot(songs_), before) << c.what;
   }
 }

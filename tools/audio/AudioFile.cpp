@@ -14,6 +14,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/audio/SndfileProblem.h"
+#include "tools/audio/Mp3Frames.h"
 #include "tools/audio/ParallelDecoding.h"
 #include "tools/audio/SampleWriter.h"
 #include "tools/audio/SndfileDecoder.h"
@@ -86,7 +88,7 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   info.format = format;
   // Closed at the end of this function, before the caller touches the file again.
   SndFile out(sf_open(file.c_str(), SFM_WRITE, &info));
-  if (!out) return Fail(error, file.string() + ": cannot write: " + sf_strerror(nullptr));
+  if (!out) return Fail(error, file.string() + ": cannot write it: " + engine::SndfileProblem::Of(nullptr));
   if (quality) {
     double level = 1.0 - *quality;  // libsndfile speaks of compression: 0 is the best quality
     sf_command(out.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
@@ -97,10 +99,33 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   for (sf_count_t done = 0; done < frames; done += kBlock) {
     const sf_count_t count = std::min(kBlock, frames - done);
     if (sf_writef_float(out.get(), interleaved.data() + done * channels, count) != count)
-      return Fail(error, file.string() + ": write failed: " + sf_strerror(out.get()));
+      return Fail(error, file.string() + ": write failed: " + engine::SndfileProblem::Of(out.get()));
   }
   return true;
 }
+
+// A decoding's progress as the share of `frames` decoded: told each time it has risen by a
+// hundredth, held under 1 until the end (a header's count can be short of the file's).
+class DecodingShare {
+ public:
+  DecodingShare(const AudioFile::Progress& progress, std::int64_t frames) : progress_(progress), frames_(frames) {}
+  void Decoded(std::int64_t frames) {
+    if (!progress_ || frames_ <= 0) return;
+    constexpr double kStep = 0.01, kBeforeTheEnd = 0.99;
+    const double share = std::min(kBeforeTheEnd, static_cast<double>(frames) / static_cast<double>(frames_));
+    if (share < told_ + kStep) return;
+    told_ = share;
+    progress_(share);
+  }
+  void Done() {
+    if (progress_) progress_(1.0);
+  }
+
+ private:
+  const AudioFile::Progress& progress_;
+  std::int64_t frames_;
+  double told_ = 0.0;
+};
 
 }  // namespace
 
@@ -122,7 +147,7 @@ std::optional<AudioFormat> AudioFile::Format(const std::filesystem::path& file) 
 }
 
 std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, std::string* error, bool mixToMono,
-                                            std::size_t parts, ReadFailure* failure) {
+                                            std::size_t parts, ReadFailure* failure, const Progress& progress) {
   SndfileDecoder in(file);
   if (!in) {
     Fail(error, file.string() + ": cannot be read as audio (" + in.OpenProblem() + ")");
@@ -143,23 +168,37 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   audio.channels = mixToMono ? 1 : info.channels;
   audio.promisedFrames = info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : 0;
   audio.estimatedLength = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+  if (const auto followed = audio.estimatedLength ? Mp3Frames::Follow(file) : std::nullopt) {
+    audio.lastFrameShortBy = followed->shortBy;
+    audio.framesByHeaders = followed->audioFrames;
+  }
   try {
     // Parts of at least this many seconds: shorter ones would spend their time opening the file.
     constexpr sf_count_t kShortestPart = 5;
     // Parts are written into room made at once for every frame the header promises, so only
     // a promise the file's bytes can keep is taken at its word.
     const bool plausible = info.frames > 0 && info.frames <= holds;
+    DecodingShare share(progress, plausible ? info.frames : 0);
     parts = plausible ? std::min<std::size_t>(parts,
                                               static_cast<std::size_t>(info.frames / (kShortestPart * info.samplerate)))
                       : 1;
+    const auto decoded = [&share](std::int64_t frames) { share.Decoded(frames); };
     if (parts > 1 && info.seekable &&
-        (ParallelDecoding::WithVorbis(file, info, mixToMono, parts, audio) ||
-         ParallelDecoding::WithSndfile(file, info, mixToMono, parts, audio)))
+        (ParallelDecoding::WithVorbis(file, info, mixToMono, parts, audio, decoded) ||
+         ParallelDecoding::WithSndfile(file, info, mixToMono, parts, audio, decoded))) {
+      share.Done();
       return audio;
+    }
     // From start to end, every frame set aside, room made for as many as the header promises
     // and the file can hold.
     SampleWriter writer(nullptr, 0, info.channels, mixToMono);
     if (info.frames > 0) writer.ExpectBeyond(static_cast<std::size_t>(std::min<std::int64_t>(info.frames, holds)));
+    std::int64_t written = 0;
+    if (progress)
+      writer.OnWritten([&](std::size_t frames) {
+        written += static_cast<std::int64_t>(frames);
+        share.Decoded(written);
+      });
     if (!in.Decode(writer, -1)) {
       Fail(error, file.string() + ": decoding failed (" + in.Problem() + ")");
       if (failure) {
@@ -171,6 +210,7 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
     }
     audio.peak = writer.peak();
     audio.samples = writer.TakeBeyond();
+    share.Done();
   } catch (const std::bad_alloc&) {
     Fail(error, file.string() + ": not enough memory to decode it");
     if (failure) failure->outOfMemory = true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct DecodedAudio {
   // only an estimate (MP3's, from the bit rate): a file decoding to fewer is cut off.
   std::int64_t promisedFrames = 0;
   bool estimatedLength = false;
+  // MP3: the bytes its last frame lacks, by that frame's own header; more than 0 for a file that
+  // stops partway through a frame, cut off even where no header gave the whole length.
+  std::int64_t lastFrameShortBy = 0;
+  // MP3: the audio frames its MPEG frames hold by their headers, 0 when they cannot be followed.
+  std::int64_t framesByHeaders = 0;
 
   std::int64_t Frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
@@ -51,13 +57,21 @@ class AudioFile {
   // header promising more is not given room ahead.
   static std::int64_t MostFrames(std::uintmax_t bytes, int channels);
 
+  // Hears how far a decoding has come: the share of the frames the header promises decoded so
+  // far, 0..1, rising, reaching 1 only once the whole file is decoded. Called on Read's own
+  // thread, when the share has risen by at least a hundredth (decoding from start to end) or
+  // about every 50 ms (decoding in parts); a header without a believable length gives only the
+  // 1 at the end. It may throw to stop the decoding: the exception leaves Read.
+  using Progress = std::function<void(double done)>;
+
   // The decoded file, or nullopt with `error` saying why it could not be read (running out of
   // memory among the reasons: nothing is thrown). With
   // `mixToMono` the channels are averaged while decoding (one channel comes back), which
   // halves the memory a long stereo file needs. A long file that can seek is decoded in up to
   // `parts` parts side by side (none shorter than 5 s), each written in place.
   static std::optional<DecodedAudio> Read(const std::filesystem::path& file, std::string* error, bool mixToMono = false,
-                                          std::size_t parts = 1, ReadFailure* failure = nullptr);
+                                          std::size_t parts = 1, ReadFailure* failure = nullptr,
+                                          const Progress& progress = {});
 
   // OGG Vorbis at `quality` 0 (smallest) .. 1 (best). The same samples give the same bytes.
   static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& interleaved, int sampleRate,

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <latch>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -56,7 +59,7 @@ constexpr std::size_t kPiecesPerVorbisPart = 3;
 // failed or fell short of its length.
 template <typename Open>
 bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t workers, std::size_t pieces,
-                   const Open& open, DecodedAudio& audio) {
+                   const Open& open, DecodedAudio& audio, const ParallelDecoding::Decoded& decoded) {
   const auto width = static_cast<std::size_t>(audio.channels);
   const auto start = [&](std::size_t p) {
     return frames * static_cast<sf_count_t>(p) / static_cast<sf_count_t>(pieces);
@@ -66,6 +69,10 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::atomic<bool> outOfMemory{false};
+  std::atomic<std::int64_t> framesDecoded{0};
+  std::mutex finishing;
+  std::condition_variable finished;
+  std::size_t workersDone = 0;
   // The workers open their decoders and seek to their first pieces while the room for the
   // samples is made.
   std::latch roomMade(1);
@@ -92,14 +99,24 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
       outOfMemory = true;
     }
   };
+  const auto workThenSay = [&](std::size_t w) {
+    work(w);
+    const std::lock_guard lock(finishing);
+    ++workersDone;
+    finished.notify_one();
+  };
   std::vector<std::thread> threads;
   try {
-    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work, w);
+    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(workThenSay, w);
     samples = Zeroed(static_cast<std::size_t>(frames) * width);
     writers.reserve(pieces);
-    for (std::size_t p = 0; p < pieces; ++p)
+    for (std::size_t p = 0; p < pieces; ++p) {
       writers.emplace_back(samples.data() + static_cast<std::size_t>(start(p)) * width,
                            static_cast<std::size_t>(start(p + 1) - start(p)), channels, mixToMono);
+      if (decoded)
+        writers.back().OnWritten(
+            [&](std::size_t n) { framesDecoded.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed); });
+    }
   } catch (const std::system_error&) {
     failed = true;  // a thread the system would not start: the song is left to one decoder
   } catch (const std::bad_alloc&) {
@@ -107,7 +124,23 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
     outOfMemory = true;
   }
   roomMade.count_down();
-  for (auto& thread : threads) thread.join();
+  const auto joinAll = [&] {
+    for (auto& thread : threads) thread.join();
+  };
+  try {
+    std::unique_lock lock(finishing);
+    constexpr auto kReportEvery = std::chrono::milliseconds(50);
+    while (!finished.wait_for(lock, kReportEvery, [&] { return workersDone == threads.size(); })) {
+      lock.unlock();
+      if (decoded) decoded(framesDecoded.load(std::memory_order_relaxed));
+      lock.lock();
+    }
+  } catch (...) {
+    failed = true;
+    joinAll();
+    throw;
+  }
+  joinAll();
   if (outOfMemory) throw std::bad_alloc();
   if (failed) return false;
   for (const SampleWriter& writer : writers) audio.peak = std::max(audio.peak, writer.peak());
@@ -122,16 +155,16 @@ bool DecodeInParts(sf_count_t frames, int channels, bool mixToMono, std::size_t 
 }  // namespace
 
 bool ParallelDecoding::WithSndfile(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
-                                   std::size_t parts, DecodedAudio& audio) {
+                                   std::size_t parts, DecodedAudio& audio, const Decoded& decoded) {
   const auto open = [&](std::size_t) {
     auto part = std::make_unique<SndfileDecoder>(file);
     return *part && part->info().channels == info.channels ? std::move(part) : nullptr;
   };
-  return DecodeInParts(info.frames, info.channels, mixToMono, parts, parts, open, audio);
+  return DecodeInParts(info.frames, info.channels, mixToMono, parts, parts, open, audio, decoded);
 }
 
 bool ParallelDecoding::WithVorbis(const std::filesystem::path& file, const SF_INFO& info, bool mixToMono,
-                                  std::size_t parts, DecodedAudio& audio) {
+                                  std::size_t parts, DecodedAudio& audio, const Decoded& decoded) {
   if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG || (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_VORBIS)
     return false;
   const std::vector<unsigned char> bytes = Bytes(file);
@@ -140,7 +173,8 @@ bool ParallelDecoding::WithVorbis(const std::filesystem::path& file, const SF_IN
       first->frames() != info.frames)
     return false;
   const auto open = [&](std::size_t worker) { return worker == 0 ? std::move(first) : VorbisFile::Open(bytes); };
-  return DecodeInParts(info.frames, info.channels, mixToMono, parts, parts * kPiecesPerVorbisPart, open, audio);
+  return DecodeInParts(info.frames, info.channels, mixToMono, parts, parts * kPiecesPerVorbisPart, open, audio,
+                       decoded);
 }
 
 }  // namespace tools

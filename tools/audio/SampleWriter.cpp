@@ -72,6 +72,7 @@ void SampleWriter::Planar(const float* const* channels, std::size_t count) {
     RaisePeak(out, n * Width());
     first += n;
   }
+  if (heard_) heard_(count);
 }
 
 void SampleWriter::Interleaved(const float* frames, std::size_t count) {
@@ -87,6 +88,7 @@ void SampleWriter::Interleaved(const float* frames, std::size_t count) {
     RaisePeak(out, n * Width());
     first += n;
   }
+  if (heard_) heard_(count);
 }
 
 void SampleWriter::RaisePeak(const float* from, std::size_t samples) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ class SampleWriter {
   // Makes room aside for this many frames (memory that is only touched when written).
   void ExpectBeyond(std::size_t frames);
 
+  // Called with the count of every batch of frames written from now on (on the writing thread).
+  void OnWritten(std::function<void(std::size_t frames)> heard) { heard_ = std::move(heard); }
+
   // `count` frames, one array per channel (as Vorbis decodes them).
   void Planar(const float* const* channels, std::size_t count);
   // `count` frames, their channels side by side.
@@ -44,6 +48,7 @@ class SampleWriter {
   bool mix_;
   float peak_ = 0.0f;
   std::vector<float> beyond_;
+  std::function<void(std::size_t)> heard_;
 };
 
 }  // namespace tools

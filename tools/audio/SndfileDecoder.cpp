@@ -1,5 +1,6 @@
 #include "tools/audio/SndfileDecoder.h"
 
+#include "engine/audio/SndfileProblem.h"
 #include "engine/platform/RegularFile.h"
 
 #include <algorithm>
@@ -11,10 +12,18 @@ SndfileDecoder::SndfileDecoder(const std::filesystem::path& file) {
   // Opened by us, without waiting and only as a regular file: libsndfile would wait for ever on
   // a FIFO nobody writes, and read a device without end.
   const int fd = engine::RegularFile::Open(file, &openProblem_);
-  if (fd < 0) return;
+  if (fd < 0) {
+    // Its words come after the file's name, which the caller gives already.
+    const std::string named = file.string() + ": ";
+    if (openProblem_.starts_with(named)) openProblem_ = openProblem_.substr(named.size());
+    if (openProblem_.starts_with("is ")) openProblem_ = "it " + openProblem_;
+    return;
+  }
   file_.reset(sf_open_fd(fd, SFM_READ, &info_, SF_TRUE));
-  if (!file_) openProblem_ = sf_strerror(nullptr);
+  if (!file_) openProblem_ = engine::SndfileProblem::Of(nullptr);
 }
+
+std::string SndfileDecoder::Problem() const { return engine::SndfileProblem::Of(file_.get()); }
 
 bool SndfileDecoder::Decode(SampleWriter& to, sf_count_t frames) {
   constexpr sf_count_t kBlock = 4096;

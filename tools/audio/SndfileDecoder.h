@@ -18,11 +18,12 @@ class SndfileDecoder {
 
   // Whether the file opened as audio; when not, OpenProblem() says why.
   explicit operator bool() const { return file_ != nullptr; }
-  // Why the file did not open: not a regular file (a FIFO, a device), or libsndfile's reason.
+  // Why the file did not open, without its name: not found, not a regular file (a folder, a
+  // FIFO, a device), or not sound the game can read.
   const std::string& OpenProblem() const { return openProblem_; }
   const SF_INFO& info() const { return info_; }
-  // libsndfile's account of what went wrong last.
-  const char* Problem() const { return sf_strerror(file_.get()); }
+  // What went wrong last, in the game's words.
+  std::string Problem() const;
 
   // Moves to the exact `frame`; false when it cannot.
   bool Seek(sf_count_t frame) { return sf_seek(file_.get(), frame, SEEK_SET) == frame; }

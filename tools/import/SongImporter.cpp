@@ -63,6 +63,11 @@ std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t pr
          " of audio its header promises";
 }
 
+// What an MP3's decoding may fall short of the audio its frames hold, besides a hundredth: the
+// encoder's header frame, the encoder's delay and padding the decoder leaves out (four MPEG
+// frames' worth).
+constexpr std::int64_t kMp3FramesOfSlack = 4 * 1152;
+
 // Names the kind of a refusal, unless a more precise one was named already.
 void Name(ImportRefusal* problem, ImportProblem kind) {
   if (problem && problem->kind == ImportProblem::none) problem->kind = kind;
@@ -242,8 +247,13 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   std::string readError;
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   ReadFailure readFailure;
-  auto decoding =
-      std::async(std::launch::async, [&] { return AudioFile::Read(audio, &readError, true, cores, &readFailure); });
+  // Decoding takes most of an import's time: it fills the first part of the bar, the analysis
+  // the rest. Its reports come from the decoding thread, while this one waits for it.
+  AudioFile::Progress decodingProgress;
+  if (progress) decodingProgress = [&progress](double done) { progress("decoding", kDecodingShare * done); };
+  auto decoding = std::async(std::launch::async, [&] {
+    return AudioFile::Read(audio, &readError, true, cores, &readFailure, decodingProgress);
+  });
   // The analysers, FFT plans and all, are made while the song decodes, when its header promises
   // a song long enough to import; otherwise only once the decoded song has passed every check.
   std::unique_ptr<SongAnalyzer> analyzer;
@@ -283,6 +293,28 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
       return std::nullopt;
     }
   }
+  // An MP3 without the encoder's header has no length to keep; its last frame, stopping short
+  // of the bytes its own header gives, shows it was cut off all the same.
+  if (decoded->lastFrameShortBy > 0) {
+    const double held = decoded->Seconds();
+    if (problem) *problem = {ImportProblem::cutOff, held, 0.0};
+    *error = name + ": cut off: it stops partway through its last MP3 frame (" +
+             std::to_string(decoded->lastFrameShortBy) + " bytes short), after " + Seconds(held) + " of audio";
+    return std::nullopt;
+  }
+  // An MP3 whose bit rate varies and that has no encoder's header has its length guessed from
+  // its first frames, and decoding stops at the guess: what its frames hold is its length. A
+  // song made from it would end early, where the game stops playing it too.
+  if (const std::int64_t held = decoded->framesByHeaders; held > 0) {
+    const std::int64_t slack = held / 100 + kMp3FramesOfSlack;
+    if (decoded->Frames() + slack < held) {
+      *error = name + ": its length cannot be read (an MP3 whose bit rate varies, without the encoder's header " +
+               "that gives its length): only " + Seconds(decoded->Seconds()) + " of its " +
+               Seconds(static_cast<double>(held) / decoded->sampleRate) + " decode";
+      Name(problem, ImportProblem::unreadable);
+      return std::nullopt;
+    }
+  }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.
   if (!playable) {
@@ -308,7 +340,12 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
   const bool asPromised = format && std::llabs(format->frames - decoded->Frames()) <= format->frames / 100;
   if (!analyzer || format->sampleRate != song.sampleRate || !asPromised)
     analyzer = std::make_unique<SongAnalyzer>(song.sampleRate, song.mono.size(), onsets);
-  song.tracks = analyzer->Run(song.mono, progress);
+  SongAnalyzer::Progress analysisProgress;
+  if (progress)
+    analysisProgress = [&progress](std::string_view stage, double done) {
+      progress(stage, kDecodingShare + (1.0 - kDecodingShare) * done);
+    };
+  song.tracks = analyzer->Run(song.mono, analysisProgress);
   const auto analysedAt = std::chrono::steady_clock::now();
   song.workSeconds = std::chrono::duration<double>(analysedAt - started).count();
   song.analysisSeconds = std::chrono::duration<double>(analysedAt - decodedAt).count();
@@ -382,6 +419,16 @@ ImportOutcome SongImporter::Attempt(const ImportRequest& request, const SongAnal
     return outcome;
   }
   const fs::path folder = existing ? same->folder : FreeFolder(root, request.title);
+  // Another import of this title may have finished since the songs were listed, its folder then
+  // passed over as taken: the title is its song's now.
+  if (!existing)
+    for (const ListedSong& song : ListedSongs::In(root))
+      if (ListedSongs::SameTitle(song.title, request.title)) {
+        outcome.error = "another import made " + song.folder.string() + " while this one of \"" + request.title +
+                        "\" ran; nothing was changed (use --force to replace it)";
+        outcome.refusal.kind = ImportProblem::songExists;
+        return outcome;
+      }
 
   std::string error;
   std::optional<AnalysedSong> song = Analyse(request.audio, request.onsets, progress, &error, &outcome.refusal);

@@ -56,7 +56,7 @@ enum class ImportProblem {
 struct ImportRefusal {
   ImportProblem kind = ImportProblem::none;
   double heldSeconds = 0.0;      // cutOff: the audio the file holds
-  double promisedSeconds = 0.0;  // cutOff: the audio its header promises
+  double promisedSeconds = 0.0;  // cutOff: the audio its header promises (0: it gives no length)
 };
 
 struct ImportOutcome {
@@ -76,10 +76,15 @@ class SongImporter {
   // must cover at least kRallyShare of the song.
   static constexpr double kLongestFlight = 4.0;  // seconds
   static constexpr double kRallyShare = 0.5;
+  // The share of the progress the decoding stage fills ("decoding", 0 up to it); the analysis
+  // stages fill the rest up to 1. Decoding a song takes about three times as long as analysing it.
+  static constexpr double kDecodingShare = 0.7;
 
   // Decodes the whole file and analyses it, or nullopt with `error` saying why the audio cannot
   // make a song (unreadable, cut off, empty, silent, too short, no onset found, too few onsets
-  // to carry a rally) and `problem`, when given, its kind where it is known.
+  // to carry a rally) and `problem`, when given, its kind where it is known. `progress` hears
+  // the stages in turn, each report from one thread at a time: while the file decodes, from the
+  // thread decoding it.
   static std::optional<AnalysedSong> Analyse(const std::filesystem::path& audio, const OnsetSettings& onsets,
                                              const SongAnalyzer::Progress& progress, std::string* error,
                                              ImportRefusal* problem = nullptr);

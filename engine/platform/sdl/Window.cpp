@@ -109,6 +109,11 @@ Window::Window(const Options& options) {
     width = placement.width;
     height = placement.height;
   }
+#if defined(__EMSCRIPTEN__)
+  // SDL's 2D renderer draws no depth; without this the page's WebGL canvas carries a depth
+  // buffer that the browser clears every frame, on the CPU where WebGL has no GPU.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   window_.reset(
       SDL_CreateWindow(options.title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"cut.wav", WriteCut<SF_FORMAT_WAV | SF_FORMAT_PCM_16>, "truncated"},
                     BadFileCase{"cut.aiff", WriteCut<SF_FORMAT_AIFF | SF_FORMAT_PCM_16>, "truncated"},
                     BadFileCase{"cut.flac", WriteCut<SF_FORMAT_FLAC | SF_FORMAT_PCM_16>, "truncated", false},
-                    BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "malformed"},
+                    BadFileCase{"cut.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS>, "its data is damaged"},
                     BadFileCase{"cutlong.ogg", WriteCut<SF_FORMAT_OGG | SF_FORMAT_VORBIS, 10>, "length cannot be read"},
                     BadFileCase{"rate1.wav", WriteAtRate<1>, "sample rate of 1 Hz is outside"},
                     BadFileCase{"rate7999.wav", WriteAtRate<7999>, "sample rate of 7999 Hz"},

@@ -115,6 +115,61 @@ TEST_F(LifecycleTest, FindFirstSeesActiveObjectsAndFindOneSeesAll) {
   EXPECT_EQ(engine.scene()->FindAll<Probe>(true).size(), 2u);
 }
 
+// A second kind, derived from the first, so a search for the base finds both kinds.
+class LoudProbe : public Probe {
+ public:
+  using Probe::Probe;
+};
+
+TEST_F(LifecycleTest, SearchesSeeComponentsAddedAndFreedSinceTheLastSearch) {
+  engine.RegisterScene("match", [](Scene& s) { s.CreateObject("a").AddComponent<Probe>("a"); });
+  engine.LoadSceneNow("match");
+  Scene& scene = *engine.scene();
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const Probe* p : scene.FindAll<Probe>()) found.push_back(p->name());
+    return found;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(scene.FindOne<LoudProbe>(), nullptr);
+  GameObject& b = scene.CreateObject("b");
+  b.AddComponent<LoudProbe>("b");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+  ASSERT_NE(scene.FindOne<LoudProbe>(), nullptr);
+  EXPECT_EQ(scene.FindOne<LoudProbe>()->name(), "b");
+  b.SetActive(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(scene.FindFirst<LoudProbe>(), nullptr);
+  scene.Destroy(*scene.FindObject("a"));
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(scene.FindAll<Probe>(true).size(), 1u);
+  EXPECT_EQ(scene.FindOne<Probe>()->name(), "b");
+}
+
+TEST_F(LifecycleTest, FindObjectFollowsObjectsMadeRenamedAndDestroyedSinceItsLastAnswer) {
+  engine.RegisterScene("match", [](Scene&) {});
+  engine.LoadSceneNow("match");
+  Scene& scene = *engine.scene();
+  EXPECT_EQ(scene.FindObject("overlay"), nullptr);
+  GameObject& first = scene.CreateObject("overlay");
+  EXPECT_EQ(scene.FindObject("overlay"), &first);
+  GameObject& other = scene.CreateObject("card");
+  EXPECT_EQ(scene.FindObject("card"), &other);
+  other.SetName("overlay");
+  EXPECT_EQ(scene.FindObject("card"), nullptr);
+  EXPECT_EQ(scene.FindObject("overlay"), &first);  // the first by that name
+  // More names than answers are kept: the oldest answers give way and are found again.
+  for (const char* name : {"a", "b", "c", "d", "e"}) EXPECT_EQ(scene.FindObject(name), nullptr) << name;
+  first.SetName("veil");
+  EXPECT_EQ(scene.FindObject("overlay"), &other);
+  EXPECT_EQ(scene.FindObject("veil"), &first);
+  scene.Destroy(other);
+  EXPECT_EQ(scene.FindObject("overlay"), nullptr);  // marked: no longer found
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(scene.FindObject("overlay"), nullptr);
+  EXPECT_EQ(scene.FindObject("veil"), &first);
+}
+
 // Subscribes to a process-wide event while enabled, as the game's listeners do.
 struct Hub {
   static engine::Event<int> onValue;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 
 namespace {
@@ -53,6 +57,69 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
   a.SetParent(nullptr, false);
   EXPECT_EQ(b.childCount(), 0u);
   ExpectNear(a.position(), a.localPosition());
+}
+
+// The world matrix made afresh from the chain of local values, as a kept one must equal.
+engine::Mat4 FreshLocalToWorld(const engine::Transform& t) {
+  const engine::Mat4 local = glm::translate(engine::Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                             glm::scale(engine::Mat4(1.0f), t.localScale());
+  return t.parent() ? FreshLocalToWorld(*t.parent()) * local : local;
+}
+
+TEST_F(TransformTest, KeptWorldMatricesFollowEveryChangeAboveAndBelow) {
+  auto& root = Make("root");
+  auto& arm = Make("arm", &root);
+  auto& hand = Make("hand", &arm);
+  auto& other = Make("other");
+  other.SetLocalPosition({0, -3, 0});
+  hand.SetLocalPosition({0, 0, 1});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"root moves",
+       [&] {
+         root.SetLocalPosition({4, 0, 0});
+       }},
+      {"arm turns",
+       [&] {
+         arm.SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"arm scales",
+       [&] {
+         arm.SetLocalScale({2, 1, 3});
+       }},
+      {"root turns by quaternion",
+       [&] {
+         root.SetLocalRotation(engine::QuatFromEuler({30, 0, 0}));
+       }},
+      {"hand placed in the world",
+       [&] {
+         hand.SetPosition({1, 2, 3});
+       }},
+      {"hand turned in the world",
+       [&] {
+         hand.SetEulerAngles({0, 0, 45});
+       }},
+      {"arm moves to another parent", [&] { arm.SetParent(&other); }},
+      {"old parent moves",
+       [&] {
+         root.SetLocalPosition({-7, 0, 0});
+       }},
+      {"new parent moves",
+       [&] {
+         other.SetLocalPosition({0, 5, 0});
+       }},
+      {"arm leaves without keeping its place", [&] { arm.SetParent(nullptr, false); }},
+  };
+  for (const Step& step : steps) {
+    // Reading first keeps every matrix of the chain; the change must not leave one behind.
+    (void)hand.localToWorld();
+    step.change();
+    EXPECT_EQ(hand.localToWorld(), FreshLocalToWorld(hand)) << step.what;
+    EXPECT_EQ(arm.localToWorld(), FreshLocalToWorld(arm)) << step.what;
+  }
 }
 
 TEST(EulerAngles, RoundTripThroughQuaternions) {

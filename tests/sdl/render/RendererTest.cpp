@@ -145,6 +145,34 @@ TEST_F(RendererScene, DrawablesAddTheirOwnTrianglesAndCanvasShapes) {
   }
 }
 
+TEST_F(RendererScene, AMenuBackdropOverTheWholeCanvasLeavesTheWorldUngathered) {
+  struct Case {
+    std::uint8_t backdropAlpha;
+    bool worldGathered;
+  };
+  for (const Case c : {Case{255, false}, Case{200, true}}) {
+    Build([c](Scene& s) {
+      AddCube(s, {0, 0, 5}, kRed);
+      s.CreateObject("badge").AddComponent<Badge>(true);
+      auto& menu = s.CreateObject("menu");
+      menu.AddComponent<engine::Canvas>();
+      AddElement(s, menu, {0, 0, engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight})
+          .AddComponent<engine::UIImage>()
+          .SetColor(Color::FromBytes(30, 200, 60, c.backdropAlpha));
+    });
+    Draw();
+    const engine::DrawList& list = renderer.drawList();
+    EXPECT_EQ(!list.triangles().empty(), c.worldGathered) << int{c.backdropAlpha};
+    // The badge's canvas square is the world's: gathered, it stays under the backdrop.
+    EXPECT_EQ(list.uiItems().size(), c.worldGathered ? 2u : 1u) << int{c.backdropAlpha};
+    if (c.worldGathered) {
+      EXPECT_EQ(list.uiShapes()[list.uiItems().front().index].color, kRed);
+    } else {
+      EXPECT_EQ(Pixel(270, 480), BytesOf(kGreen));
+    }
+  }
+}
+
 TEST_F(RendererScene, NearerMeshesCoverFartherOnesWhateverTheirOrder) {
   for (const bool nearFirst : {true, false}) {
     Build([nearFirst](Scene& s) {
