@@ -15,7 +15,7 @@
 #include "progress/SongList.h"
 #include "progress/SongPanel.h"
 #include "services/AnalyticsIds.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 #include "scene/session/GameSession.h"
 
 namespace app {

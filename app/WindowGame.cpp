@@ -21,7 +21,7 @@
 #include "scene/session/GameSession.h"
 #include "scene/menus/Toast.h"
 #include "scene/menus/PauseMenu.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 namespace app {
 

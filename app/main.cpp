@@ -27,7 +27,7 @@
 #include "engine/platform/OutputFile.h"
 #include "scene/run/PlayerOptions.h"
 #include "scene/run/RunOutputs.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 #include "scene/run/ScriptedPresses.h"
 
 namespace fs = std::filesystem;

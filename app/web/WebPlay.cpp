@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "players/PaddleController.h"
 #include "scene/panels/PanelParts.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 #include "scene/session/SongFinder.h"
 #include "scene/Palette.h"
 
@@ -112,7 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rallybeat_page_hidden(int hidden) { app::We
 namespace app {
 
 void WebPlay::AddTapPrompt() {
-  engine::GameObject* splash = session_.scene().FindObject("splash");
+  engine::GameObject* splash = session_.scene().FindObject(std::string(ScreenNames::kSplash));
   if (!splash) {
     promptAdded_ = false;
     return;

@@ -10,6 +10,7 @@
 #include "scene/builders/SceneSwitch.h"
 #include "scene/hud/StarIcon.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -21,7 +22,7 @@ void SplashSceneBuilder::Register(engine::Engine& engine, const std::string& nex
 }
 
 void SplashSceneBuilder::Build(engine::Scene& scene, const std::string& nextScene, engine::Application* application) {
-  GameObject& splash = PanelParts::Canvas(scene, "splash", 50);
+  GameObject& splash = PanelParts::Canvas(scene, std::string(ScreenNames::kSplash), 50);
   PanelParts::Backdrop(scene, "splashBackdrop", splash, Palette::kBackdrop);
   PanelParts::Element(scene, "splashBall", splash, {0.5f, 0.4f}, Vec2(0.0f), Vec2(140.0f))
       .AddComponent<StarIcon>(Palette::kGold);

@@ -6,9 +6,10 @@
 #include "scene/menus/PauseMenu.h"
 #include "scene/menus/QuitQuestion.h"
 #include "scene/menus/SettingsPanel.h"
+#include "scene/ScreenNames.h"
 
 bool MenuKeys::AdShowing() const {
-  const engine::GameObject* ad = scene().FindObject("adOverlay");
+  const engine::GameObject* ad = scene().FindObject(std::string(ScreenNames::kAdObject));
   return ad && ad->activeInHierarchy();
 }
 

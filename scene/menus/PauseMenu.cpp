@@ -13,6 +13,7 @@
 #include "match/TutorialManager.h"
 #include "music/MusicManager.h"
 #include "scene/menus/SettingsPanel.h"
+#include "scene/ScreenNames.h"
 
 void PauseMenu::OnFrame() {
   if (pauseButton) pauseButton->SetActive(state_ == State::Running && CanPause());
@@ -21,7 +22,7 @@ void PauseMenu::OnFrame() {
 bool PauseMenu::CanPause() const {
   RB_ASSERT(music && tutorial, "PauseMenu: music and tutorial not set on '" + gameObject().name() + "'");
   if (!music->musicStart || Halvex::GameStateManager::die || Halvex::GameStateManager::finish) return false;
-  const engine::GameObject* ad = scene().FindObject("adOverlay");
+  const engine::GameObject* ad = scene().FindObject(std::string(ScreenNames::kAdObject));
   return !(ad && ad->activeInHierarchy());
 }
 

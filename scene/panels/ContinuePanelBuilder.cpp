@@ -12,12 +12,13 @@
 #include "scene/panels/PanelParts.h"
 #include "scene/hud/UIPanel.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 using engine::GameObject;
 using engine::Vec2;
 
 GameObject& ContinuePanelBuilder::Build(engine::Scene& scene) {
-  GameObject& panel = PanelParts::Canvas(scene, "continue", kOrder);
+  GameObject& panel = PanelParts::Canvas(scene, std::string(ScreenNames::kContinue), kOrder);
   // The court dims behind the offer, and no press reaches it while the offer is open.
   PanelParts::Backdrop(scene, "continueVeil", panel, Palette::kVeil);
 

@@ -18,6 +18,7 @@
 #include "scene/menus/SettingsPanel.h"
 #include "scene/hud/UIPanel.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -27,7 +28,7 @@ namespace {
 constexpr Vec2 kCardButton{320.0f, 76.0f};
 
 void BuildCard(engine::Scene& scene, PauseMenu& pause) {
-  GameObject& root = PanelParts::Canvas(scene, "pause", PausePanelBuilder::kOrder);
+  GameObject& root = PanelParts::Canvas(scene, std::string(ScreenNames::kPause), PausePanelBuilder::kOrder);
   PanelParts::Backdrop(scene, "pauseVeil", root, Palette::kVeil);
   GameObject& card = PanelParts::Panel(scene, "pauseCard", root, Vec2(0.5f), Vec2(0.0f), {440.0f, 560.0f},
                                        Palette::kDeepInk, 36.0f, Palette::kRim, 3.0f);
@@ -62,7 +63,7 @@ void BuildCountdown(engine::Scene& scene, PauseMenu& pause) {
 }
 
 QuitQuestion& BuildQuitQuestion(engine::Scene& scene) {
-  GameObject& root = PanelParts::Canvas(scene, "quit", PausePanelBuilder::kQuitOrder);
+  GameObject& root = PanelParts::Canvas(scene, std::string(ScreenNames::kQuit), PausePanelBuilder::kQuitOrder);
   PanelParts::Backdrop(scene, "quitVeil", root, Palette::kMenuVeil);
   GameObject& card = PanelParts::Panel(scene, "quitCard", root, Vec2(0.5f), Vec2(0.0f), {440.0f, 300.0f},
                                        Palette::kDeepInk, 36.0f, Palette::kRim, 3.0f);

@@ -11,12 +11,13 @@
 #include "scene/panels/PanelParts.h"
 #include "scene/panels/SuggestionsPanelBuilder.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 using engine::GameObject;
 using engine::Vec2;
 
 GameObject& ResultPanelBuilder::Build(engine::Scene& scene, MenuController& menu) {
-  GameObject& panel = PanelParts::Canvas(scene, "result", kOrder);
+  GameObject& panel = PanelParts::Canvas(scene, std::string(ScreenNames::kResult), kOrder);
   // Opaque: the continue offer stays active behind the result after NO THANKS, and its last
   // number must not show through.
   PanelParts::Backdrop(scene, "resultVeil", panel, Palette::kBackdrop);

@@ -12,6 +12,7 @@
 #include "scene/builders/SceneSwitch.h"
 #include "scene/menus/SettingsPanel.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -59,7 +60,7 @@ engine::UIText& ToggleButton(engine::Scene& scene, GameObject& card, SettingsPan
 }  // namespace
 
 SettingsPanel& SettingsPanelBuilder::Build(engine::Scene& scene) {
-  GameObject& root = PanelParts::Canvas(scene, "settingsPanel", kOrder);
+  GameObject& root = PanelParts::Canvas(scene, std::string(ScreenNames::kSettingsObject), kOrder);
   PanelParts::Backdrop(scene, "settingsVeil", root, Palette::kMenuVeil);
   GameObject& card = PanelParts::Panel(scene, "settingsCard", root, Vec2(0.5f), Vec2(0.0f), {480.0f, 790.0f},
                                        Palette::kDeepInk, 36.0f, Palette::kRim, 3.0f);

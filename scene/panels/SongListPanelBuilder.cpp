@@ -17,6 +17,7 @@
 #include "scene/panels/SongPanelBuilder.h"
 #include "scene/hud/UIPanel.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -57,7 +58,7 @@ SongListPanelBuilder::Panels SongListPanelBuilder::Build(engine::Scene& scene) {
   PanelParts::Backdrop(scene, "menuBackdrop", background, Palette::kBackdrop);
   background.SetActive(false);
 
-  GameObject& list = PanelParts::Canvas(scene, "songList", kListOrder);
+  GameObject& list = PanelParts::Canvas(scene, std::string(ScreenNames::kSongList), kListOrder);
   // The list's viewport and the content that slides inside it.
   GameObject& viewport = PanelParts::Element(scene, "songScroll", list, {0.5f, 0.0f}, {0.0f, kListTop},
                                              {kWidth, kListBottom - kListTop}, {0.5f, 0.0f});

@@ -5,7 +5,7 @@
 #include "progress/CustomUserData.h"
 #include "progress/SongPanel.h"
 #include "progress/StarsController.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 namespace {
 

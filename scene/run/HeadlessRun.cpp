@@ -15,7 +15,7 @@
 #include "scene/session/SongFinder.h"
 #include "scene/run/MatchScreenshot.h"
 #include "services/GlobalInfos.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 namespace fs = std::filesystem;
 

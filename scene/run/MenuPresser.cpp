@@ -8,7 +8,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "scene/run/ScreenWatcher.h"
 #include "scene/session/GameSession.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 MenuPresser::MenuPresser(const GameSession& session, Answers answers)
     : session_(session), answers_(std::move(answers)) {}

@@ -5,7 +5,7 @@
 #include "engine/base/Assert.h"
 #include "scene/run/CatalogSnapshot.h"
 #include "scene/session/GameSession.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 RunWatcher::~RunWatcher() { Detach(); }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 namespace engine {
 class Scene;

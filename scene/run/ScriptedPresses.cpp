@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/input/KeyNames.h"
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 #include "scene/run/ScreenWatcher.h"
 
 namespace {

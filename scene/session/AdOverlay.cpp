@@ -11,6 +11,7 @@
 #include "engine/ui/UIText.h"
 #include "scene/hud/UIPanel.h"
 #include "scene/Palette.h"
+#include "scene/ScreenNames.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void AdOverlay::Dismiss() {
 void AdOverlay::Build(const engine::AdShow& show) {
   engine::Scene* scene = engine_.scene();
   if (!scene) return;
-  GameObject& root = scene->CreateObject("adOverlay");
+  GameObject& root = scene->CreateObject(std::string(ScreenNames::kAdObject));
   root.AddComponent<engine::Canvas>(kSortOrder);
   auto& rootRect = root.AddComponent<engine::RectTransform>(
       Vec2(0.5f), Vec2(0.0f), Vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight));

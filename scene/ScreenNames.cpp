@@ -1,4 +1,4 @@
-#include "scene/run/ScreenNames.h"
+#include "scene/ScreenNames.h"
 
 #include <algorithm>
 
