@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "cli/CommandLine.h"
+#include "engine/platform/PreferenceStore.h"
 
 namespace app {
 
@@ -30,7 +32,14 @@ int CalibrationFrontEnd::Run(const CalibrationRunOptions& options, const std::fi
   const auto stored = run.StoredOffsetMs();
   if (run.phase() != LatencyCalibration::Phase::result || !stored)
     return CommandLine::Fail("the calibration was not usable; nothing stored");
-  std::cout << "stored AudioOffsetMs " << *stored << " in " << run.session().store().Path().string() << "\n";
+  // Stored means in the file: a store that fell back to memory, or a save that did not land,
+  // keeps the offset for this run only, and the player must hear that it was lost.
+  engine::PreferenceStore& store = run.session().store();
+  store.Flush();
+  if (store.InMemory() || store.SaveFailed())
+    return CommandLine::Fail("the audio offset of " + std::to_string(*stored) +
+                             " ms was not stored: " + store.Problem());
+  std::cout << "stored the audio offset, " << *stored << " ms, in " << store.Path().string() << "\n";
   return 0;
 }
 

@@ -2,10 +2,11 @@
 // with the mouse (or a finger) on the play area, with real sound; --headless plays a match on
 // the manual clock and the virtual audio output, as fast as the CPU allows, with the
 // autoplayer or from an input recording, and can write a screenshot of one moment. Without
-// options it opens the window with the first unlocked song, or, with no display, plays a
-// headless demo and writes a screenshot and a report.
+// options it opens the window on the splash and then the song list, or, with no display, plays
+// a headless demo and writes a screenshot and a report.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -36,13 +37,16 @@ namespace {
 using app::CommandLine;
 
 // The game's log goes to a file when asked; the console shows warnings only, unless verbose.
-void SetUpLog(const std::string& logFile, bool verbose) {
-  if (!logFile.empty()) engine::Log::SetFile(logFile);
-  if (verbose) return;
+// Empty, or why the log file cannot be written.
+std::string SetUpLog(const std::string& logFile, bool verbose) {
+  if (!logFile.empty() && !engine::Log::SetFile(logFile))
+    return "cannot write the log " + logFile + ": " + engine::OutputFile::Reason(errno);
+  if (verbose) return "";
   engine::Log::SetConsole(false);
   engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
     if (level != engine::LogLevel::Info) std::cerr << line << "\n";
   });
+  return "";
 }
 
 // A chosen SDL video driver (dummy, offscreen) counts as a display: it was asked for.
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
         "--report", "--assets", "--settings", "--data-dir", "--list-songs", "--log", "--verbose"}},
       {"Headless runs",
        {"--headless", "--replay", "--record", "--continue", "--decline", "--ads", "--audio-out", "--music-volume",
-        "--effects-volume", "--frame-delta"}},
+        "--effects-volume", "--frame-delta", "--press"}},
       {"The window", {"--dev", "--quit-at-end", "--frames", "--no-vsync", "--draw-in-memory", "--measure"}},
       {"Calibration", {"--audio-offset", "--calibrate", "--tap-lag-audio", "--tap-lag-visual"}},
   };
@@ -192,7 +196,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"--seed", "--miss-rate", "--at", "--frame-delta", "--tap-lag-audio", "--tap-lag-visual"})
     cli.get_option(name)->capture_default_str();
   if (const auto exitCode = CommandLine::Parse(cli, argc, argv)) return *exitCode;
-  SetUpLog(logFile, verbose);
+  if (const std::string problem = SetUpLog(logFile, verbose); !problem.empty()) return CommandLine::Fail(problem);
   if (!verbose) app::AlsaMessages::Silence();
 
   const auto assetsDir = AssetDirectory::Find(assets, fs::path(RB_SOURCE_ASSETS));

@@ -168,7 +168,8 @@ CLI::Validator CommandLine::InRange(double min, double max) {
       [=](std::string& input) -> std::string {
         double value = 0.0;
         if (!CLI::detail::lexical_cast(input, value)) return "'" + input + "' is not a number";
-        if (value < min || value > max) return input + " is not between " + shown(min) + " and " + shown(max);
+        // Written so that "nan", which compares false with everything, is out of range too.
+        if (!(value >= min && value <= max)) return input + " is not between " + shown(min) + " and " + shown(max);
         return "";
       },
       "", "range");

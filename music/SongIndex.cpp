@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/OutputFile.h"
 #include "music/SongLoader.h"
 
 namespace fs = std::filesystem;
@@ -118,20 +119,15 @@ void SongIndex::Save() {
                      {"fileName", entry.fileName},
                      {"audioPath", entry.audioPath.string()}});
   }
-  // Written beside it and moved over it, so a reader never sees half a file.
+  // Written whole under a name of its own and moved over it, so a reader never sees half a file,
+  // and two copies of the game saving at once never write into one temporary file.
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
-  fs::path temporary = file_;
-  temporary += ".writing";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << json{{"version", kVersion}, {"songs", songs}}.dump(1) << "\n";
-    if (!out) {
-      engine::Log::Warning("SONGS: cannot write the song index " + temporary.string());
-      return;
-    }
+  std::string error;
+  if (!engine::OutputFile::WriteAll(file_, json{{"version", kVersion}, {"songs", songs}}.dump(1) + "\n", &error)) {
+    engine::Log::Warning("SONGS: the song index was not saved (" + error +
+                         "); the song list opens a little slower next time");
+    return;
   }
-  fs::rename(temporary, file_, ec);
-  if (ec) engine::Log::Warning("SONGS: cannot write the song index " + file_.string() + ": " + ec.message());
   changed_ = false;
 }

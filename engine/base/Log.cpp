@@ -45,11 +45,13 @@ void Log::Write(LogLevel level, std::string_view line) {
   for (auto& [id, sink] : s.sinks) sink(level, line);
 }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (path.empty()) return true;
+  s.file.open(path, std::ios::app);
+  return s.file.is_open();
 }
 
 void Log::SetConsole(bool on) {

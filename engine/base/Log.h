@@ -20,8 +20,9 @@ class Log {
   static void Error(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
-  // Also append every line to this file (empty path: stop writing to a file).
-  static void SetFile(const std::string& path);
+  // Also append every line to this file (empty path: stop writing to a file). False when the
+  // file cannot be opened for appending (errno says why); the log then goes to no file.
+  static bool SetFile(const std::string& path);
   // Lines to stderr on or off (tests and benchmarks silence it).
   static void SetConsole(bool on);
 

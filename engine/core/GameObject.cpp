@@ -26,6 +26,11 @@ GameObject::~GameObject() {
   }
 }
 
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  ++scene_->objectsVersion_;  // a kept FindObject answer may name it, or miss it
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks, Component::Cloner cloner) {
   component->owner_ = this;
   component->callbacks_ = callbacks;

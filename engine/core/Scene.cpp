@@ -24,6 +24,7 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 Scene::~Scene() { UnloadAll(); }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  ++objectsVersion_;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   if (parent) object.transform().SetParent(parent, false);
@@ -62,6 +63,7 @@ GameObject& Scene::CopyObject(const GameObject& original, Transform* parent, boo
 void Scene::Destroy(GameObject& object) {
   if (object.destroying_) return;
   object.destroying_ = true;
+  ++objectsVersion_;
   markedObjects_.push_back(&object);
   for (Transform* child : object.transform().children()) Destroy(child->gameObject());
 }
@@ -73,9 +75,29 @@ void Scene::Destroy(Component& component) {
 }
 
 GameObject* Scene::FindObject(const std::string& name) const {
+  // A kept answer for this name, or the entry to keep the new one in: the name's own stale
+  // entry when there is one (no string to copy), else the oldest.
+  FoundObject* slot = nullptr;
+  for (FoundObject& kept : found_)
+    if (kept.version != 0 && kept.name == name) {
+      if (kept.version == objectsVersion_) return kept.object;
+      slot = &kept;
+      break;
+    }
+  GameObject* found = nullptr;
   for (const auto& object : objects_)
-    if (object->name() == name && !object->destroying_) return object.get();
-  return nullptr;
+    if (object->name() == name && !object->destroying_) {
+      found = object.get();
+      break;
+    }
+  if (!slot) {
+    slot = &found_[nextFound_];
+    nextFound_ = (nextFound_ + 1) % kKeptFinds;
+    slot->name = name;
+  }
+  slot->object = found;
+  slot->version = objectsVersion_;
+  return found;
 }
 
 void Scene::Register(Component& component) {
@@ -161,6 +183,7 @@ void Scene::DestroyMarked() {
 
 void Scene::UnloadAll() {
   std::vector<GameObject*> objects;
+  ++objectsVersion_;
   for (auto& object : objects_) {
     object->destroying_ = true;
     objects.push_back(object.get());
@@ -211,6 +234,7 @@ void Scene::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     std::erase_if(c->owner_->components_, [c](const auto& p) { return p.get() == c; });
   }
   std::erase_if(objects_, [&](const auto& o) { return deadObjects.count(o.get()) > 0; });
+  ++objectsVersion_;
 }
 
 }  // namespace engine

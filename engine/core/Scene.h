@@ -3,6 +3,7 @@
 // scene's name. Main thread only.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,8 @@ class Scene {
   // The same into `found` (cleared first), so a caller that keeps it allocates nothing once warm.
   template <typename T>
   void FindAllInto(std::vector<T*>& found, bool includeInactive = false) const;
+  // The first object by that name not being destroyed, or nullptr. The last few answers are
+  // kept until an object is made, renamed or destroyed, so a lookup every frame is cheap.
   GameObject* FindObject(const std::string& name) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -110,6 +113,16 @@ class Scene {
   // Counts the changes to all_; a kept list of a type is good while it matches.
   std::uint64_t generation_ = 1;
   mutable std::vector<TypedList> typed_;
+  // Counts the objects made, renamed or marked; a kept FindObject answer is good while it matches.
+  std::uint64_t objectsVersion_ = 1;
+  struct FoundObject {
+    std::string name;
+    GameObject* object = nullptr;
+    std::uint64_t version = 0;
+  };
+  static constexpr std::size_t kKeptFinds = 4;
+  mutable std::array<FoundObject, kKeptFinds> found_;
+  mutable std::size_t nextFound_ = 0;
 };
 
 template <typename T>

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <system_error>
 
@@ -23,12 +24,21 @@ fs::path FromEnvironment(const char* name, bool mustBeAbsolute) {
   return path;
 }
 
+constexpr const char* kNoHomeFolder = "rallybeat-data";
+
 fs::path Choose(const std::string& overrideDir) {
   if (!overrideDir.empty()) return overrideDir;
   if (auto xdg = FromEnvironment("XDG_DATA_HOME", true); !xdg.empty()) return xdg / kFolderName;
   if (auto home = FromEnvironment("HOME", false); !home.empty()) return home / ".local" / "share" / kFolderName;
-  Log::Warning("DATA: neither XDG_DATA_HOME nor HOME is set; keeping data in ./rallybeat-data");
-  return fs::path("rallybeat-data");
+  return fs::path(kNoHomeFolder);
+}
+
+// A run resolves its folder more than once (the session, the window, the importer): the player
+// is told once that the data has no home to go to.
+void SayWhenHomeless(const std::string& overrideDir, const fs::path& chosen) {
+  static std::atomic<bool> said{false};
+  if (overrideDir.empty() && chosen == kNoHomeFolder && !said.exchange(true))
+    Log::Warning("DATA: neither XDG_DATA_HOME nor HOME is set; keeping data in ./rallybeat-data");
 }
 
 // The folder as the file system sees it (symlinks and dots resolved as far as it exists).
@@ -66,6 +76,7 @@ fs::path DataDirectory::Locate(const std::string& overrideDir, const fs::path& k
 
 fs::path DataDirectory::Resolve(const std::string& overrideDir, const fs::path& keepApartFrom) {
   const fs::path chosen = Choose(overrideDir);
+  SayWhenHomeless(overrideDir, chosen);
   fs::path dir = KeptApart(chosen, keepApartFrom);
   // A folder that cannot be made is reported by whatever then fails to use it (the preference
   // store, the importer), once, with what it means for the player.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "engine/platform/RegularFile.h"
+
 namespace engine {
 namespace {
 
@@ -66,6 +68,10 @@ std::string OutputFile::Check(const fs::path& target) {
   if (!S_ISDIR(info.st_mode)) return cannot + folder.string() + " is not a folder";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return cannot + Reason(errno);
   if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return cannot + Reason(EISDIR);
+  // A device or a pipe in the target's place (or a link to one) is not ours to replace: the
+  // rename would put a file where /dev/null was, for a run with the rights to do so.
+  if (const std::string notRegular = RegularFile::NotRegular(target); !notRegular.empty())
+    return "cannot write " + notRegular;
   return "";
 }
 

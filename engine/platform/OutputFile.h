@@ -22,7 +22,7 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Whether `target` can be written, asked before a run spends its time: its folder exists and
-  // may be written in, and the target is not a folder. Empty, or one line that says why not.
+  // may be written in, and the target is not a folder, a device or a pipe. Empty, or one line that says why not.
   static std::string Check(const std::filesystem::path& target);
   // The whole of `bytes` as `target`; false with one line in `error` when it could not be.
   static bool WriteAll(const std::filesystem::path& target, std::string_view bytes, std::string* error);

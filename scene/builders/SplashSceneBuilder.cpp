@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "match/SplashSceneLogic.h"
 #include "scene/panels/PanelParts.h"
 #include "scene/builders/SceneSwitch.h"
@@ -35,4 +36,7 @@ void SplashSceneBuilder::Build(engine::Scene& scene, const std::string& nextScen
   auto& logic = splash.AddComponent<SplashSceneLogic>();
   logic.scene = &game;
   if (application) scene.injector().BindInstance<engine::Application>(application);
+
+  // Nothing but the card to draw: the camera only clears behind it.
+  scene.CreateObject("camera").AddComponent<engine::Camera>().SetClearColor(Palette::kBackdrop);
 }

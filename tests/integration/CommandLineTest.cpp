@@ -110,12 +110,16 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   } cases[] = {
       {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
       {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
+      {SongArguments() + " --frame-delta nan", "--frame-delta: nan is not between 0.001 and 0.1", kUsage},
+      {SongArguments() + " --at NaN --screenshot shot.png", "--at: NaN is not between 0 and 3600", kUsage},
       {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},
       {"--headless --replay '" + stalled.string() + "'", "line 5: a frame of 0 s; a frame lasts 0.001 to 0.1 s",
        kFailed},
       {"--headless --song '" + song.string() + "'", "--autoplay", kUsage},
       {SongArguments() + " --settings '" + missing.string() + "'", missing.string(), kFailed},
       {SongArguments() + " --assets '" + missing.string() + "'", missing.string(), kFailed},
+      {SongArguments() + " --log '" + (missing / "game.log").string() + "'",
+       "cannot write the log " + (missing / "game.log").string() + ": its folder does not exist", kFailed},
       {"--no-such-option", "--no-such-option", kUsage},
       {SongArguments() + " --screenshot shot.bmp", "shot.bmp", kUsage},
       {SongArguments() + " --screenshot shot.png --at-screen menu",
@@ -171,6 +175,8 @@ TEST_F(CommandLineTest, VersionAndHelpFollowTheConventions) {
     EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
   for (const char* named : {"--settings FILE", "--data-dir DIR", "--song TITLE|DIR", "--version", "rallybeat/songs"})
     EXPECT_NE(help.out.find(named), std::string::npos) << named;
+  // Every option sits under one of the game's own headings, none under the parser's catch-all.
+  EXPECT_EQ(help.out.find("\nOptions:"), std::string::npos) << help.out;
 }
 
 TEST_F(CommandLineTest, TheSongToolsFollowTheSameConventions) {
@@ -294,6 +300,66 @@ TEST_F(CommandLineTest, ADisplayThatCannotBeOpenedPlaysTheHeadlessDemoWithOneLin
   const auto at = ran.out.find(mark);
   ASSERT_NE(at, std::string::npos) << ran.out;
   EXPECT_TRUE(fs::is_regular_file(ran.out.substr(at + 8, ran.out.find('\n', at) - at - 8))) << ran.out;
+}
+
+// An import whose copy of the audio cannot be written in full (here a limit on file sizes, as a
+// full disk would) says why in words and leaves no song, whole or half, behind.
+TEST_F(CommandLineTest, AnImportThatCannotBeWrittenSaysWhyAndLeavesNoSong) {
+  const fs::path data = dir / "import-data";
+  // The limit is in blocks of 512 bytes: 32 KiB, well short of the song's audio.
+  std::string arguments = "'";
+  arguments += (song / "clicks.wav").string() + "' --title 'Too Big' --data-dir '" + data.string() + "'";
+  const Ran ran =
+      RunProgram(std::string(RB_BUILD_DIR) + "/app/rallybeat-import", arguments, "trap '' XFSZ; ulimit -f 64; ");
+  EXPECT_EQ(ran.exitCode, 1) << ran.out;
+  ASSERT_EQ(ran.errLines.size(), 1u);
+  EXPECT_NE(ran.errLines[0].find("cannot copy the audio into "), std::string::npos) << ran.errLines[0];
+  EXPECT_NE(ran.errLines[0].find("the file would be larger than this system allows"), std::string::npos)
+      << ran.errLines[0];
+  EXPECT_TRUE(!fs::exists(data / "songs") || fs::is_empty(data / "songs"));
+}
+
+// The calibration says it stored the offset only when the file has it: with a folder in the
+// store's place the offset lives for the run alone, and the run says so and fails.
+TEST_F(CommandLineTest, TheCalibrationSaysStoredOnlyWhenTheOffsetReachedTheFile) {
+  const fs::path kept = dir / "kept", lost = dir / "lost";
+  fs::create_directories(lost / "preferences.db");
+  const Ran stored = Run("--headless --calibrate --data-dir '" + kept.string() + "'");
+  EXPECT_EQ(stored.exitCode, 0) << stored.out;
+  EXPECT_NE(stored.out.find("stored the audio offset, "), std::string::npos) << stored.out;
+
+  const Ran notStored = Run("--headless --calibrate --data-dir '" + lost.string() + "'");
+  EXPECT_EQ(notStored.exitCode, 1) << notStored.out;
+  EXPECT_EQ(notStored.out.find("stored the audio offset"), std::string::npos) << notStored.out;
+  ASSERT_FALSE(notStored.errLines.empty());
+  EXPECT_NE(notStored.errLines.back().find("ms was not stored: cannot open " + (lost / "preferences.db").string()),
+            std::string::npos)
+      << notStored.errLines.back();
+}
+
+// A plain start shows the player nothing of the game's insides, and what it must say (that the
+// data has no home to go to) it says once, however often the run looks for that folder.
+TEST_F(CommandLineTest, AStartSaysWhatThePlayerNeedsOnceAndNothingElse) {
+  const fs::path shot = dir / "splash.png";
+  const struct {
+    std::string prefix, arguments;
+    std::vector<std::string> errLines;
+  } cases[] = {
+      {"",
+       "--headless --autoplay --at-screen splash --screenshot '" + shot.string() + "' --data-dir '" +
+           (dir / "data").string() + "'",
+       {}},
+      {"cd '" + dir.string() + "' && env -u HOME -u XDG_DATA_HOME ",
+       "--headless --autoplay --at-screen splash --screenshot '" + shot.string() + "'",
+       {"DATA: neither XDG_DATA_HOME nor HOME is set; keeping data in ./rallybeat-data"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix + c.arguments);
+    const Ran ran = Run(c.arguments, c.prefix);
+    EXPECT_EQ(ran.exitCode, 0) << ran.out;
+    EXPECT_EQ(ran.errLines, c.errLines);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "rallybeat-data"));
 }
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {

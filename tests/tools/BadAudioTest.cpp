@@ -320,8 +320,30 @@ TEST(BadAudio, AnMp3sFramesTellWhetherItStopsPartwayThroughOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(dir / "case.mp3", c.bytes);
-    EXPECT_EQ(Mp3Frames::LastFrameShortBy(dir / "case.mp3"), c.shortBy);
+    const auto followed = Mp3Frames::Follow(dir / "case.mp3");
+    EXPECT_EQ(followed ? std::optional(followed->shortBy) : std::nullopt, c.shortBy);
+    if (followed && c.shortBy == 0) {
+      EXPECT_NEAR(followed->audioFrames, 12 * 44100, 3 * 1152) << "12 s of audio";
+    }
   }
+  fs::remove_all(dir);
+}
+
+// An MP3 whose bit rate varies, without the encoder's header, is decoded only as far as the
+// length guessed from its first frames: it is refused, its frames saying how long it is.
+TEST(BadAudio, AnMp3WhoseLengthCannotBeReadIsRefused) {
+  const fs::path dir = TempFolder("varying");
+  const fs::path file = dir / "varying.mp3";
+  WriteClicks(file, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+  const std::string bytes = FileBytes(file);
+  const std::size_t tag = bytes.find("Xing");
+  ASSERT_LT(tag, 64u) << "no header of a varying bit rate in the first frame";
+  WriteBytes(file, bytes.substr(bytes.find(bytes.substr(0, 2), tag)));
+  const ImportOutcome outcome = SongImporter::Import(RequestIn(dir, file, "Varying"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.refusal.kind, ImportProblem::unreadable);
+  EXPECT_NE(outcome.error.find("its length cannot be read"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find("of its 12.0"), std::string::npos) << outcome.error;
   fs::remove_all(dir);
 }
 

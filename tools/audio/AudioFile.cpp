@@ -168,7 +168,10 @@ std::optional<DecodedAudio> AudioFile::Read(const std::filesystem::path& file, s
   audio.channels = mixToMono ? 1 : info.channels;
   audio.promisedFrames = info.frames > 0 && info.frames != SF_COUNT_MAX ? info.frames : 0;
   audio.estimatedLength = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-  if (audio.estimatedLength) audio.lastFrameShortBy = Mp3Frames::LastFrameShortBy(file).value_or(0);
+  if (const auto followed = audio.estimatedLength ? Mp3Frames::Follow(file) : std::nullopt) {
+    audio.lastFrameShortBy = followed->shortBy;
+    audio.framesByHeaders = followed->audioFrames;
+  }
   try {
     // Parts of at least this many seconds: shorter ones would spend their time opening the file.
     constexpr sf_count_t kShortestPart = 5;

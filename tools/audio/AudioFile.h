@@ -24,6 +24,8 @@ struct DecodedAudio {
   // MP3: the bytes its last frame lacks, by that frame's own header; more than 0 for a file that
   // stops partway through a frame, cut off even where no header gave the whole length.
   std::int64_t lastFrameShortBy = 0;
+  // MP3: the audio frames its MPEG frames hold by their headers, 0 when they cannot be followed.
+  std::int64_t framesByHeaders = 0;
 
   std::int64_t Frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }

@@ -30,6 +30,7 @@ struct Header {
   int layer = 0;    // 1..3
   int rate = 0;
   std::int64_t bytes = 0;
+  int samples = 0;  // audio frames in the frame
 
   bool SameStream(const Header& other) const {
     return version == other.version && layer == other.layer && rate == other.rate;
@@ -50,10 +51,12 @@ std::optional<Header> Parse(const unsigned char* b) {
   h.rate = kMpeg1Rates[static_cast<std::size_t>(rateIndex)] >> (h.version == 3 ? 0 : h.version == 2 ? 1 : 2);
   const std::size_t table = h.version == 3 ? static_cast<std::size_t>(h.layer - 1) : h.layer == 1 ? 3 : 4;
   const std::int64_t bitRate = std::int64_t{1000} * kBitRates[table][static_cast<std::size_t>(bitRateIndex)];
+  const bool halfFrames = h.layer == 3 && h.version != 3;  // MPEG-2 and 2.5 layer III
   if (h.layer == 1)
     h.bytes = (12 * bitRate / h.rate + padding) * 4;
   else
-    h.bytes = (h.layer == 3 && h.version != 3 ? 72 : 144) * bitRate / h.rate + padding;
+    h.bytes = (halfFrames ? 72 : 144) * bitRate / h.rate + padding;
+  h.samples = h.layer == 1 ? 384 : halfFrames ? 576 : 1152;
   return h;
 }
 
@@ -126,11 +129,12 @@ bool TrailingTag(Bytes& bytes, std::int64_t at) {
 
 }  // namespace
 
-std::optional<std::int64_t> Mp3Frames::LastFrameShortBy(const std::filesystem::path& file) {
+std::optional<Mp3Frames::Followed> Mp3Frames::Follow(const std::filesystem::path& file) {
   const int fd = engine::RegularFile::Open(file, nullptr);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   std::optional<std::int64_t> shortBy;
+  std::int64_t audioFrames = 0;
   if (::fstat(fd, &info) == 0) {
     Bytes bytes(fd, info.st_size);
     Header stream;
@@ -150,12 +154,14 @@ std::optional<std::int64_t> Mp3Frames::LastFrameShortBy(const std::filesystem::p
         at = bytes.size();
         break;
       }
+      audioFrames += h->samples;
       *at += h->bytes;
     }
     if (!shortBy && at && *at >= bytes.size()) shortBy = 0;
   }
   ::close(fd);
-  return shortBy;
+  if (!shortBy) return std::nullopt;
+  return Followed{*shortBy, audioFrames};
 }
 
 }  // namespace tools

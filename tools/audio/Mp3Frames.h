@@ -14,11 +14,19 @@ class Mp3Frames {
  public:
   Mp3Frames() = delete;
 
-  // How many bytes the file's last frame lacks: 0 when its frames run exactly to the end (or to
-  // the tags after them), more when the last one stops short. Nullopt when the frames cannot be
-  // followed from the first to the end (not MPEG audio, a damaged frame, free-format bit rates,
-  // or data after the frames that is no known tag): nothing is known of its end then.
-  static std::optional<std::int64_t> LastFrameShortBy(const std::filesystem::path& file);
+  struct Followed {
+    // How many bytes the last frame lacks: 0 when the frames run exactly to the end (or to the
+    // tags after them), more when the last one stops short.
+    std::int64_t shortBy = 0;
+    // The audio frames (samples of each channel) the frames hold by their headers, the
+    // encoder's header frame among them when there is one.
+    std::int64_t audioFrames = 0;
+  };
+
+  // The file's frames followed from the first to the end; nullopt when they cannot be (not MPEG
+  // audio, a damaged frame, free-format bit rates, or data after the frames that is no known
+  // tag): nothing is known of its end then.
+  static std::optional<Followed> Follow(const std::filesystem::path& file);
 };
 
 }  // namespace tools

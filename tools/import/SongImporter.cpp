@@ -25,6 +25,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/JsonFile.h"
+#include "engine/platform/OutputFile.h"
 #include "tools/audio/AudioFile.h"
 #include "tools/import/ListedSongs.h"
 #include "tools/import/SongJson.h"
@@ -61,6 +62,11 @@ std::string CutOff(const std::string& name, std::int64_t frames, std::int64_t pr
   return name + ": cut off: it holds " + Seconds(held) + " of the " + Seconds(promisedSeconds) +
          " of audio its header promises";
 }
+
+// What an MP3's decoding may fall short of the audio its frames hold, besides a hundredth: the
+// encoder's header frame, the encoder's delay and padding the decoder leaves out (four MPEG
+// frames' worth).
+constexpr std::int64_t kMp3FramesOfSlack = 4 * 1152;
 
 // Names the kind of a refusal, unless a more precise one was named already.
 void Name(ImportRefusal* problem, ImportProblem kind) {
@@ -136,15 +142,51 @@ std::string AudioExtension(const fs::path& audio) {
   return plain ? ext : ".audio";
 }
 
-bool WriteText(const fs::path& file, const std::string& text, std::string* error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  if (!out) {
-    *error = "cannot write " + file.string();
-    return false;
+// Writes all of `size` bytes to `fd`; 0, or the errno of the write that failed.
+int WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(fd, bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return wrote < 0 ? errno : ENOSPC;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
   }
-  return true;
+  return 0;
+}
+
+// A new file `to` made of what `fill` writes to its descriptor, flushed to the disk; 0, or the
+// errno of what failed, so that a full disk is said as such (the library's copy says only
+// "Input/output error" when a write falls short).
+template <typename Fill>
+int WriteFile(const fs::path& to, Fill fill) {
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return errno;
+  int failed = fill(fd);
+  if (failed == 0 && ::fsync(fd) != 0) failed = errno;
+  if (::close(fd) != 0 && failed == 0) failed = errno;
+  return failed;
+}
+
+int CopyFile(const fs::path& from, const fs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return errno;
+  const int failed = WriteFile(to, [in](int out) {
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+      const ssize_t got = ::read(in, chunk.data(), chunk.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return got < 0 ? errno : 0;
+      if (const int wrote = WriteAll(out, chunk.data(), static_cast<std::size_t>(got)); wrote != 0) return wrote;
+    }
+  });
+  ::close(in);
+  return failed;
+}
+
+bool WriteText(const fs::path& file, const std::string& text, std::string* error) {
+  const int failed = WriteFile(file, [&text](int fd) { return WriteAll(fd, text.data(), text.size()); });
+  if (failed != 0) *error = engine::OutputFile::Reason(failed);
+  return failed == 0;
 }
 
 // Writes the song's files into `folder` (which exists): the audio copy first under a temporary
@@ -157,9 +199,9 @@ bool WriteSong(const fs::path& folder, const fs::path& shown, const fs::path& au
   const std::string suffix = ".part-" + std::to_string(::getpid());
   const fs::path audioTemp = folder / (audioName + suffix);
   const fs::path jsonTemp = folder / ("song.json" + suffix);
-  fs::copy_file(audio, audioTemp, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    *error = "cannot copy the audio into " + shown.string() + ": " + ec.message();
+  if (const int failed = CopyFile(audio, audioTemp); failed != 0) {
+    *error = "cannot copy the audio into " + shown.string() + ": " + engine::OutputFile::Reason(failed);
+    fs::remove(audioTemp, ec);
     return false;
   }
   fs::rename(audioTemp, folder / audioName, ec);
@@ -169,7 +211,7 @@ bool WriteSong(const fs::path& folder, const fs::path& shown, const fs::path& au
     return false;
   }
   if (!WriteText(jsonTemp, json, error)) {
-    *error = "cannot write song.json in " + shown.string();
+    *error = "cannot write song.json in " + shown.string() + ": " + *error;
     fs::remove(jsonTemp, ec);
     return false;
   }
@@ -259,6 +301,19 @@ std::optional<AnalysedSong> SongImporter::Analyse(const fs::path& audio, const O
     *error = name + ": cut off: it stops partway through its last MP3 frame (" +
              std::to_string(decoded->lastFrameShortBy) + " bytes short), after " + Seconds(held) + " of audio";
     return std::nullopt;
+  }
+  // An MP3 whose bit rate varies and that has no encoder's header has its length guessed from
+  // its first frames, and decoding stops at the guess: what its frames hold is its length. A
+  // song made from it would end early, where the game stops playing it too.
+  if (const std::int64_t held = decoded->framesByHeaders; held > 0) {
+    const std::int64_t slack = held / 100 + kMp3FramesOfSlack;
+    if (decoded->Frames() + slack < held) {
+      *error = name + ": its length cannot be read (an MP3 whose bit rate varies, without the encoder's header " +
+               "that gives its length): only " + Seconds(decoded->Seconds()) + " of its " +
+               Seconds(static_cast<double>(held) / decoded->sampleRate) + " decode";
+      Name(problem, ImportProblem::unreadable);
+      return std::nullopt;
+    }
   }
   // The game refuses a file whose header does not match what it holds (cut off, for one); a
   // song made from it would never play.

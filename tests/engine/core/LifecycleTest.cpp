@@ -146,6 +146,30 @@ TEST_F(LifecycleTest, SearchesSeeComponentsAddedAndFreedSinceTheLastSearch) {
   EXPECT_EQ(scene.FindOne<Probe>()->name(), "b");
 }
 
+TEST_F(LifecycleTest, FindObjectFollowsObjectsMadeRenamedAndDestroyedSinceItsLastAnswer) {
+  engine.RegisterScene("match", [](Scene&) {});
+  engine.LoadSceneNow("match");
+  Scene& scene = *engine.scene();
+  EXPECT_EQ(scene.FindObject("overlay"), nullptr);
+  GameObject& first = scene.CreateObject("overlay");
+  EXPECT_EQ(scene.FindObject("overlay"), &first);
+  GameObject& other = scene.CreateObject("card");
+  EXPECT_EQ(scene.FindObject("card"), &other);
+  other.SetName("overlay");
+  EXPECT_EQ(scene.FindObject("card"), nullptr);
+  EXPECT_EQ(scene.FindObject("overlay"), &first);  // the first by that name
+  // More names than answers are kept: the oldest answers give way and are found again.
+  for (const char* name : {"a", "b", "c", "d", "e"}) EXPECT_EQ(scene.FindObject(name), nullptr) << name;
+  first.SetName("veil");
+  EXPECT_EQ(scene.FindObject("overlay"), &other);
+  EXPECT_EQ(scene.FindObject("veil"), &first);
+  scene.Destroy(other);
+  EXPECT_EQ(scene.FindObject("overlay"), nullptr);  // marked: no longer found
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(scene.FindObject("overlay"), nullptr);
+  EXPECT_EQ(scene.FindObject("veil"), &first);
+}
+
 // Subscribes to a process-wide event while enabled, as the game's listeners do.
 struct Hub {
   static engine::Event<int> onValue;

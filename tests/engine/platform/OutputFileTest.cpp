@@ -85,6 +85,8 @@ TEST_F(OutputFileTest, ChecksTheTargetBeforeARun) {
   fs::create_directories(dir / "locked");
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   std::ofstream(dir / "plain") << "x";
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir / "pipe", dir / "to-pipe");
   const bool root = ::geteuid() == 0;  // root may write in any folder
   const struct {
     fs::path target;
@@ -97,6 +99,9 @@ TEST_F(OutputFileTest, ChecksTheTargetBeforeARun) {
       {dir / "folder", "it is a folder"},
       {dir / "folder" / "..", "it names a folder, not a file"},
       {dir / "locked" / "r.json", root ? "" : "you may not write there"},
+      {dir / "pipe", "is a FIFO, not a regular file"},
+      {dir / "to-pipe", "is a FIFO, not a regular file"},
+      {"/dev/null", "is a device, not a regular file"},
   };
   for (const auto& c : cases) {
     const std::string problem = engine::OutputFile::Check(c.target);

@@ -5,8 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "music/GameConfig.h"
@@ -17,6 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+std::string Text(const fs::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file, std::ios::binary).rdbuf();
+  return text.str();
+}
 
 class SongIndexTest : public ::testing::Test {
  protected:
@@ -97,6 +112,34 @@ TEST_F(SongIndexTest, AChangedSongOrADamagedIndexIsReadWhole) {
   EXPECT_EQ(Load().songsList.size(), 1u) << "a removed song is gone from the list";
   const json index = json::parse(std::ifstream(user / SongIndex::fileName));
   EXPECT_EQ(index["songs"].size(), 1u) << "and from the index";
+}
+
+// An index that cannot be written in full (a full disk; here a limit on file sizes, in a copy of
+// the test of its own so the limit stays there) leaves the index that was there whole, and no
+// half-written file beside it.
+TEST_F(SongIndexTest, AnIndexThatCannotBeWrittenWholeLeavesTheOldOne) {
+  Load();
+  const std::string before = Text(user / SongIndex::fileName);
+  ASSERT_GT(before.size(), 256u);
+  datatest::WriteSong(user / "songs/another", datatest::GoodSong("Another"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{128, 128};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    Load();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Text(user / SongIndex::fileName), before);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(user)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{SongIndex::fileName, "songs"})) << "nothing half-written beside it";
+  EXPECT_EQ(Load().songsList.size(), 3u) << "written once it fits";
 }
 
 }  // namespace
