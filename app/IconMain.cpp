@@ -1,7 +1,6 @@
 // rallybeat-icon: draws the game's icon (app/GameIcon) at the sizes desktop themes use, into
 // OUT/<size>x<size>/apps/<name>.png, the hicolor theme's layout.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <iostream>
@@ -9,6 +8,8 @@
 
 #include "app/GameIcon.h"
 #include "cli/CommandLine.h"
+#include "engine/platform/OutputFile.h"
+#include "engine/platform/sdl/ImageFile.h"
 
 namespace {
 
@@ -20,8 +21,12 @@ bool WriteIcon(int size, const std::filesystem::path& file, std::string* error) 
   }
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
-  if (!saved) *error = file.string() + ": " + SDL_GetError();
+  if (ec) {
+    *error = "cannot make the folder " + file.parent_path().string() + ": " + engine::OutputFile::Reason(ec.value());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  const bool saved = engine::ImageFile::Save(surface, file.string(), error);
   SDL_FreeSurface(surface);
   return saved;
 }

@@ -1,7 +1,6 @@
 #include "tools/import/WaveformPlot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/platform/sdl/ImageFile.h"
 #include "engine/render/sdl/TextCache.h"
 
 namespace tools {
@@ -181,11 +181,7 @@ bool WaveformPlot::Write(const std::filesystem::path& png, const std::string& ti
     canvas.Fill(at.X(onset.timestamp), at.onsetsBottom - height, 1, height, Colors::kOnset);
   }
 
-  if (IMG_SavePNG(surface.get(), png.c_str()) != 0) {
-    *error = "cannot write " + png.string() + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return engine::ImageFile::Save(surface.get(), png.string(), error);
 }
 
 }  // namespace tools

@@ -1,7 +1,5 @@
 #include "engine/render/sdl/OffscreenTarget.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -53,8 +51,9 @@ bool OffscreenTarget::SavePng(const std::string& path) const {
     return false;
   }
   SDL_RenderFlush(renderer_.get());
-  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
-    Log::Warning("RENDER: could not save the frame to '" + path + "': " + SDL_GetError());
+  std::string problem;
+  if (!ImageFile::Save(surface_.get(), path, &problem)) {
+    Log::Warning("RENDER: could not save the frame: " + problem);
     return false;
   }
   return true;

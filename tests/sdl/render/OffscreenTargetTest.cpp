@@ -50,7 +50,10 @@ TEST_F(RenderOffscreen, BadRequestsWarnInsteadOfFailing) {
   EXPECT_EQ(tiny.height(), 1);
   EXPECT_EQ(log.Warnings().size(), 4u);
   EXPECT_TRUE(log.Contains("RENDER: pixel (540, 0) is outside the 540x960 offscreen target"));
-  EXPECT_TRUE(log.Contains("RENDER: could not save the frame to"));
+  // In our words with the system's reason, not the image library's "Couldn't open …".
+  EXPECT_TRUE(log.Contains("RENDER: could not save the frame: cannot write "));
+  EXPECT_TRUE(log.Contains("x.png: its folder does not exist"));
+  EXPECT_FALSE(log.Contains("Couldn't"));
 }
 
 }  // namespace
