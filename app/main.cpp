@@ -6,6 +6,8 @@
 // a headless demo and writes a screenshot and a report.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +63,19 @@ const CLI::Validator kPictureFile(
     },
     "", "picture file");
 
+// A seed is a whole number the game can hold: the parser alone turns "-1" into 2^64 - 1 and
+// clamps anything larger to it, so two different seeds given would play the same run.
+const CLI::Validator kSeed(
+    [](std::string& text) {
+      const bool digits = !text.empty() && text.size() <= 20 &&
+                          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+      errno = 0;
+      if (digits) static_cast<void>(std::strtoull(text.c_str(), nullptr, 10));
+      return digits && errno == 0 ? std::string()
+                                  : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+    },
+    "", "seed");
+
 const CLI::Validator kScreenName(
     [](std::string& name) {
       return ScreenNames::IsScreen(name) ? std::string()
@@ -109,7 +124,7 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", settings, "a settings file to use instead of assets/settings.json")->type_name("FILE");
   cli.add_option("--data-dir", dataDir, "the folder of the preference store (default: the player's data directory)")
       ->type_name("DIR");
-  cli.add_option("--seed", session.seed, "the seed of every random draw of the run")->type_name("N");
+  cli.add_option("--seed", session.seed, "the seed of every random draw of the run")->type_name("N")->check(kSeed);
   auto* autoplay = cli.add_flag("--autoplay", player.autoplay, "let the built-in autoplayer drag the paddle");
   cli.add_option("--miss-rate", player.missRate, "the fraction of balls the autoplayer lets go by (0 to 1)")
       ->type_name("FRACTION")

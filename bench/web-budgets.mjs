@@ -58,14 +58,18 @@ async function main() {
       window.rallyBeatReport.catalog.length > 0;
 
     // The page's load to the song list, over three loads (the files then come from the cache).
-    const loads = [];
+    // Each load's tally says whether its list came from the song index.
+    const loads = [], tallies = [];
     for (let i = 0; i < 3; i++) {
-      const start = Date.now();
+      const start = Date.now(), seen = lines.length;
       await page.goto(base + '?realtime=1&autoplay=1&seed=' + (i + 1));
       await page.waitForFunction(listShows, { timeout: 60000, polling: 'raf' });
       loads.push(Date.now() - start);
+      const tally = lines.slice(seen).find((line) => line.includes(' listed from the song index, ')) || 'no tally';
+      tallies.push(tally.replace(/^.*SONGS: /, ''));
     }
     console.log(`page load to song list: ${loads.join(', ')} ms (first load, then two reloads)`);
+    console.log(`song list per load: ${tallies.join('; ')}`);
 
     // A match on the real clock: the browser's frame times from the second second on.
     await sleep(1500);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -54,7 +55,12 @@ std::optional<GameConfig> GameConfig::Load(const fs::path& configFile, const fs:
   SongIndex* listing = index ? &*index : nullptr;
   for (const auto& folder : folders) config.AddSong(folder, SongTypeId::EmbededSong, listing);
   if (!userDataDir.empty()) config.AddSongsFrom(userDataDir / "songs", SongTypeId::UserSong, listing);
-  if (index) index->Save();
+  if (index) {
+    index->Save();
+    // Tells whether the list opened from the index or had to read the songs' files.
+    engine::Log::Info("SONGS: " + std::to_string(index->ListedCount()) + " listed from the song index, " +
+                      std::to_string(index->MissedCount()) + " read whole");
+  }
   return config;
 }
 

@@ -72,12 +72,14 @@ void SongIndex::Read() {
 }
 
 Halvex::SongDataRef SongIndex::Listed(const fs::path& folder, const std::string& songType) {
+  ++askedCount_;
   const auto found = entries_.find(folder.string());
   if (found == entries_.end()) return nullptr;
   Entry& entry = found->second;
   const Stamp song = StampOf(folder / SongLoader::songFile);
   if (song.size < 0 || !(song == entry.song) || !(StampOf(entry.audioPath) == entry.audio)) return nullptr;
   entry.used = true;
+  ++listedCount_;
   auto listed = std::make_shared<Halvex::SongData>();
   listed->title = entry.title;
   listed->isUnlocked = entry.isUnlocked;

@@ -31,6 +31,9 @@ class SongIndex {
   // Writes the index if any entry was added, changed or not asked for since it was read (those
   // are dropped); a failure warns and leaves the old file.
   void Save();
+  // How many songs Listed gave, and how many it was asked for and could not give.
+  int ListedCount() const { return listedCount_; }
+  int MissedCount() const { return askedCount_ - listedCount_; }
 
  private:
   // A file's size and modification time; size -1: it could not be read.
@@ -53,4 +56,6 @@ class SongIndex {
   std::filesystem::path file_;
   std::map<std::string, Entry> entries_;  // by folder
   bool changed_ = false;
+  int listedCount_ = 0;
+  int askedCount_ = 0;
 };

@@ -110,6 +110,9 @@ TEST_F(CommandLineTest, ARunThatCannotBeMadeSaysWhyInOneLine) {
   } cases[] = {
       {"--headless --autoplay --song 'No Such Song'", "No Such Song", kFailed},
       {SongArguments() + " --miss-rate 2", "--miss-rate", kUsage},
+      {SongArguments() + " --seed -1", "--seed: '-1' is not a whole number", kUsage},
+      {SongArguments() + " --seed 18446744073709551616", "--seed: '18446744073709551616' is not a whole number",
+       kUsage},
       {SongArguments() + " --frame-delta nan", "--frame-delta: nan is not between 0.001 and 0.1", kUsage},
       {SongArguments() + " --at NaN --screenshot shot.png", "--at: NaN is not between 0 and 3600", kUsage},
       {"--headless --replay '" + missing.string() + "'", missing.string(), kFailed},

@@ -110,11 +110,17 @@ async function main() {
     check(lines.some((line) => line.startsWith('RALLYBEAT REPORT ')), 'the report came as one console line');
     await page.waitForFunction(() => (window.rallyBeatSaves || 0) > 0, { timeout: 10000 });
 
-    // After a reload the song list shows the stars: the store lived through it.
+    // After a reload the song list shows the stars: the store lived through it. The song index
+    // came through too, and the bundled songs' files still match it, so none is read whole.
+    const linesAtReload = lines.length;
     await page.goto(base + '?autoplay=1&seed=5');
     report = await waitForReport(page, songListShows, 60000);
     const again = report.catalog.find((song) => song.title === 'Low Tide');
     check(again && again.stars === 3, 'after a reload the song list shows Low Tide with 3 stars');
+    const tally = lines.slice(linesAtReload).find((line) => line.includes(' listed from the song index, ')) || '';
+    const fromIndex = /SONGS: (\d+) listed from the song index, (\d+) read whole/.exec(tally);
+    check(fromIndex && Number(fromIndex[1]) >= 4 && fromIndex[2] === '0',
+          `after a reload the song list came from the song index (${tally || 'no tally logged'})`);
     await new Promise((done) => setTimeout(done, 1500));
     await page.screenshot({ path: path.join(outDir, 'web-song-list-stars.png') });
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "music/GameConfig.h"
 #include "music/SongLoader.h"
 #include "tests/game/data/DataTestFiles.h"
@@ -54,13 +55,16 @@ class SongIndexTest : public ::testing::Test {
 };
 
 TEST_F(SongIndexTest, ASecondLoadListsUnchangedSongsAndTheChosenOneIsReadWhole) {
+  engine::LogCapture log;
   const GameConfig first = Load();
   ASSERT_EQ(first.songsList.size(), 2u);
   EXPECT_FALSE(first.songsList[0]->listedOnly) << "nothing was indexed yet";
   EXPECT_TRUE(fs::exists(user / SongIndex::fileName));
+  EXPECT_EQ(log.Count("SONGS: 0 listed from the song index, 2 read whole"), 1);
 
   GameConfig second = Load();
   ASSERT_EQ(second.songsList.size(), 2u);
+  EXPECT_EQ(log.Count("SONGS: 2 listed from the song index, 0 read whole"), 1);
   for (std::size_t i = 0; i < 2; ++i) {
     const auto& listed = *second.songsList[i];
     const auto& whole = *first.songsList[i];
