@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/base/Log.h"
+#include "engine/audio/SndfileProblem.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ bool AudioCapture::OpenFile(int rate) {
   info.channels = 2;
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   file_ = std::make_unique<File>();
-  file_->handle = sf_open_fd(output_.descriptor(), SFM_WRITE, &info, SF_FALSE);
+  file_->handle = SndfileProblem::OpenFd(output_.descriptor(), SFM_WRITE, &info, false, nullptr);
   if (!file_->handle) {
     output_.WriterFailed(errno ? errno : EIO);
     failed_ = true;

@@ -72,9 +72,10 @@ SndFilePtr OpenChecked(const std::filesystem::path& path, SF_INFO& info, std::st
     problem = problem.substr(std::min(problem.size(), path.string().size() + 2));
     return nullptr;
   }
-  SndFilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+  std::string why;
+  SndFilePtr file(SndfileProblem::OpenFd(fd, SFM_READ, &info, true, &why));
   if (!file) {
-    problem = "not a readable sound file (" + SndfileProblem::Of(nullptr) + ")";
+    problem = "not a readable sound file (" + why + ")";
     return nullptr;
   }
   if (info.channels <= 0 || info.samplerate <= 0) {

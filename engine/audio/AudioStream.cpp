@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Assert.h"
+#include "engine/audio/SndfileProblem.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ constexpr double kLeadSeconds = 0.25;
 std::shared_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path, std::int64_t frames, int outputRate) {
   RB_ASSERT(outputRate > 0 && frames >= 0, "AudioStream needs an output rate > 0");
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = SndfileProblem::Open(path, SFM_READ, &info, nullptr);
   if (!file) return nullptr;
   if (info.channels <= 0 || info.samplerate <= 0) {
     sf_close(file);

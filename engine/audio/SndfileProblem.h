@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,13 @@ class SndfileProblem {
   static std::string Of(SNDFILE* file);
   // The same for an error number and libsndfile's text of it.
   static std::string Of(int error, const std::string& text);
+
+  // sf_open_fd and sf_open, taking turns with every other open made through them. libsndfile
+  // keeps a failed open's reason in one variable of the whole process, and each open clears it
+  // first: an import that reads a file's format while a worker opens it to decode would
+  // otherwise be told "no error". On failure, `problem` (when given) gets the reason in our words.
+  static SNDFILE* OpenFd(int fd, int mode, SF_INFO* info, bool closeFd, std::string* problem);
+  static SNDFILE* Open(const std::filesystem::path& path, int mode, SF_INFO* info, std::string* problem);
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/base/Random.h"
 #include "music/SongLoader.h"
+#include "engine/audio/SndfileProblem.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +50,10 @@ bool WriteWav(const fs::path& file, const std::vector<float>& samples, int sampl
   info.samplerate = sampleRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  std::string why;
+  SNDFILE* out = engine::SndfileProblem::Open(file, SFM_WRITE, &info, &why);
   if (out == nullptr) {
-    if (error) *error = file.string() + ": cannot write: " + sf_strerror(nullptr);
+    if (error) *error = file.string() + ": cannot write: " + why;
     return false;
   }
   const auto count = static_cast<sf_count_t>(samples.size());

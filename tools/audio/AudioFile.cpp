@@ -87,8 +87,9 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& interlea
   info.channels = channels;
   info.format = format;
   // Closed at the end of this function, before the caller touches the file again.
-  SndFile out(sf_open(file.c_str(), SFM_WRITE, &info));
-  if (!out) return Fail(error, file.string() + ": cannot write it: " + engine::SndfileProblem::Of(nullptr));
+  std::string why;
+  SndFile out(engine::SndfileProblem::Open(file, SFM_WRITE, &info, &why));
+  if (!out) return Fail(error, file.string() + ": cannot write it: " + why);
   if (quality) {
     double level = 1.0 - *quality;  // libsndfile speaks of compression: 0 is the best quality
     sf_command(out.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);

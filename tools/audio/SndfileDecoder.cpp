@@ -19,8 +19,7 @@ SndfileDecoder::SndfileDecoder(const std::filesystem::path& file) {
     if (openProblem_.starts_with("is ")) openProblem_ = "it " + openProblem_;
     return;
   }
-  file_.reset(sf_open_fd(fd, SFM_READ, &info_, SF_TRUE));
-  if (!file_) openProblem_ = engine::SndfileProblem::Of(nullptr);
+  file_.reset(engine::SndfileProblem::OpenFd(fd, SFM_READ, &info_, true, &openProblem_));
 }
 
 std::string SndfileDecoder::Problem() const { return engine::SndfileProblem::Of(file_.get()); }
